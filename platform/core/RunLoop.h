@@ -1,0 +1,85 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "platform/core/Clock.h"
+
+namespace platform {
+
+// The main thread's loop: posted steps and timers. Timers follow the environment's clock,
+// so under a virtual clock they fire only when time is advanced; waits for other threads
+// (service completions) always use real time.
+class RunLoop {
+public:
+    using Step = std::function<void()>;
+    using TimerId = std::uint64_t;
+
+    explicit RunLoop(Clock& clock);
+    RunLoop(const RunLoop&) = delete;
+    RunLoop& operator=(const RunLoop&) = delete;
+
+    // The thread that calls this becomes the main thread (the creating thread by default).
+    void BindToCurrentThread();
+    bool IsMainThread() const;
+
+    // Queues a step from any thread.
+    void Post(Step step);
+
+    // Runs the step on the main thread and blocks until it has run (inline on the main
+    // thread). Returns false without running it when the loop has stopped, so a worker
+    // finishing at shutdown never waits for a loop that is gone. An exception from the
+    // step propagates on the main thread, where it escapes the loop.
+    bool InvokeSync(const Step& step);
+
+    // Main thread only.
+    TimerId AddTimer(Duration interval, bool repeats, Step fire);
+    void CancelTimer(TimerId id);
+    bool HasTimer(TimerId id) const;
+    std::size_t TimerCount() const;
+
+    // Runs posted steps and due timers until none is left to run now.
+    void RunPending();
+
+    // Runs until done() holds or the real-time budget runs out; returns done().
+    bool RunUntil(const std::function<bool()>& done, Duration realTimeout);
+
+    // Runs until Stop().
+    void Run();
+    void Stop();
+    bool Stopped() const;
+
+    // Virtual clock only: moves time forward, firing due timers in order at their due time.
+    void Advance(Duration by);
+
+    Clock& GetClock() const { return clock_; }
+
+private:
+    struct Timer {
+        TimePoint due;
+        Duration interval;
+        bool repeats;
+        Step fire;
+    };
+
+    bool RunOnePosted();
+    bool FireOneDueTimer(TimePoint now);
+    void WaitForWork(TimePoint realDeadline);
+
+    Clock& clock_;
+    std::thread::id mainThread_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable handoffDone_;
+    std::deque<Step> posted_;
+    std::map<TimerId, Timer> timers_;
+    TimerId nextTimer_ = 0;
+    bool stopped_ = false;
+};
+
+}  // namespace platform
