@@ -9,7 +9,7 @@ namespace platform {
 // The system's only log. Lines go to standard error; standard output belongs to the
 // terminal front end. Tests may add an observer to read what was written.
 class Console {
-public:
+  public:
     static void WriteLine(std::string_view line);
     using Observer = std::function<void(const std::string&)>;
     // Replaces the observer; an empty one removes it.

@@ -43,10 +43,16 @@ Environment& Environment::Current() {
     return *env;
 }
 
-bool Environment::HasCurrent() { return current.load() != nullptr; }
+bool Environment::HasCurrent() {
+    return current.load() != nullptr;
+}
 
-std::filesystem::path Environment::DocumentsFolder() const { return options_.dataFolder / "Documents"; }
+std::filesystem::path Environment::DocumentsFolder() const {
+    return options_.dataFolder / "Documents";
+}
 
-VirtualClock* Environment::GetVirtualClock() { return dynamic_cast<VirtualClock*>(clock_.get()); }
+VirtualClock* Environment::GetVirtualClock() {
+    return dynamic_cast<VirtualClock*>(clock_.get());
+}
 
 }  // namespace platform

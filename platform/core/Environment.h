@@ -17,7 +17,7 @@ namespace platform {
 // Services of the upper platform folders (settings store, keychain, application ...) hang
 // off it through Service<T>(), so nothing in core needs to know them.
 class Environment {
-public:
+  public:
     struct Options {
         std::filesystem::path dataFolder;    // documents, settings and keychain live here
         std::filesystem::path bundleFolder;  // the application bundle (resources)
@@ -66,7 +66,7 @@ public:
         services_[key] = Holder{std::move(object)};
     }
 
-private:
+  private:
     struct Holder {
         std::shared_ptr<void> object;
     };

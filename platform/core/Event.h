@@ -15,7 +15,7 @@ namespace platform {
 // subscription order on the raising thread. A duplicate subscription runs twice.
 template <typename... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
     using Token = std::uint64_t;
 
@@ -50,7 +50,7 @@ public:
 
     void operator()(Args... args) const { Raise(args...); }
 
-private:
+  private:
     struct Entry {
         Token token;
         const void* key;

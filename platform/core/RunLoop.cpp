@@ -57,7 +57,8 @@ bool RunLoop::InvokeSync(const Step& step) {
 }
 
 RunLoop::TimerId RunLoop::AddTimer(Duration interval, bool repeats, Step fire) {
-    if (repeats && interval <= Duration::zero()) throw std::invalid_argument("repeating timer needs a positive interval");
+    if (repeats && interval <= Duration::zero())
+        throw std::invalid_argument("repeating timer needs a positive interval");
     std::lock_guard lock(mutex_);
     TimerId id = ++nextTimer_;
     timers_.emplace(id, Timer{clock_.Now() + interval, interval, repeats, std::move(fire)});

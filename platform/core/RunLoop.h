@@ -16,7 +16,7 @@ namespace platform {
 // so under a virtual clock they fire only when time is advanced; waits for other threads
 // (service completions) always use real time.
 class RunLoop {
-public:
+  public:
     using Step = std::function<void()>;
     using TimerId = std::uint64_t;
 
@@ -59,7 +59,7 @@ public:
 
     Clock& GetClock() const { return clock_; }
 
-private:
+  private:
     struct Timer {
         TimePoint due;
         Duration interval;

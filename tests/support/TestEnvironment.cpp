@@ -24,7 +24,9 @@ TestEnvironment::TestEnvironment(bool virtualClock) : virtualClock_(virtualClock
     env_ = std::make_unique<platform::Environment>(MakeOptions());
 }
 
-TestEnvironment::~TestEnvironment() { env_.reset(); }
+TestEnvironment::~TestEnvironment() {
+    env_.reset();
+}
 
 void TestEnvironment::Restart() {
     env_.reset();

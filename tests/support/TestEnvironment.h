@@ -9,21 +9,21 @@ namespace testsupport {
 
 // A temporary data folder that is removed with the object.
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     const std::filesystem::path& Path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 // A fresh platform on the virtual clock over a data folder. Restart() ends the running
 // environment and starts a new one over the same folder, as a second start of the app.
 class TestEnvironment {
-public:
+  public:
     explicit TestEnvironment(bool virtualClock = true);
     ~TestEnvironment();
     platform::Environment& Env() { return *env_; }
@@ -33,7 +33,7 @@ public:
     // The bundle the build installs (HR_BUNDLE_DIR), or an empty folder.
     static std::filesystem::path BundleFolder();
 
-private:
+  private:
     platform::Environment::Options MakeOptions() const;
 
     bool virtualClock_;
