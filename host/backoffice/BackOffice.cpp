@@ -72,6 +72,10 @@ void BackOffice::Start() {
     auto server = std::make_unique<httplib::Server>();
     // Without it a small exchange waits for the delayed acknowledgement.
     server->set_tcp_nodelay(true);
+    // One request per connection: an idle kept-alive connection would hold Stop for the
+    // whole keep-alive time-out, and a new loopback connection costs next to nothing.
+    server->set_keep_alive_max_count(1);
+    server->set_keep_alive_timeout(1);
     auto route = [this](SoapService service) {
         return [this, service](const httplib::Request& httpRequest, httplib::Response& httpResponse) {
             SoapRequest request;
