@@ -280,6 +280,7 @@ TEST_F(BackOfficeTest, HooksReplaceTheBuiltInReply) {
         {SoapReply::Boolean(true), 200, false, "true", ""},
         {SoapReply::Fault("database down"), 500, false, "", "database down"},
         {SoapReply::Default(), 200, false, "[]", ""},
+        {SoapReply::Default().After(std::chrono::milliseconds(1)), 200, false, "[]", ""},
     };
     for (const auto& c : cases) {
         office.SetHook(Hr, "GetShiftSchedule", [&](const host::SoapRequest&) { return c.reply; });
