@@ -1,6 +1,7 @@
 #include "platform/store/Keychain.h"
 
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "platform/core/Base64.h"
 #include "platform/core/Console.h"
@@ -114,8 +115,9 @@ void Keychain::Load() {
         for (const auto& object : document.at("items")) items.push_back(FromJson(object));
         if (HasDuplicates(items)) throw std::runtime_error("duplicate items");
         items_ = std::move(items);
-    } catch (const std::exception& error) {
-        CorruptFile::KeepAside(path_, error.what());
+    } catch (const std::exception&) {
+        // The parser's message may quote the file, and the file holds secrets.
+        CorruptFile::KeepAside(path_, "not a keychain file");
     }
 }
 
@@ -129,8 +131,11 @@ bool Keychain::Save(const std::vector<KeychainItem>& items) {
         File::WriteAtomic(path_, document.dump(2),
                           std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         return true;
-    } catch (const std::exception& error) {
+    } catch (const std::system_error& error) {
         Console::WriteLine(std::string("keychain not saved: ") + error.what());
+        return false;
+    } catch (const std::exception&) {
+        Console::WriteLine("keychain not saved: an attribute is not UTF-8 text");
         return false;
     }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Base64.h"
+#include "platform/core/Console.h"
 #include "platform/core/Environment.h"
 #include "platform/core/File.h"
 #include "platform/store/Keychain.h"
@@ -148,7 +149,10 @@ TEST(KeychainTest, CorruptFileStartsEmptyAndIsKeptAside) {
         "{\"items\": [{\"class\": \"genp\", \"label\": 7}]}",
         "{\"items\": [{\"class\": \"genp\", \"generic\": \"dGFn\"}, {\"class\": \"genp\", \"generic\": "
         "\"dGFn\"}]}",
+        "{\"items\": [{\"class\": \"genp\", \"data\": \"c2VjcmV0",
     };
+    std::string console;
+    Console::SetObserver([&](const std::string& line) { console += line + "\n"; });
     for (const char* content : corrupt) {
         testsupport::TestEnvironment test;
         const auto path = test.DataFolder() / Keychain::FileName;
@@ -162,11 +166,16 @@ TEST(KeychainTest, CorruptFileStartsEmptyAndIsKeptAside) {
         EXPECT_EQ(File::ReadAll(aside), content);
         EXPECT_EQ(keychain.Add(DeviceIdItem("g")), SecStatusSuccess);
     }
+    Console::SetObserver({});
+    EXPECT_EQ(console.find("c2VjcmV0"), std::string::npos) << "the file's content is never logged";
 }
 
 TEST(KeychainTest, FailedWriteKeepsNothing) {
     testsupport::TestEnvironment test;
     auto& keychain = Keychain::Default();
+    KeychainItem notText = DeviceIdItem("g");
+    notText.label = "\xFF\xFE";
+    EXPECT_EQ(keychain.Add(notText), SecStatusIO);
     std::filesystem::create_directory(test.DataFolder() / Keychain::FileName);
     EXPECT_EQ(keychain.Add(DeviceIdItem("g")), SecStatusIO);
     KeychainItem found;
