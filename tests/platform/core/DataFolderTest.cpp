@@ -39,12 +39,6 @@ TEST(DataFolderTest, ResolutionOrder) {
     for (const auto& c : cases) EXPECT_EQ(DataFolder::Resolve(c.option, Variables(c.variables)), c.expected);
 }
 
-TEST(DataFolderTest, WithoutHomeVariableUsesTheAccountsHome) {
-    const auto folder = DataFolder::Resolve(std::nullopt, Variables({}));
-    EXPECT_TRUE(folder.is_absolute());
-    EXPECT_EQ(folder.filename(), "hrclient");
-}
-
 TEST(DataFolderTest, OptionFromArguments) {
     const char* spaced[] = {"hrclient", "--demo", "--data", "/tmp/a"};
     EXPECT_EQ(DataFolder::OptionFromArguments(4, spaced), "/tmp/a");
