@@ -82,7 +82,7 @@ void UIApplication::AddWindow(const std::shared_ptr<UIWindow>& window, bool make
 }
 
 bool UIApplication::IsValidUrl(const std::string& url) {
-    // scheme ":" rest, with a non-empty host after "//", and no character a URL cannot hold.
+    // scheme ":" rest, no character a URL cannot hold, and a host for the web schemes.
     const auto colon = url.find(':');
     if (url.empty() || colon == std::string::npos || colon == 0) return false;
     if (!std::isalpha(static_cast<unsigned char>(url[0]))) return false;
@@ -101,7 +101,12 @@ bool UIApplication::IsValidUrl(const std::string& url) {
                          !std::isxdigit(static_cast<unsigned char>(rest[i + 2]))))
             return false;
     }
-    if (rest.starts_with("//")) {
+    std::string scheme = url.substr(0, colon);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    const bool needsHost = scheme == "http" || scheme == "https" || scheme == "ftp";
+    if (needsHost) {
+        if (!rest.starts_with("//")) return false;
         const auto end = rest.find_first_of("/?#", 2);
         if (rest.substr(2, end == std::string::npos ? std::string::npos : end - 2).empty()) return false;
     }

@@ -14,7 +14,9 @@
 #include "platform/ui/UIControl.h"
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIKitState.h"
+#include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UITapGestureRecognizer.h"
@@ -89,7 +91,12 @@ void UIDriver::Walk(const std::shared_ptr<UIView>& view, int depth, std::vector<
                     std::string* text) {
     if (view->Alpha() < 0.01) return;
     auto indent = [](int d) { return std::string(static_cast<std::size_t>(d) * 2, ' '); };
-    if (auto controller = view->OwningViewController(); controller && !view->Hidden()) {
+    // Screens are announced; the toolkit's own containers show through their bars.
+    auto controller = view->OwningViewController();
+    if (controller && (typeid(*controller) == typeid(UINavigationController) ||
+                       typeid(*controller) == typeid(UITabBarController)))
+        controller = nullptr;
+    if (controller && !view->Hidden()) {
         if (text != nullptr) {
             std::string title = controller->Title();
             if (title.empty()) title = controller->NavigationItem()->Title();

@@ -82,8 +82,9 @@ class UIDriver {
     // Texts of the views on screen that describe themselves as transient (toasts, banners).
     std::vector<std::string> TransientMessages();
     // The screen as indented text, one view per line: alerts and sheets first, then each
-    // window's views in z-order from the bottom. Each screen (controller view) is announced by
-    // a "screen" line with its class name and title.
+    // window's views in z-order from the bottom. Each screen (a controller's view) is announced
+    // by a "screen" line with its exported class name (else its C++ class name) and title; the
+    // plain navigation and tab bar controllers show only through their bars.
     std::string DescribeScreen();
 
   private:

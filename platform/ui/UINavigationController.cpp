@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/core/Environment.h"
 #include "platform/ui/SharedFrom.h"
+#include "platform/ui/UIKitState.h"
 #include "platform/ui/UIScreen.h"
 
 namespace platform {
@@ -23,6 +25,28 @@ UINavigationController::UINavigationController()
 
 UINavigationController::~UINavigationController() {
     navigationBar_->SetBackAction(nullptr);
+    for (const auto& screen : departing_)
+        if (screen->parent_ == this) screen->parent_ = nullptr;
+}
+
+void UINavigationController::Depart(const std::shared_ptr<UIViewController>& screen) {
+    auto& stack = Children();
+    auto it = std::find(stack.begin(), stack.end(), screen);
+    if (it == stack.end()) return;
+    stack.erase(it);
+    // A popped screen still finds its navigation controller until it has disappeared.
+    departing_.push_back(screen);
+    if (!Environment::HasCurrent()) return;
+    std::weak_ptr<UINavigationController> self = SharedFrom<UINavigationController>(this);
+    UIKitState::Current().AfterAppearanceUpdate([self, screen] {
+        auto navigation = self.lock();
+        if (!navigation) return;
+        std::erase(navigation->departing_, screen);
+        const auto& stack = navigation->Children();
+        if (screen->parent_ == navigation.get() &&
+            std::find(stack.begin(), stack.end(), screen) == stack.end())
+            screen->parent_ = nullptr;
+    });
 }
 
 void UINavigationController::LoadView() {
@@ -41,7 +65,7 @@ void UINavigationController::PushViewController(std::shared_ptr<UIViewController
     if (!controller) throw std::invalid_argument("nothing to push");
     if (std::find(Children().begin(), Children().end(), controller) != Children().end())
         throw std::invalid_argument("pushing a screen that is already on the stack");
-    if (controller.get() == this || controller->presenting_ != nullptr)
+    if (controller.get() == this || controller->PresentingViewController())
         throw std::invalid_argument("pushing a screen that is in another hierarchy");
     AdoptChild(controller);
     StackChanged(animated);
@@ -50,7 +74,7 @@ void UINavigationController::PushViewController(std::shared_ptr<UIViewController
 std::shared_ptr<UIViewController> UINavigationController::PopViewController(bool animated) {
     if (Children().size() < 2) return nullptr;
     auto top = Children().back();
-    ReleaseChild(top);
+    Depart(top);
     StackChanged(animated);
     return top;
 }
@@ -67,7 +91,7 @@ std::vector<std::shared_ptr<UIViewController>> UINavigationController::PopToView
     if (it == Children().end()) throw std::invalid_argument("the screen to pop to is not on the stack");
     std::vector<std::shared_ptr<UIViewController>> popped(it + 1, Children().end());
     if (popped.empty()) return popped;
-    for (const auto& screen : popped) ReleaseChild(screen);
+    for (const auto& screen : popped) Depart(screen);
     StackChanged(animated);
     return popped;
 }
@@ -75,11 +99,15 @@ std::vector<std::shared_ptr<UIViewController>> UINavigationController::PopToView
 void UINavigationController::SetViewControllers(std::vector<std::shared_ptr<UIViewController>> controllers,
                                                 bool animated) {
     for (const auto& old : std::vector(Children()))
-        if (std::find(controllers.begin(), controllers.end(), old) == controllers.end()) ReleaseChild(old);
+        if (std::find(controllers.begin(), controllers.end(), old) == controllers.end()) Depart(old);
+    Children().clear();
     for (const auto& controller : controllers) {
         if (!controller) continue;
-        if (controller->parent_ == this) ReleaseChild(controller);
-        AdoptChild(controller);
+        if (controller->parent_ == this) {
+            Children().push_back(controller);
+        } else {
+            AdoptChild(controller);
+        }
     }
     StackChanged(animated);
 }

@@ -57,10 +57,12 @@ class UINavigationController : public UIViewController {
     // The bars follow the stack and the top screen's items.
     void SyncBars();
     void StackChanged(bool animated);
+    void Depart(const std::shared_ptr<UIViewController>& screen);
 
     std::shared_ptr<UINavigationBar> navigationBar_;
     std::shared_ptr<UIToolbar> toolbar_;
     bool hidesBottomBar_ = false;
+    std::vector<std::shared_ptr<UIViewController>> departing_;
 };
 
 }  // namespace platform

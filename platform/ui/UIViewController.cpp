@@ -17,7 +17,6 @@ namespace platform {
 UIViewController::~UIViewController() {
     if (view_ && view_->controller_ == this) view_->controller_ = nullptr;
     for (auto& child : children_) child->parent_ = nullptr;
-    if (presented_) presented_->presenting_ = nullptr;
 }
 
 std::shared_ptr<UIView> UIViewController::View() {
@@ -94,17 +93,18 @@ void UIViewController::AddChildViewController(std::shared_ptr<UIViewController> 
 }
 
 void UIViewController::AdoptChild(const std::shared_ptr<UIViewController>& child) {
-    if (!child || child.get() == this || child->parent_ == this) return;
-    if (child->parent_ != nullptr) child->RemoveFromParentViewController();
+    if (!child || child.get() == this) return;
+    if (std::find(children_.begin(), children_.end(), child) != children_.end()) return;
+    if (child->parent_ != nullptr && child->parent_ != this) child->RemoveFromParentViewController();
     child->parent_ = this;
     children_.push_back(child);
 }
 
 void UIViewController::ReleaseChild(const std::shared_ptr<UIViewController>& child) {
+    if (!child) return;
     auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
-    (*it)->parent_ = nullptr;
-    children_.erase(it);
+    if (it != children_.end()) children_.erase(it);
+    if (child->parent_ == this) child->parent_ = nullptr;
 }
 
 void UIViewController::RemoveFromParentViewController() {
@@ -131,43 +131,48 @@ std::shared_ptr<UITabBarController> UIViewController::TabBarController() const {
 void UIViewController::PresentViewController(std::shared_ptr<UIViewController> controller, bool animated,
                                              std::function<void()> completion) {
     if (!controller) throw std::invalid_argument("nothing to present");
-    if (controller.get() == this || controller->presenting_ != nullptr || controller->parent_ != nullptr)
+    auto presenter = controller->presenting_.lock();
+    if (controller.get() == this || (presenter && presenter->presented_ == controller) ||
+        controller->parent_ != nullptr)
         throw std::invalid_argument("the controller to present is already in a hierarchy");
     if (presented_) {
         Console::WriteLine("Warning: attempt to present a screen on one that is already presenting");
         return;
     }
     presented_ = std::move(controller);
-    presented_->presenting_ = this;
+    presented_->presenting_ = SharedFrom<UIViewController>(this);
     RequestAppearanceUpdate(animated);
     if (completion && Environment::HasCurrent())
         UIKitState::Current().AfterAppearanceUpdate(std::move(completion));
 }
 
 void UIViewController::DismissViewController(bool animated, std::function<void()> completion) {
-    UIViewController* target = presented_ ? this : presenting_;
-    if (target == nullptr) return;
+    std::shared_ptr<UIViewController> target = SharedFrom<UIViewController>(this);
+    if (!presented_) target = presenting_.lock();
+    if (!target || !target->presented_) return;
     // Everything presented above the target goes with it.
     std::vector<std::shared_ptr<UIViewController>> dismissed;
     for (auto p = std::move(target->presented_); p;) {
         auto next = std::move(p->presented_);
         p->presented_ = nullptr;
-        p->presenting_ = nullptr;
         dismissed.push_back(std::move(p));
         p = std::move(next);
     }
     target->presented_ = nullptr;
     RequestAppearanceUpdate(animated);
-    if (Environment::HasCurrent()) {
-        // The dismissed screens live until they have disappeared.
-        UIKitState::Current().AfterAppearanceUpdate([dismissed, completion = std::move(completion)] {
-            if (completion) completion();
-        });
-    }
+    if (!Environment::HasCurrent()) return;
+    // The dismissed screens keep their presenter until they have disappeared.
+    UIKitState::Current().AfterAppearanceUpdate([dismissed, completion = std::move(completion)] {
+        for (const auto& screen : dismissed) {
+            auto presenter = screen->presenting_.lock();
+            if (presenter && presenter->presented_ != screen) screen->presenting_.reset();
+        }
+        if (completion) completion();
+    });
 }
 
 std::shared_ptr<UIViewController> UIViewController::PresentingViewController() const {
-    return SharedFrom<UIViewController>(presenting_);
+    return presenting_.lock();
 }
 
 std::vector<std::shared_ptr<UIViewController>> UIViewController::VisibleChildViewControllers() const {

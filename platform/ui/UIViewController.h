@@ -124,10 +124,11 @@ class UIViewController : public NSObject {
     std::shared_ptr<UITabBarItem> tabBarItem_;
     std::vector<std::shared_ptr<UIBarButtonItem>> toolbarItems_;
     bool hidesBottomBarWhenPushed_ = false;
-    UIViewController* parent_ = nullptr;  // cleared by the parent
+    UIViewController* parent_ = nullptr;  // cleared by the parent (after the appearance step of a pop)
     std::vector<std::shared_ptr<UIViewController>> children_;
     std::shared_ptr<UIViewController> presented_;
-    UIViewController* presenting_ = nullptr;  // cleared on dismissal
+    // Kept through the appearance step of a dismissal, as the toolkit keeps it during the transition.
+    std::weak_ptr<UIViewController> presenting_;
 };
 
 }  // namespace platform

@@ -186,3 +186,39 @@ TEST_F(LifecycleTest, TitlesAndBarsFollowTheTopScreen) {
     navigation->SetNavigationBarHidden(true, false);
     EXPECT_TRUE(navigation->NavigationBar()->Hidden());
 }
+
+TEST_F(LifecycleTest, LeavingScreensKeepTheirContainerUntilTheyHaveDisappeared) {
+    struct Checking : RecordingController {
+        using RecordingController::RecordingController;
+        std::vector<bool> hadNavigation, hadPresenter;
+        void ViewWillDisappear(bool animated) override {
+            RecordingController::ViewWillDisappear(animated);
+            hadNavigation.push_back(NavigationController() != nullptr);
+            hadPresenter.push_back(PresentingViewController() != nullptr);
+        }
+    };
+    auto navigation = std::make_shared<UINavigationController>();
+    auto root = Screen("Root");
+    auto pushed = std::make_shared<Checking>("Pushed", log);
+    auto presented = std::make_shared<Checking>("Presented", log);
+    navigation->PushViewController(root, false);
+    navigation->PushViewController(pushed, false);
+    Show(navigation);
+    Step();
+    navigation->PopViewController(true);
+    Step();
+    EXPECT_EQ(pushed->hadNavigation, (std::vector<bool>{true}));
+    EXPECT_EQ(pushed->NavigationController(), nullptr);
+    EXPECT_EQ(pushed->ParentViewController(), nullptr);
+
+    root->PresentViewController(presented, false);
+    Step();
+    presented->DismissViewController(false);
+    Step();
+    EXPECT_EQ(presented->hadPresenter, (std::vector<bool>{true}));
+    EXPECT_EQ(presented->PresentingViewController(), nullptr);
+    // Once gone, it can be pushed or presented again.
+    navigation->PushViewController(pushed, false);
+    Step();
+    EXPECT_EQ(pushed->NavigationController(), navigation);
+}
