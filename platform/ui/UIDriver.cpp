@@ -146,14 +146,24 @@ std::string UIDriver::DescribeScreen() {
 }
 
 std::shared_ptr<UIView> UIDriver::Find(const std::string& name) {
+    return Match(name, false);
+}
+
+std::shared_ptr<UIView> UIDriver::Match(const std::string& name, bool controlsFirst) {
     CheckThread();
     const auto nodes = VisibleNodes();
-    for (int pass = 0; pass < 3; ++pass) {
+    auto isControl = [](const Node& node) {
+        return std::dynamic_pointer_cast<UIControl>(node.view) != nullptr;
+    };
+    for (int pass = 0; pass < 4; ++pass) {
+        if (pass == 1 && !controlsFirst) continue;
         for (const auto& node : nodes) {
             bool match = false;
             if (pass == 0) match = node.view->AccessibilityIdentifier() == name;
-            if (pass == 1) match = !node.description.Text.empty() && node.description.Text == name;
-            if (pass == 2)
+            if (pass == 1 || pass == 2)
+                match = !node.description.Text.empty() && node.description.Text == name;
+            if (pass == 1) match = match && isControl(node);
+            if (pass == 3)
                 if (auto field = std::dynamic_pointer_cast<UITextField>(node.view))
                     match = !field->Placeholder().empty() && field->Placeholder() == name;
             if (match) return node.view;
@@ -197,7 +207,9 @@ std::shared_ptr<UIView> UIDriver::HitAt(CGPoint point) {
 }
 
 void UIDriver::Tap(const std::string& name) {
-    Tap(Get(name));
+    auto view = Match(name, true);
+    if (!view) throw UIDriverError("nothing on the screen is called \"" + name + "\"");
+    Tap(view);
 }
 
 void UIDriver::Tap(const std::shared_ptr<UIView>& view) {
@@ -219,7 +231,10 @@ void UIDriver::Tap(const std::shared_ptr<UIView>& view) {
                             (hit ? "covered by " + Describe(hit) : std::string("outside the screen")));
     }
     if (auto control = std::dynamic_pointer_cast<UIControl>(hit)) {
-        if (!control->Enabled()) throw UIDriverError(Describe(control) + " is disabled");
+        // A bar item says so in its description; its view stays enabled.
+        const auto state = control->Describe().State;
+        if (!control->Enabled() || std::find(state.begin(), state.end(), "disabled") != state.end())
+            throw UIDriverError(Describe(control) + " is disabled");
         control->PerformTap();
         Settle();
         return;

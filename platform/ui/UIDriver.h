@@ -30,7 +30,8 @@ class UIDriverError : public std::runtime_error {
 // Names: a view matches by its accessibility identifier (the outlet name of interface
 // files) first, then by the text it shows (title, text, cell label, bar item or tab title),
 // then by a text field's placeholder; alerts and sheets come first, then the screen in
-// printed order.
+// printed order. Tapping by name prefers controls (buttons, bar items, tabs, switches) among
+// the views that show the text.
 class UIDriver {
   public:
     explicit UIDriver(Environment& env);
@@ -94,6 +95,7 @@ class UIDriver {
         int depth;
     };
     std::vector<Node> VisibleNodes();
+    std::shared_ptr<UIView> Match(const std::string& name, bool controlsFirst);
     void Walk(const std::shared_ptr<UIView>& view, int depth, std::vector<Node>& nodes, std::string* text);
     std::vector<std::shared_ptr<UIWindow>> Windows();
     std::shared_ptr<UIView> TopmostModal();

@@ -10,6 +10,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UISwitch.h"
+#include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITableViewController.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
@@ -236,4 +237,60 @@ TEST(DriverTest, FindsByNameBeforeTextAndOnlyWhatIsOnScreen) {
     EXPECT_EQ(driver.Find("Secret"), nullptr);
     EXPECT_EQ(driver.Find("Faded"), nullptr);
     EXPECT_EQ(driver.DescribeScreen(), "button \"Save\"\nbutton #Save\nlabel \"Secret\" (hidden)\n");
+}
+
+TEST(DriverTest, BarItemsAndTabsAreTappedLikeButtons) {
+    testsupport::TestEnvironment test;
+    auto window = std::make_shared<UIWindow>();
+    auto tabs = std::make_shared<UITabBarController>();
+    auto homeNavigation = std::make_shared<UINavigationController>();
+    auto home = std::make_shared<UIViewController>();
+    home->SetTitle("Home");
+    homeNavigation->AddChildViewController(home);
+    homeNavigation->TabBarItem()->SetTitle("Home");
+    auto settings = std::make_shared<UIViewController>();
+    settings->TabBarItem()->SetTitle("Settings");
+    tabs->SetViewControllers({homeNavigation, settings});
+    window->SetRootViewController(tabs);
+    window->MakeKeyAndVisible();
+
+    int saves = 0, updates = 0;
+    auto save = std::make_shared<UIBarButtonItem>("Save", UIBarButtonItemStyle::Done,
+                                                  [&](const std::shared_ptr<UIBarButtonItem>&) { ++saves; });
+    home->NavigationItem()->SetRightBarButtonItem(save);
+    auto toolbar = std::make_shared<UIToolbar>(CGRect(220, 500, 80, 30));
+    auto update = std::make_shared<UIBarButtonItem>(std::shared_ptr<UIImage>(), UIBarButtonItemStyle::Plain,
+                                                    [&](const auto&) { ++updates; });
+    update->SetTitle("Update");
+    toolbar->SetItems({std::make_shared<UIBarButtonItem>(UIBarButtonSystemItem::FlexibleSpace), update});
+    home->View()->AddSubview(toolbar);
+
+    UIDriver driver;
+    driver.Tap("Save");
+    driver.Tap("Update");
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(updates, 1);
+    save->SetEnabled(false);
+    EXPECT_THROW(driver.Tap("Save"), UIDriverError);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(driver.DescribeScreen(),
+              "screen UIViewController \"Home\"\n"
+              "  toolbar\n"
+              "    bar button \"Update\"\n"
+              "navigation bar \"Home\"\n"
+              "  bar button \"Save\" (done, disabled)\n"
+              "toolbar (hidden)\n"
+              "tab bar\n"
+              "  tab \"Home\" (selected)\n"
+              "  tab \"Settings\"\n");
+
+    // Tabs switch screens; the selected navigation tab goes back to its root when tapped again.
+    auto detail = std::make_shared<UIViewController>();
+    homeNavigation->PushViewController(detail, false);
+    driver.Tap("Settings");
+    EXPECT_EQ(tabs->SelectedIndex(), 1u);
+    driver.Tap("Home");
+    EXPECT_EQ(homeNavigation->TopViewController(), detail);
+    driver.Tap("Home");
+    EXPECT_EQ(homeNavigation->TopViewController(), home);
 }
