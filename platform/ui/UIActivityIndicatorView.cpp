@@ -27,7 +27,7 @@ void UIActivityIndicatorView::SetHidesWhenStopped(bool hides) {
 
 UIViewDescription UIActivityIndicatorView::Describe() const {
     auto description = UIView::Describe();
-    if (description.Kind == "view") description.Kind = "activity indicator";
+    description.Kind = "activity indicator";
     description.Listed = true;
     description.State.push_back(animating_ ? "animating" : "stopped");
     return description;

@@ -125,7 +125,7 @@ CGSize UIButton::SizeThatFits(CGSize) const {
 
 UIViewDescription UIButton::Describe() const {
     auto description = UIControl::Describe();
-    if (description.Kind == "control") description.Kind = "button";
+    description.Kind = "button";
     description.Text = CurrentTitle();
     if (auto image = CurrentImage(); image && !image->FileName().empty())
         description.Detail = "image " + UIViewDescription::Quote(image->FileName());

@@ -21,7 +21,7 @@ CGSize UIImageView::SizeThatFits(CGSize size) const {
 
 UIViewDescription UIImageView::Describe() const {
     auto description = UIView::Describe();
-    if (description.Kind == "view") description.Kind = "image";
+    description.Kind = "image";
     description.Listed = true;
     if (image_ && !image_->FileName().empty())
         description.Detail = "file " + UIViewDescription::Quote(image_->FileName());

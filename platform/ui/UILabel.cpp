@@ -24,7 +24,7 @@ CGSize UILabel::SizeThatFits(CGSize) const {
 
 UIViewDescription UILabel::Describe() const {
     auto description = UIView::Describe();
-    if (description.Kind == "view") description.Kind = "label";
+    description.Kind = "label";
     description.Listed = true;
     description.Text = text_;
     return description;

@@ -93,7 +93,7 @@ void UINavigationBar::LayoutSubviews() {
 
 UIViewDescription UINavigationBar::Describe() const {
     auto description = UIView::Describe();
-    if (description.Kind == "view") description.Kind = "navigation bar";
+    description.Kind = "navigation bar";
     description.Listed = true;
     if (auto top = TopItem()) description.Text = top->Title();
     return description;

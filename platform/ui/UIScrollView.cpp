@@ -18,7 +18,7 @@ void UIScrollView::ScrollRectToVisible(CGRect rect, bool animated) {
 
 UIViewDescription UIScrollView::Describe() const {
     auto description = UIView::Describe();
-    if (description.Kind == "view") description.Kind = "scroll view";
+    description.Kind = "scroll view";
     description.Listed = true;
     return description;
 }

@@ -19,7 +19,7 @@ void UISwitch::PerformTap() {
 
 UIViewDescription UISwitch::Describe() const {
     auto description = UIControl::Describe();
-    if (description.Kind == "control") description.Kind = "switch";
+    description.Kind = "switch";
     description.State.insert(description.State.begin(), on_ ? "on" : "off");
     return description;
 }

@@ -56,7 +56,7 @@ void UITabBar::LayoutSubviews() {
 
 UIViewDescription UITabBar::Describe() const {
     auto description = UIView::Describe();
-    if (description.Kind == "view") description.Kind = "tab bar";
+    description.Kind = "tab bar";
     description.Listed = true;
     return description;
 }

@@ -175,7 +175,7 @@ void UITableView::LayoutSubviews() {
 
 UIViewDescription UITableView::Describe() const {
     auto description = UIScrollView::Describe();
-    if (description.Kind == "scroll view") description.Kind = "table";
+    description.Kind = "table";
     if (style_ == UITableViewStyle::Grouped) description.State.push_back("grouped");
     return description;
 }

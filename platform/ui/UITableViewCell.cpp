@@ -81,7 +81,7 @@ void UITableViewCell::LayoutSubviews() {
 
 UIViewDescription UITableViewCell::Describe() const {
     auto description = UIView::Describe();
-    if (description.Kind == "view") description.Kind = "cell";
+    description.Kind = "cell";
     description.Listed = true;
     description.Text = textLabel_->Text();
     if (detailTextLabel_ && !detailTextLabel_->Text().empty())

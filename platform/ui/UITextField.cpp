@@ -113,7 +113,7 @@ void UITextField::PressReturn() {
 
 UIViewDescription UITextField::Describe() const {
     auto description = UIControl::Describe();
-    if (description.Kind == "control") description.Kind = "text field";
+    description.Kind = "text field";
     if (secure_) {
         std::string masked;
         for (std::size_t i = 0; i < Characters(text_).size(); ++i) masked += "\u2022";

@@ -34,7 +34,7 @@ void UITextView::TypeText(const std::string& text) {
 
 UIViewDescription UITextView::Describe() const {
     auto description = UIScrollView::Describe();
-    if (description.Kind == "scroll view") description.Kind = "text view";
+    description.Kind = "text view";
     description.Text = text_;
     if (IsFirstResponder()) description.State.push_back("editing");
     if (!editable_) description.State.push_back("read-only");

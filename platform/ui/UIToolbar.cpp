@@ -71,7 +71,7 @@ void UIToolbar::Draw(CGRect rect) {
 
 UIViewDescription UIToolbar::Describe() const {
     auto description = UIView::Describe();
-    if (description.Kind == "view") description.Kind = "toolbar";
+    description.Kind = "toolbar";
     description.Listed = true;
     return description;
 }

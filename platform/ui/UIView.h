@@ -175,7 +175,9 @@ class UIView : public NSObject {
     CGFloat PresentationAlpha() const;
     CGRect PresentationFrame() const;
 
-    // --- The UI driver's view of this view.
+    // --- The UI driver's view of this view. A plain view is "view" (or its exported class
+    // name) and has a line of its own only when it is named, tappable or of a subclass; the
+    // toolkit's views say what they are ("button", "label" ...); client views override this.
     virtual UIViewDescription Describe() const;
     // The views the driver lists under this one (the subviews by default).
     virtual std::vector<std::shared_ptr<UIView>> DriverChildren() const { return subviews_; }
