@@ -240,6 +240,11 @@ void UIDriver::Tap(const std::shared_ptr<UIView>& view) {
         return;
     }
     for (auto v = hit; v; v = v->Superview()) {
+        // An editable text view takes the keyboard.
+        if (v->CanBecomeFirstResponder()) {
+            v->BecomeFirstResponder();
+            break;
+        }
         std::vector<std::shared_ptr<UIGestureRecognizer>> taps;
         for (const auto& recognizer : v->GestureRecognizers())
             if (recognizer->Enabled() && std::dynamic_pointer_cast<UITapGestureRecognizer>(recognizer))

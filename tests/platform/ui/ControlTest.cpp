@@ -8,6 +8,7 @@
 #include "platform/ui/UIDriver.h"
 #include "platform/ui/UISwitch.h"
 #include "platform/ui/UITextField.h"
+#include "platform/ui/UITextView.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -187,4 +188,35 @@ TEST(ControlTest, SideViewsFollowTheirModesAndOneViewStandsInOnePlace) {
     EXPECT_EQ(clear->Superview(), nullptr);
     field->BecomeFirstResponder();
     EXPECT_EQ(clear->Superview(), field);
+}
+
+TEST(ControlTest, TextViewContentFollowsItsTextAndTypingIsOneChange) {
+    Screen screen;
+    auto note = screen.Add(std::make_shared<UITextView>(CGRect(0, 300, 110, 100)), "note");
+    note->SetFont(UIFont::SystemFontOfSize(16));  // lines of 20; 100 - 10 points hold 11 characters
+    EXPECT_EQ(note->ContentSize(), CGSize(110, 36));
+    std::vector<std::string> events;
+    note->Started.Subscribe([&](const auto&) { events.push_back("started"); });
+    note->Changed.Subscribe([&](const auto&) { events.push_back("changed"); });
+    note->Ended.Subscribe([&](const auto&) { events.push_back("ended"); });
+    screen.driver.Type("note", "one two three four");
+    EXPECT_EQ(note->ContentSize(), CGSize(110, 56));
+    screen.driver.EndEditing();
+    EXPECT_EQ(events, (std::vector<std::string>{"started", "changed", "ended"}));
+    note->SetEditable(false);
+    EXPECT_THROW(screen.driver.Type("note", "x"), UIDriverError);
+}
+
+TEST(ControlTest, EndEditingResignsOnlyWithinTheView) {
+    Screen screen;
+    auto form = screen.Add(std::make_shared<UIView>(CGRect(0, 0, 320, 200)), "form");
+    auto field = std::make_shared<UITextField>(CGRect(0, 0, 200, 30));
+    field->SetAccessibilityIdentifier("field");
+    form->AddSubview(field);
+    auto other = screen.Add(std::make_shared<UIView>(CGRect(0, 300, 320, 100)), "other");
+    screen.driver.BeginEditing("field");
+    other->EndEditing(true);
+    EXPECT_TRUE(field->IsFirstResponder());
+    form->EndEditing(true);
+    EXPECT_FALSE(field->IsFirstResponder());
 }

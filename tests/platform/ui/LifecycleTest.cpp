@@ -222,3 +222,18 @@ TEST_F(LifecycleTest, LeavingScreensKeepTheirContainerUntilTheyHaveDisappeared) 
     Step();
     EXPECT_EQ(pushed->NavigationController(), navigation);
 }
+
+TEST_F(LifecycleTest, HidingTheWindowOrReplacingItsRootLetsScreensDisappear) {
+    auto a = Screen("A"), b = Screen("B");
+    Show(a);
+    Step();
+    window->SetRootViewController(b);
+    EXPECT_EQ(Step(),
+              (Log{"B load", "A will disappear", "B will appear", "A did disappear", "B did appear"}));
+    EXPECT_EQ(window->Subviews().front(), b->View());
+    EXPECT_EQ(a->View()->Superview(), nullptr);
+    window->SetHidden(true);
+    EXPECT_EQ(Step(), (Log{"B will disappear", "B did disappear"}));
+    window->MakeKeyAndVisible();
+    EXPECT_EQ(Step(), (Log{"B will appear", "B did appear"}));
+}
