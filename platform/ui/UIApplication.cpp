@@ -6,6 +6,7 @@
 
 #include "platform/core/Console.h"
 #include "platform/core/Environment.h"
+#include "platform/push/PushService.h"
 #include "platform/ui/SharedFrom.h"
 #include "platform/ui/UIApplicationDelegate.h"
 #include "platform/ui/UIKitState.h"
@@ -49,6 +50,15 @@ std::shared_ptr<UIApplication> UIApplication::Launch(const std::vector<std::stri
             throw std::invalid_argument("no application delegate class is exported as " + delegateClassName);
         application->delegate_ = delegate;
     }
+    // The push library hands what the system delivers to the application, which tells its delegate.
+    std::weak_ptr<UIApplication> weak = application;
+    auto& push = PushService::Current();
+    push.SetDeviceTokenHandler([weak](const std::vector<std::uint8_t>& token) {
+        if (auto app = weak.lock()) app->DeliverDeviceToken(token);
+    });
+    push.SetNotificationHandler([weak](const Dictionary& userInfo) {
+        if (auto app = weak.lock()) app->DeliverRemoteNotification(userInfo);
+    });
     if (auto delegate = application->delegate_) delegate->FinishedLaunching(*application, launchOptions);
     return application;
 }
