@@ -1,0 +1,171 @@
+#include "host/program/FrontEnd.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIBarItemView.h"
+#include "platform/ui/UIKitState.h"
+#include "platform/ui/UITextField.h"
+#include "platform/ui/UITextView.h"
+#include "platform/ui/UIWindow.h"
+
+namespace host {
+
+namespace {
+
+std::optional<long> Number(const std::string& text) {
+    if (text.empty() || text.size() > 6 ||
+        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+        return std::nullopt;
+    return std::stol(text);
+}
+
+void CollectTabs(const std::shared_ptr<platform::UIView>& view,
+                 std::vector<std::shared_ptr<platform::UIView>>& tabs) {
+    if (view->Hidden()) return;
+    if (std::dynamic_pointer_cast<platform::UIBarItemView>(view) && view->Describe().Kind == "tab")
+        tabs.push_back(view);
+    for (const auto& child : view->DriverChildren()) CollectTabs(child, tabs);
+}
+
+}  // namespace
+
+FrontEnd::FrontEnd(platform::Environment& environment, Options options, BusyProbe busy)
+    : environment_(environment),
+      options_(options),
+      busy_(busy ? std::move(busy) : [] { return false; }),
+      driver_(environment) {}
+
+FrontEnd::Outcome FrontEnd::Perform(const std::string& line) {
+    std::optional<Command> command;
+    try {
+        command = Command::Parse(line);
+        if (!command) return {};
+        switch (command->kind) {
+            case Command::Kind::Help:
+                return {Command::HelpText()};
+            case Command::Kind::Quit:
+                return {"", true};
+            default:
+                Execute(*command);
+        }
+    } catch (const CommandError& error) {
+        return {std::string("error: ") + error.what() + "\n"};
+    } catch (const platform::UIDriverError& error) {
+        return {std::string("error: ") + error.what() + "\n"};
+    }
+    return {Screen()};
+}
+
+std::string FrontEnd::Screen() {
+    WaitUntilQuiet();
+    return driver_.DescribeScreen();
+}
+
+void FrontEnd::WaitUntilQuiet() {
+    driver_.Settle();
+    environment_.MainLoop().RunUntil([this] { return !busy_(); }, options_.quietTimeout);
+}
+
+void FrontEnd::Execute(const Command& command) {
+    switch (command.kind) {
+        case Command::Kind::Tap:
+            driver_.Tap(command.args[0]);
+            break;
+        case Command::Kind::Type:
+            Type(command);
+            break;
+        case Command::Kind::Return:
+            driver_.PressReturn();
+            break;
+        case Command::Kind::Button:
+            ChooseButton(command.args[0]);
+            break;
+        case Command::Kind::Back:
+            driver_.GoBack();
+            break;
+        case Command::Kind::Tab:
+            ChooseTab(command.args[0]);
+            break;
+        case Command::Kind::Wait:
+            Wait(command.duration);
+            break;
+        case Command::Kind::Foreground:
+            driver_.EnterForeground();
+            break;
+        case Command::Kind::Help:
+        case Command::Kind::Quit:
+            break;
+    }
+}
+
+void FrontEnd::Type(const Command& command) {
+    const auto alerts = driver_.Alerts();
+    const bool alertWithFields = !alerts.empty() && !alerts.front().Fields.empty();
+    if (command.args.size() == 2) {
+        const auto index = Number(command.args[0]);
+        if (alertWithFields && index) {
+            driver_.TypeInAlert(*index, command.args[1]);
+        } else {
+            driver_.Type(command.args[0], command.args[1]);
+        }
+        return;
+    }
+    const std::string& text = command.args[0];
+    if (alertWithFields) {
+        driver_.TypeInAlert(0, text);
+        return;
+    }
+    if (!alerts.empty()) throw platform::UIDriverError("the " + alerts.front().Kind + " on top has no field");
+    // The field being edited, by the name the driver knows it by.
+    auto responder = environment_.Service<platform::UIKitState>().FirstResponder();
+    std::string name;
+    if (auto field = std::dynamic_pointer_cast<platform::UITextField>(responder)) {
+        name = field->AccessibilityIdentifier().empty() ? field->Placeholder()
+                                                        : field->AccessibilityIdentifier();
+    } else if (std::dynamic_pointer_cast<platform::UITextView>(responder)) {
+        name = responder->AccessibilityIdentifier();
+    }
+    if (!responder || name.empty() || driver_.Find(name) != responder)
+        throw platform::UIDriverError("no field is being edited: name the field (type FIELD TEXT)");
+    driver_.Type(name, text);
+}
+
+void FrontEnd::ChooseButton(const std::string& name) {
+    const auto alerts = driver_.Alerts();
+    if (alerts.empty()) throw platform::UIDriverError("no alert or sheet is on the screen");
+    const auto& buttons = alerts.front().Buttons;
+    const auto index = Number(name);
+    if (std::find(buttons.begin(), buttons.end(), name) == buttons.end() && index) {
+        driver_.ChooseButton(*index);
+    } else {
+        driver_.ChooseButton(name);
+    }
+}
+
+void FrontEnd::ChooseTab(const std::string& name) {
+    driver_.Settle();
+    std::vector<std::shared_ptr<platform::UIView>> tabs;
+    for (const auto& window : platform::UIApplication::SharedApplication()->Windows())
+        CollectTabs(window, tabs);
+    if (tabs.empty()) throw platform::UIDriverError("no tab bar is on the screen");
+    for (const auto& tab : tabs)
+        if (tab->Describe().Text == name) return driver_.Tap(tab);
+    const auto number = Number(name);
+    if (!number || *number < 1 || static_cast<std::size_t>(*number) > tabs.size())
+        throw platform::UIDriverError("the tab bar has no tab \"" + name + "\"");
+    driver_.Tap(tabs[static_cast<std::size_t>(*number) - 1]);
+}
+
+void FrontEnd::Wait(std::chrono::milliseconds duration) {
+    auto& loop = environment_.MainLoop();
+    if (environment_.GetVirtualClock() != nullptr) {
+        loop.Advance(duration);
+    } else {
+        loop.RunUntil([] { return false; }, duration);
+    }
+}
+
+}  // namespace host

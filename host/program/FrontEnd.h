@@ -1,0 +1,57 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "host/program/Command.h"
+#include "platform/core/Environment.h"
+#include "platform/ui/UIDriver.h"
+
+namespace host {
+
+// The person at the terminal: performs commands on the visible screen through the UI driver
+// and says what the screen shows afterwards. Main thread only.
+//
+// After every command it lets the client settle: it runs the main loop until no service call
+// is outstanding (the busy probe, bounded by quietTimeout), then prints the screen. On the
+// virtual clock "wait" advances that clock, so a replay prints the same screens every time;
+// on the real clock it runs the loop for that long.
+class FrontEnd {
+  public:
+    struct Options {
+        // How long a step waits at most for outstanding calls: longer than a call's own
+        // time-outs, so the client's failure handling is what shows.
+        std::chrono::milliseconds quietTimeout{std::chrono::seconds(90)};
+    };
+    // True while a service call is outstanding.
+    using BusyProbe = std::function<bool()>;
+
+    struct Outcome {
+        std::string text;  // what to print: the screen, an error line or the help
+        bool quit = false;
+    };
+
+    FrontEnd(platform::Environment& environment, Options options, BusyProbe busy);
+
+    // One line from the terminal or the script.
+    Outcome Perform(const std::string& line);
+    // Lets the client settle and describes the screen.
+    std::string Screen();
+
+  private:
+    void Execute(const Command& command);
+    void Type(const Command& command);
+    void ChooseButton(const std::string& name);
+    void ChooseTab(const std::string& name);
+    void Wait(std::chrono::milliseconds duration);
+    void WaitUntilQuiet();
+
+    platform::Environment& environment_;
+    Options options_;
+    BusyProbe busy_;
+    platform::UIDriver driver_;
+};
+
+}  // namespace host

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "host/program/Command.h"
+
+using host::Command;
+using host::CommandError;
+using Kind = host::Command::Kind;
+using namespace std::chrono_literals;
+
+TEST(CommandTest, ReadsEachCommandWithItsArguments) {
+    struct Case {
+        std::string line;
+        Kind kind;
+        std::vector<std::string> args;
+    };
+    const std::vector<Case> cases = {
+        {"tap btnLogin", Kind::Tap, {"btnLogin"}},
+        {"tap #btnLogin", Kind::Tap, {"btnLogin"}},
+        {"tap Sign in", Kind::Tap, {"Sign in"}},
+        {"tap \"Sign in\"", Kind::Tap, {"Sign in"}},
+        {"tap \"#1 pick\"", Kind::Tap, {"#1 pick"}},
+        {"  type   txtUserName alice ", Kind::Type, {"txtUserName", "alice"}},
+        {"type #txtPassword \"two words\"", Kind::Type, {"txtPassword", "two words"}},
+        {"type \"say \\\"hi\\\"\\n\"", Kind::Type, {"say \"hi\"\n"}},
+        {"type \"\"", Kind::Type, {""}},
+        {"return", Kind::Return, {}},
+        {"button OK", Kind::Button, {"OK"}},
+        {"button 1", Kind::Button, {"1"}},
+        {"back", Kind::Back, {}},
+        {"tab Settings", Kind::Tab, {"Settings"}},
+        {"foreground", Kind::Foreground, {}},
+        {"help", Kind::Help, {}},
+        {"quit", Kind::Quit, {}},
+    };
+    for (const auto& c : cases) {
+        const auto command = Command::Parse(c.line);
+        ASSERT_TRUE(command) << c.line;
+        EXPECT_EQ(command->kind, c.kind) << c.line;
+        EXPECT_EQ(command->args, c.args) << c.line;
+    }
+}
+
+TEST(CommandTest, WaitTakesSecondsWithFractions) {
+    EXPECT_EQ(Command::Parse("wait 5")->duration, 5000ms);
+    EXPECT_EQ(Command::Parse("wait 0.35")->duration, 350ms);
+    EXPECT_EQ(Command::Parse("wait 0")->duration, 0ms);
+}
+
+TEST(CommandTest, BlankLinesAndCommentsAreNoCommands) {
+    EXPECT_FALSE(Command::Parse(""));
+    EXPECT_FALSE(Command::Parse("   \r"));
+    EXPECT_FALSE(Command::Parse("# sign in as alice"));
+    EXPECT_FALSE(Command::Parse("  # indented"));
+}
+
+TEST(CommandTest, RefusesLinesItCannotRead) {
+    const std::vector<std::string> lines = {
+        "jump",     "\"tap\" x",   "tap",         "type",        "type a b c", "type \"open",
+        "tap a\"b", "type \"a\"b", "wait",        "wait soon",   "wait -1",    "wait 1e9",
+        "wait nan", "back now",    "quit please", "tap a \"b\"", "button",
+    };
+    for (const auto& line : lines) EXPECT_THROW(Command::Parse(line), CommandError) << line;
+}
+
+TEST(CommandTest, SplitsAsTheScreenQuotes) {
+    EXPECT_EQ(Command::Split("a \"b c\" \"\" d"), (std::vector<std::string>{"a", "b c", "", "d"}));
+}

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "host/program/FrontEnd.h"
+#include "host/program/TerminalSession.h"
+#include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIApplicationDelegate.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UITabBarController.h"
+#include "platform/ui/UITextField.h"
+#include "platform/ui/UIWindow.h"
+#include "tests/support/TestEnvironment.h"
+
+using namespace platform;
+using namespace std::chrono_literals;
+
+namespace {
+
+// What the screens below share with the test.
+struct World {
+    std::atomic<bool> busy{false};
+    std::thread worker;
+    std::vector<std::string> heard;
+};
+World* world = nullptr;
+
+std::shared_ptr<UIButton> AddButton(UIView& view, const std::string& id, const std::string& title,
+                                    CGFloat top, std::function<void()> action) {
+    auto button = std::make_shared<UIButton>(CGRect(20, top, 280, 40));
+    button->SetAccessibilityIdentifier(id);
+    button->SetTitle(title, UIControlState::Normal);
+    button->AddTarget([action](const std::shared_ptr<UIControl>&) { action(); },
+                      UIControlEvent::TouchUpInside);
+    view.AddSubview(button);
+    return button;
+}
+
+// A small screen with one of each thing the front end works.
+class PlayScreen : public UIViewController {
+  public:
+    PlayScreen() { SetTitle("Play"); }
+    void ViewDidLoad() override {
+        UIViewController::ViewDidLoad();
+        auto& view = *View();
+        auto name = std::make_shared<UITextField>(CGRect(20, 40, 280, 40));
+        name->SetAccessibilityIdentifier("txtName");
+        name->SetPlaceholder("Name");
+        view.AddSubview(name);
+        auto secret = std::make_shared<UITextField>(CGRect(20, 90, 280, 40));
+        secret->SetAccessibilityIdentifier("txtSecret");
+        secret->SetSecureTextEntry(true);
+        view.AddSubview(secret);
+        status_ = std::make_shared<UILabel>(CGRect(20, 140, 280, 30));
+        status_->SetAccessibilityIdentifier("lblStatus");
+        status_->SetText("idle");
+        view.AddSubview(status_);
+        std::weak_ptr<UILabel> status = status_;
+        AddButton(view, "btnSend", "Send", 180, [status] {
+            // A call that completes on another thread and hops to the main thread.
+            world->busy = true;
+            world->worker = std::thread([status] {
+                Environment::Current().MainLoop().InvokeSync([status] {
+                    if (auto label = status.lock()) label->SetText("sent");
+                });
+                world->busy = false;
+            });
+        });
+        AddButton(view, "btnLater", "Later", 230, [status] {
+            Environment::Current().MainLoop().AddTimer(2s, false, [status] {
+                if (auto label = status.lock()) label->SetText("later");
+            });
+        });
+        AddButton(view, "btnAsk", "Ask", 280, [status] {
+            auto alert = std::make_shared<UIAlertView>("Code", "Type the code", nullptr, "Cancel",
+                                                       std::vector<std::string>{"OK"});
+            alert->SetAlertViewStyle(UIAlertViewStyle::PlainTextInput);
+            alert->Clicked.Subscribe([status](const std::shared_ptr<UIAlertView>& shown, long index) {
+                if (auto label = status.lock())
+                    label->SetText(index == 1 ? "code " + shown->GetTextField(0)->Text() : "cancelled");
+            });
+            alert->Show();
+        });
+        AddButton(view, "btnBreak", "Break", 330, [] { throw std::runtime_error("broken handler"); });
+        auto off = AddButton(view, "btnOff", "Off", 380, [] {});
+        off->SetEnabled(false);
+    }
+
+  private:
+    std::shared_ptr<UILabel> status_;
+};
+
+struct Delegate : UIApplicationDelegate {
+    std::shared_ptr<UIWindow> window;
+    bool FinishedLaunching(UIApplication&, const std::optional<Dictionary>&) override {
+        window = std::make_shared<UIWindow>(UIScreen::MainScreen()->Bounds());
+        auto tabs = std::make_shared<UITabBarController>();
+        auto play = std::make_shared<UINavigationController>();
+        play->PushViewController(std::make_shared<PlayScreen>(), false);
+        play->SetNavigationBarHidden(true, false);
+        play->TabBarItem()->SetTitle("Play");
+        auto other = std::make_shared<UIViewController>();
+        other->SetTitle("Other");
+        other->TabBarItem()->SetTitle("Other");
+        tabs->SetViewControllers({play, other});
+        window->SetRootViewController(tabs);
+        window->MakeKeyAndVisible();
+        return true;
+    }
+    void WillEnterForeground(UIApplication&) override { world->heard.push_back("foreground"); }
+};
+
+struct FrontEndTest : testing::Test {
+    testsupport::TestEnvironment test;
+    World shared;
+    std::unique_ptr<host::FrontEnd> frontEnd;
+
+    void SetUp() override {
+        world = &shared;
+        ClassRegistry::Register("FrontEndTestDelegate", [] { return std::make_shared<Delegate>(); });
+        UIApplication::Launch({"hrclient"}, "", "FrontEndTestDelegate");
+        frontEnd = std::make_unique<host::FrontEnd>(test.Env(), host::FrontEnd::Options{},
+                                                    [this] { return shared.busy.load(); });
+    }
+    void TearDown() override {
+        if (shared.worker.joinable()) shared.worker.join();
+        world = nullptr;
+    }
+    std::string Step(const std::string& line) { return frontEnd->Perform(line).text; }
+    static bool Has(const std::string& screen, const std::string& part) {
+        return screen.find(part) != std::string::npos;
+    }
+};
+
+}  // namespace
+
+TEST_F(FrontEndTest, PrintsTheScreenWithMaskedSecretsAndDisabledButtons) {
+    Step("type txtName alice");
+    const auto screen = Step("type #txtSecret s3cret");
+    EXPECT_TRUE(Has(screen, "screen UIViewController \"Play\"") || Has(screen, "screen PlayScreen \"Play\""))
+        << screen;
+    EXPECT_TRUE(Has(screen, "text field #txtName \"alice\" placeholder \"Name\"\n")) << screen;
+    EXPECT_TRUE(Has(screen, "\"\u2022\u2022\u2022\u2022\u2022\u2022\" (secure, editing)")) << screen;
+    EXPECT_FALSE(Has(screen, "s3cret")) << screen;
+    EXPECT_TRUE(Has(screen, "button #btnOff \"Off\" (disabled)")) << screen;
+    EXPECT_TRUE(Has(screen, "tab \"Play\" (selected)")) << screen;
+}
+
+TEST_F(FrontEndTest, WaitsForOutstandingCallsBeforePrinting) {
+    const auto screen = Step("tap Send");
+    EXPECT_TRUE(Has(screen, "label #lblStatus \"sent\"")) << screen;
+    EXPECT_FALSE(shared.busy);
+}
+
+TEST_F(FrontEndTest, WaitMovesTheVirtualClock) {
+    EXPECT_TRUE(Has(Step("tap btnLater"), "\"idle\""));
+    EXPECT_TRUE(Has(Step("wait 1.5"), "\"idle\""));
+    EXPECT_TRUE(Has(Step("wait 0.5"), "\"later\""));
+}
+
+TEST_F(FrontEndTest, TypesIntoTheAlertAndChoosesItsButtons) {
+    auto screen = Step("tap Ask");
+    EXPECT_EQ(screen.rfind("alert \"Code\" message \"Type the code\"", 0), 0u) << screen;
+    Step("type 7F3A");
+    EXPECT_TRUE(Has(Step("button OK"), "\"code 7F3A\"")) << screen;
+
+    Step("tap Ask");
+    Step("type 0 \"1 2\"");
+    EXPECT_TRUE(Has(Step("button 1"), "\"code 1 2\""));
+    Step("tap Ask");
+    EXPECT_TRUE(Has(Step("button Cancel"), "\"cancelled\""));
+}
+
+TEST_F(FrontEndTest, TypesIntoTheFieldBeingEdited) {
+    Step("tap txtName");
+    EXPECT_TRUE(Has(Step("type bob"), "text field #txtName \"bob\""));
+    Step("return");
+    EXPECT_EQ(Step("tap lblStatus"), Step("tap lblStatus"));  // a label takes a tap and nothing happens
+}
+
+TEST_F(FrontEndTest, ChoosesTabsByTitleOrNumber) {
+    EXPECT_TRUE(Has(Step("tab Other"), "tab \"Other\" (selected)"));
+    EXPECT_TRUE(Has(Step("tab 1"), "tab \"Play\" (selected)"));
+    EXPECT_EQ(Step("tab 3"), "error: the tab bar has no tab \"3\"\n");
+}
+
+TEST_F(FrontEndTest, SaysWhatAPersonCouldNotDo) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"tap Nothing", "error: nothing on the screen is called \"Nothing\"\n"},
+        {"tap Off", "error: button #btnOff \"Off\" is disabled\n"},
+        {"button OK", "error: no alert or sheet is on the screen\n"},
+        {"type hello", "error: no field is being edited: name the field (type FIELD TEXT)\n"},
+        {"back", "error: no back button is on the screen\n"},
+        {"dance", "error: unknown command \"dance\" (try help)\n"},
+        {"return", "error: no text field has the keyboard\n"},
+    };
+    for (const auto& [line, said] : cases) EXPECT_EQ(Step(line), said) << line;
+}
+
+TEST_F(FrontEndTest, HelpQuitAndForeground) {
+    EXPECT_EQ(Step("help"), host::Command::HelpText());
+    EXPECT_TRUE(frontEnd->Perform("quit").quit);
+    EXPECT_EQ(Step("# nothing"), "");
+    Step("foreground");
+    EXPECT_EQ(shared.heard, std::vector<std::string>{"foreground"});
+}
+
+TEST_F(FrontEndTest, ASessionEchoesAScriptAndStopsTheLoopAtTheEnd) {
+    std::istringstream script("# a walk\ntype txtName carol\n\ntap Send\nquit\ntap Ask\n");
+    std::ostringstream out;
+    host::TerminalSession session(test.Env(), *frontEnd, {true, false});
+    bool launched = false;
+    auto end = host::TerminalSession::End::ClientStopped;
+    std::thread person([&] { end = session.Run(script, out, [&] { launched = true; }); });
+    test.Loop().Run();
+    person.join();
+
+    EXPECT_TRUE(launched);
+    EXPECT_EQ(end, host::TerminalSession::End::Quit);
+    const auto text = out.str();
+    const auto typed = text.find("> type txtName carol\n");
+    const auto tapped = text.find("> tap Send\n");
+    ASSERT_NE(typed, std::string::npos) << text;
+    ASSERT_NE(tapped, std::string::npos) << text;
+    EXPECT_LT(text.find("\"idle\""), typed);  // the first screen comes before any command
+    EXPECT_NE(text.find("\"sent\"", tapped), std::string::npos) << text;
+    EXPECT_EQ(text.find("# a walk"), std::string::npos);
+    EXPECT_EQ(text.find("> quit"), text.rfind("> "));  // nothing after quit runs
+}
+
+TEST_F(FrontEndTest, ASessionEndsWhenAnExceptionEndsTheClient) {
+    std::istringstream script("tap Break\ntap Send\n");
+    std::ostringstream out;
+    host::TerminalSession session(test.Env(), *frontEnd, {false, false});
+    auto end = host::TerminalSession::End::Quit;
+    std::thread person([&] { end = session.Run(script, out, nullptr); });
+    EXPECT_THROW(test.Loop().Run(), std::runtime_error);
+    test.Loop().Stop();  // what the process entry's caller does once the loop has ended
+    person.join();
+    EXPECT_EQ(end, host::TerminalSession::End::ClientStopped);
+    EXPECT_FALSE(shared.busy);
+}
+
+TEST_F(FrontEndTest, ASessionEndsAtTheEndOfItsInput) {
+    std::istringstream script("type txtName dora");
+    std::ostringstream out;
+    host::TerminalSession session(test.Env(), *frontEnd, {false, false});
+    auto end = host::TerminalSession::End::Quit;
+    std::thread person([&] { end = session.Run(script, out, nullptr); });
+    test.Loop().Run();
+    person.join();
+    EXPECT_EQ(end, host::TerminalSession::End::EndOfInput);
+    EXPECT_NE(out.str().find("\"dora\""), std::string::npos);
+}
