@@ -1,0 +1,85 @@
+#include "platform/soap/WorkerPool.h"
+
+#include <algorithm>
+
+namespace platform {
+
+WorkerPool::WorkerPool(std::size_t maxThreads)
+    : maxThreads_(std::max<std::size_t>(1, maxThreads)), state_(std::make_shared<State>()) {}
+
+WorkerPool::~WorkerPool() {
+    Shutdown();
+}
+
+void WorkerPool::Post(std::function<void()> task) {
+    {
+        std::unique_lock lock(state_->mutex);
+        if (!state_->stopping) {
+            state_->tasks.push_back(std::move(task));
+            if (state_->tasks.size() > state_->idle && state_->threads.size() < maxThreads_) {
+                state_->threads.emplace_back([state = state_] { Work(state); });
+                state_->peak = std::max(state_->peak, state_->threads.size());
+            } else {
+                lock.unlock();
+                state_->wake.notify_one();
+            }
+            return;
+        }
+    }
+    task();
+}
+
+void WorkerPool::Work(const std::shared_ptr<State>& state) {
+    std::unique_lock lock(state->mutex);
+    for (;;) {
+        if (state->tasks.empty()) {
+            if (state->stopping) return;
+            ++state->idle;
+            state->wake.wait(lock, [&] { return state->stopping || !state->tasks.empty(); });
+            --state->idle;
+            continue;
+        }
+        auto task = std::move(state->tasks.front());
+        state->tasks.pop_front();
+        lock.unlock();
+        task();
+        task = nullptr;  // what the task held is released here, not under the lock
+        lock.lock();
+    }
+}
+
+void WorkerPool::Shutdown() {
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->stopping = true;
+        threads.swap(state_->threads);
+    }
+    state_->wake.notify_all();
+    for (auto& thread : threads) {
+        if (thread.get_id() == std::this_thread::get_id()) {
+            thread.detach();
+        } else {
+            thread.join();
+        }
+    }
+}
+
+bool WorkerPool::IsWorkerThread() const {
+    std::lock_guard lock(state_->mutex);
+    for (const auto& thread : state_->threads)
+        if (thread.get_id() == std::this_thread::get_id()) return true;
+    return false;
+}
+
+std::size_t WorkerPool::ThreadCount() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->threads.size();
+}
+
+std::size_t WorkerPool::PeakThreadCount() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->peak;
+}
+
+}  // namespace platform
