@@ -16,7 +16,9 @@ void WorkerPool::Post(std::function<void()> task) {
         std::unique_lock lock(state_->mutex);
         if (!state_->stopping) {
             state_->tasks.push_back(std::move(task));
-            if (state_->tasks.size() > state_->idle && state_->threads.size() < maxThreads_) {
+            // Threads not running a task take queued work before they wait again.
+            const std::size_t free = state_->threads.size() - state_->running;
+            if (state_->tasks.size() > free && state_->threads.size() < maxThreads_) {
                 state_->threads.emplace_back([state = state_] { Work(state); });
                 state_->peak = std::max(state_->peak, state_->threads.size());
             } else {
@@ -34,17 +36,17 @@ void WorkerPool::Work(const std::shared_ptr<State>& state) {
     for (;;) {
         if (state->tasks.empty()) {
             if (state->stopping) return;
-            ++state->idle;
             state->wake.wait(lock, [&] { return state->stopping || !state->tasks.empty(); });
-            --state->idle;
             continue;
         }
         auto task = std::move(state->tasks.front());
         state->tasks.pop_front();
+        ++state->running;
         lock.unlock();
         task();
         task = nullptr;  // what the task held is released here, not under the lock
         lock.lock();
+        --state->running;
     }
 }
 

@@ -40,7 +40,7 @@ class WorkerPool {
         std::condition_variable wake;
         std::deque<std::function<void()>> tasks;
         std::vector<std::thread> threads;
-        std::size_t idle = 0;
+        std::size_t running = 0;
         std::size_t peak = 0;
         bool stopping = false;
     };

@@ -10,11 +10,10 @@ namespace testsupport {
 // Counts notifications from any thread; a test waits (real time, bounded) for a count.
 class Signal {
   public:
+    // Notifies under the lock: a waiter may destroy the signal as soon as it wakes.
     void Notify() {
-        {
-            std::lock_guard lock(mutex_);
-            ++count_;
-        }
+        std::lock_guard lock(mutex_);
+        ++count_;
         changed_.notify_all();
     }
     bool WaitFor(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
