@@ -1,0 +1,210 @@
+#include "host/backoffice/BackOfficeData.h"
+
+#include <nlohmann/json.hpp>
+
+#include "host/backoffice/BackOfficeTexts.h"
+
+namespace host {
+
+namespace {
+
+// The value of a parameter the operation cannot do without; nil counts as empty.
+std::string Require(const SoapRequest& request, std::string_view name) {
+    const auto* parameter = request.Find(name);
+    if (parameter == nullptr) {
+        throw SoapClientError("The parameter '" + std::string(name) + "' of " + request.operation +
+                              " is missing.");
+    }
+    return parameter->value;
+}
+
+SoapReply JsonString(const std::string& value) {
+    return SoapReply::Text(nlohmann::json(value).dump());
+}
+
+template <typename Map>
+std::string ValueOr(const Map& map, const std::string& key, std::string fallback = {}) {
+    auto it = map.find(key);
+    return it != map.end() ? it->second : fallback;
+}
+
+}  // namespace
+
+BackOfficeData::BackOfficeData()
+    : appVersionReply_(AppVersionReplyText), defaultPunchReply_(UnknownPunchCodeText) {}
+
+void BackOfficeData::SetServiceInfo(const std::string& serviceCode, std::vector<ServiceInfo> entries) {
+    std::lock_guard lock(mutex_);
+    directory_[serviceCode] = std::move(entries);
+}
+
+void BackOfficeData::RemoveServiceInfo(const std::string& serviceCode) {
+    std::lock_guard lock(mutex_);
+    directory_.erase(serviceCode);
+}
+
+void BackOfficeData::SetAppVersionReply(std::string json) {
+    std::lock_guard lock(mutex_);
+    appVersionReply_ = std::move(json);
+}
+
+void BackOfficeData::AddUser(UserAccount user) {
+    std::lock_guard lock(mutex_);
+    auto name = user.userName;
+    users_.insert_or_assign(std::move(name), std::move(user));
+}
+
+std::optional<UserAccount> BackOfficeData::FindUser(std::string_view userName) const {
+    std::lock_guard lock(mutex_);
+    auto it = users_.find(userName);
+    if (it == users_.end()) return std::nullopt;
+    return it->second;
+}
+
+void BackOfficeData::SetShifts(const std::string& userKey, std::vector<ShiftEntry> shifts) {
+    std::lock_guard lock(mutex_);
+    shifts_[userKey] = std::move(shifts);
+}
+
+void BackOfficeData::SetPunchReply(const std::string& code1, const std::string& code2, std::string reply) {
+    std::lock_guard lock(mutex_);
+    punchReplies_[{code1, code2}] = std::move(reply);
+}
+
+void BackOfficeData::SetDefaultPunchReply(std::string reply) {
+    std::lock_guard lock(mutex_);
+    defaultPunchReply_ = std::move(reply);
+}
+
+void BackOfficeData::SetPicture(const std::string& attachmentName, std::string base64) {
+    std::lock_guard lock(mutex_);
+    pictures_[attachmentName] = std::move(base64);
+}
+
+void BackOfficeData::SetHeadImage(const std::string& personId, std::string base64) {
+    std::lock_guard lock(mutex_);
+    headImages_[personId] = std::move(base64);
+}
+
+std::string BackOfficeData::HeadImage(const std::string& personId) const {
+    std::lock_guard lock(mutex_);
+    return ValueOr(headImages_, personId);
+}
+
+void BackOfficeData::SetPictureUploadsAccepted(bool accepted) {
+    std::lock_guard lock(mutex_);
+    pictureUploadsAccepted_ = accepted;
+}
+
+void BackOfficeData::SetHeadImageUploadsAccepted(bool accepted) {
+    std::lock_guard lock(mutex_);
+    headImageUploadsAccepted_ = accepted;
+}
+
+SoapReply BackOfficeData::Answer(const SoapRequest& request) {
+    if (request.service == SoapService::Directory) return AnswerDirectory(request);
+    const auto& operation = request.operation;
+    if (operation == "Login") return Login(request);
+    if (operation == "ApplyDeviceBinding") return ApplyDeviceBinding(request);
+    if (operation == "CanResetPassword") return CanResetPassword(request);
+    if (operation == "ResetPassword") return ResetPassword(request);
+    if (operation == "SubmitPunch") return SubmitPunch(request);
+    if (operation == "Operation7") return SoapReply::Empty();
+
+    std::lock_guard lock(mutex_);
+    if (operation == "GetAppVersion") return SoapReply::Text(appVersionReply_);
+    if (operation == "GetShiftSchedule") {
+        auto it = shifts_.find(Require(request, "userKey"));
+        return SoapReply::Text(
+            ShiftEntry::ToJson(it != shifts_.end() ? it->second : std::vector<ShiftEntry>{}));
+    }
+    if (operation == "GetPicture") return JsonString(ValueOr(pictures_, Require(request, "attachmentName")));
+    if (operation == "GetHeadImage") return JsonString(ValueOr(headImages_, Require(request, "personId")));
+    if (operation == "UploadPicture") {
+        Require(request, "pictureData");
+        return SoapReply::Boolean(pictureUploadsAccepted_);
+    }
+    if (operation == "UploadHeadImage") {
+        auto personId = Require(request, "personId");
+        auto imageData = Require(request, "imageData");
+        if (headImageUploadsAccepted_) headImages_[personId] = std::move(imageData);
+        return SoapReply::Boolean(headImageUploadsAccepted_);
+    }
+    throw SoapClientError("The operation '" + operation + "' is not offered by this service.");
+}
+
+SoapReply BackOfficeData::AnswerDirectory(const SoapRequest& request) {
+    if (request.operation == "GetServiceInfo") {
+        auto code = Require(request, "serviceCode");
+        std::lock_guard lock(mutex_);
+        auto it = directory_.find(code);
+        return SoapReply::Text(it != directory_.end() ? ServiceInfo::ToJson(it->second) : std::string());
+    }
+    if (request.operation == "DirectoryOperation1" || request.operation == "DirectoryOperation2") {
+        return SoapReply::Text({});
+    }
+    throw SoapClientError("The operation '" + request.operation + "' is not offered by this service.");
+}
+
+SoapReply BackOfficeData::Login(const SoapRequest& request) {
+    auto userName = Require(request, "userName");
+    auto password = Require(request, "password");
+    auto deviceId = Require(request, "deviceId");
+    std::lock_guard lock(mutex_);
+    auto it = users_.find(userName);
+    if (it == users_.end() || it->second.password != password) {
+        return SoapReply::Text(UserAccount::RefusalReply(UnknownUserText));
+    }
+    const auto& user = it->second;
+    auto outcome = user.outcome;
+    bool binding = outcome == LoginOutcome::BindDevice || outcome == LoginOutcome::BindDeviceWithInput;
+    if (binding && boundDevices_.count({user.userKey, deviceId}) != 0) outcome = LoginOutcome::SignIn;
+    return SoapReply::Text(user.LoginReply(outcome));
+}
+
+SoapReply BackOfficeData::ApplyDeviceBinding(const SoapRequest& request) {
+    auto userKey = Require(request, "userKey");
+    auto deviceId = Require(request, "deviceId");
+    std::lock_guard lock(mutex_);
+    auto* user = UserByKey(userKey);
+    if (user == nullptr || !user->bindingAccepted) return SoapReply::Boolean(false);
+    boundDevices_.insert({userKey, deviceId});
+    return SoapReply::Boolean(true);
+}
+
+SoapReply BackOfficeData::CanResetPassword(const SoapRequest& request) {
+    auto userName = Require(request, "userName");
+    std::lock_guard lock(mutex_);
+    auto it = users_.find(userName);
+    return SoapReply::Boolean(it != users_.end() && it->second.canResetPassword);
+}
+
+SoapReply BackOfficeData::ResetPassword(const SoapRequest& request) {
+    auto newPassword = Require(request, "newPassword");
+    auto userName = Require(request, "userName");
+    std::lock_guard lock(mutex_);
+    auto it = users_.find(userName);
+    if (it == users_.end() || !it->second.canResetPassword || !it->second.resetAccepted) {
+        return SoapReply::Boolean(false);
+    }
+    it->second.password = std::move(newPassword);
+    return SoapReply::Boolean(true);
+}
+
+SoapReply BackOfficeData::SubmitPunch(const SoapRequest& request) {
+    auto code1 = Require(request, "code1");
+    auto code2 = Require(request, "code2");
+    std::lock_guard lock(mutex_);
+    auto it = punchReplies_.find({code1, code2});
+    return JsonString(it != punchReplies_.end() ? it->second : defaultPunchReply_);
+}
+
+UserAccount* BackOfficeData::UserByKey(const std::string& userKey) {
+    if (userKey.empty()) return nullptr;
+    for (auto& [name, user] : users_) {
+        if (user.userKey == userKey) return &user;
+    }
+    return nullptr;
+}
+
+}  // namespace host

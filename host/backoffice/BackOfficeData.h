@@ -1,0 +1,76 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host/backoffice/ServiceInfo.h"
+#include "host/backoffice/ShiftEntry.h"
+#include "host/backoffice/SoapReply.h"
+#include "host/backoffice/SoapRequest.h"
+#include "host/backoffice/UserAccount.h"
+
+namespace host {
+
+// What the back office knows, set by each test (or the demo), and the replies the
+// operations give from it. Safe from any thread: requests arrive on the server's threads.
+class BackOfficeData {
+  public:
+    BackOfficeData();
+
+    // Directory: the entries returned for a service code; an unknown code gets an empty reply.
+    void SetServiceInfo(const std::string& serviceCode, std::vector<ServiceInfo> entries);
+    void RemoveServiceInfo(const std::string& serviceCode);
+    void SetAppVersionReply(std::string json);
+
+    // Adds the account, replacing one of the same user name.
+    void AddUser(UserAccount user);
+    std::optional<UserAccount> FindUser(std::string_view userName) const;
+    void SetShifts(const std::string& userKey, std::vector<ShiftEntry> shifts);
+
+    // SubmitPunch answers `reply` (wire::PunchSuccessReply accepts) for these two codes,
+    // and the default reply (UnknownPunchCodeText at first) for any others.
+    void SetPunchReply(const std::string& code1, const std::string& code2, std::string reply);
+    void SetDefaultPunchReply(std::string reply);
+
+    // Pictures are base-64 texts.
+    void SetPicture(const std::string& attachmentName, std::string base64);
+    void SetHeadImage(const std::string& personId, std::string base64);
+    std::string HeadImage(const std::string& personId) const;
+    void SetPictureUploadsAccepted(bool accepted);
+    // An accepted head image replaces the person's stored one.
+    void SetHeadImageUploadsAccepted(bool accepted);
+
+    // The built-in reply to a request of one of the services' operations. Throws
+    // SoapClientError when a parameter the operation needs is missing.
+    SoapReply Answer(const SoapRequest& request);
+
+  private:
+    SoapReply Login(const SoapRequest& request);
+    SoapReply ApplyDeviceBinding(const SoapRequest& request);
+    SoapReply CanResetPassword(const SoapRequest& request);
+    SoapReply ResetPassword(const SoapRequest& request);
+    SoapReply SubmitPunch(const SoapRequest& request);
+    SoapReply AnswerDirectory(const SoapRequest& request);
+    UserAccount* UserByKey(const std::string& userKey);
+
+    mutable std::mutex mutex_;
+    std::map<std::string, std::vector<ServiceInfo>> directory_;
+    std::string appVersionReply_;
+    std::map<std::string, UserAccount, std::less<>> users_;
+    std::set<std::pair<std::string, std::string>> boundDevices_;  // (user key, device id)
+    std::map<std::string, std::vector<ShiftEntry>> shifts_;
+    std::map<std::pair<std::string, std::string>, std::string> punchReplies_;
+    std::string defaultPunchReply_;
+    std::map<std::string, std::string> pictures_;
+    std::map<std::string, std::string> headImages_;
+    bool pictureUploadsAccepted_ = true;
+    bool headImageUploadsAccepted_ = true;
+};
+
+}  // namespace host

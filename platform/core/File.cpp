@@ -1,0 +1,105 @@
+#include "platform/core/File.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "platform/core/Guid.h"
+
+namespace platform {
+namespace {
+
+[[noreturn]] void ThrowErrno(int error, const std::string& what, const std::filesystem::path& path) {
+    throw std::system_error(error, std::generic_category(), what + " " + path.string());
+}
+
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+    int Release() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+  private:
+    int fd_;
+};
+
+void WriteFully(int fd, const std::uint8_t* data, std::size_t size, const std::filesystem::path& path) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            ThrowErrno(errno, "cannot write", path);
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+}  // namespace
+
+void File::WriteAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                       std::optional<std::filesystem::perms> mode) {
+    // A random name, so that concurrent writers of one file never share a temporary.
+    std::filesystem::path temporary = path;
+    temporary += ".tmp-" + Guid::NewGuid().ToString();
+    const mode_t createMode = mode ? static_cast<mode_t>(*mode) : 0666;
+    Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode));
+    if (fd.Get() < 0) ThrowErrno(errno, "cannot create", temporary);
+    try {
+        // The umask may have taken bits away from the requested mode.
+        if (mode && ::fchmod(fd.Get(), static_cast<mode_t>(*mode)) != 0)
+            ThrowErrno(errno, "cannot set mode of", temporary);
+        WriteFully(fd.Get(), bytes.data(), bytes.size(), temporary);
+        if (::fsync(fd.Get()) != 0) ThrowErrno(errno, "cannot flush", temporary);
+        if (::close(fd.Release()) != 0) ThrowErrno(errno, "cannot close", temporary);
+        if (::rename(temporary.c_str(), path.c_str()) != 0) ThrowErrno(errno, "cannot replace", path);
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    // Make the rename itself durable; the new content is in place whether or not this works.
+    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() >= 0) ::fsync(dir.Get());
+}
+
+void File::WriteAtomic(const std::filesystem::path& path, std::string_view text,
+                       std::optional<std::filesystem::perms> mode) {
+    WriteAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), mode);
+}
+
+std::vector<std::uint8_t> File::ReadAllBytes(const std::filesystem::path& path) {
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0) ThrowErrno(errno, "cannot open", path);
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            ThrowErrno(errno, "cannot read", path);
+        }
+        if (got == 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    return bytes;
+}
+
+std::string File::ReadAll(const std::filesystem::path& path) {
+    const auto bytes = ReadAllBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace platform

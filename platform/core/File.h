@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Whole-file reads and atomic whole-file writes. Failures throw std::system_error.
+class File {
+  public:
+    // Writes a temporary file beside the target, flushes it to disk, then renames it over
+    // the target, so a reader (or a crash) sees the old content or the new, never a part.
+    // With a mode the file has exactly that mode (e.g. owner read/write only) from the
+    // moment it is created; without one it gets the usual mode under the umask.
+    static void WriteAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                            std::optional<std::filesystem::perms> mode = std::nullopt);
+    static void WriteAtomic(const std::filesystem::path& path, std::string_view text,
+                            std::optional<std::filesystem::perms> mode = std::nullopt);
+
+    static std::string ReadAll(const std::filesystem::path& path);
+    static std::vector<std::uint8_t> ReadAllBytes(const std::filesystem::path& path);
+};
+
+}  // namespace platform
