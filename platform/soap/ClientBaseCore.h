@@ -27,7 +27,7 @@ class ClientBaseCore : public std::enable_shared_from_this<ClientBaseCore> {
 
     const BasicHttpBinding& Binding() const { return binding_; }
     const EndpointAddress& Endpoint() const { return endpoint_; }
-    const std::shared_ptr<const ContractDescription>& Contract() const { return contract_; }
+    const std::shared_ptr<const ContractDescription>& Description() const { return contract_; }
     const std::shared_ptr<SoapEngine>& Engine() const { return engine_; }
     const std::shared_ptr<HttpCookieContainerManager>& CookieManager() const { return cookieManager_; }
     const std::shared_ptr<CommunicationObject>& Communication() const { return communication_; }

@@ -8,7 +8,7 @@
 namespace platform {
 
 ClientChannel::ClientChannel(ClientBaseCore& client)
-    : contract_(client.Contract()),
+    : contract_(client.Description()),
       endpoint_(client.Endpoint()),
       binding_(client.Binding()),
       engine_(client.Engine()),

@@ -30,6 +30,12 @@ class ClientChannel {
     std::shared_ptr<HttpCookieContainerManager> CookieContainerManager() const { return cookieManager_; }
 
   protected:
+    const std::shared_ptr<const ContractDescription>& Description() const { return contract_; }
+    // The wire name of the operation at this index of the contract.
+    const std::string& OperationName(std::size_t index) const {
+        return contract_->Operations().at(index).Name;
+    }
+
     // Sends the request; callback runs on a worker when the exchange has ended. A call that
     // cannot be sent (closed client, unusable address) completes with its error all the same.
     std::shared_ptr<IAsyncResult> BeginInvoke(const std::string& operation, const ObjectArray& args,

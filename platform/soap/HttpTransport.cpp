@@ -32,7 +32,8 @@ void HttpTransport::Submit(HttpRequest request, Completion done) {
         std::lock_guard lock(mutex_);
         if (!stopping_) {
             pending_.push_back(std::move(transfer));
-            curl_multi_wakeup(multi_);
+            hasPending_.store(true);
+            if (!spinning_.load()) curl_multi_wakeup(multi_);
             return;
         }
     }
@@ -80,21 +81,40 @@ void HttpTransport::Finish(CURL* easy, CURLcode code) {
 }
 
 void HttpTransport::Run() {
+    auto lastActivity = std::chrono::steady_clock::now();
     for (;;) {
         std::vector<std::unique_ptr<Transfer>> arrived;
-        {
+        if (hasPending_.load()) {
             std::lock_guard lock(mutex_);
             if (stopping_) break;
             arrived.swap(pending_);
+            hasPending_.store(false);
         }
+        bool active = !arrived.empty();
         for (auto& transfer : arrived) Start(std::move(transfer));
 
         int running = 0;
         curl_multi_perform(multi_, &running);
         int queued = 0;
         while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
-            if (message->msg == CURLMSG_DONE) Finish(message->easy_handle, message->data.result);
+            if (message->msg == CURLMSG_DONE) {
+                Finish(message->easy_handle, message->data.result);
+                active = true;
+            }
         }
+        const auto now = std::chrono::steady_clock::now();
+        if (active) lastActivity = now;
+        // Right after activity the next event is usually microseconds away on a fast network:
+        // look again at once instead of paying for a sleep and a wake-up.
+        if (now - lastActivity < SpinWindow) {
+            spinning_.store(true);
+            curl_multi_poll(multi_, nullptr, 0, 0, nullptr);
+            continue;
+        }
+        // Submit skips the wake-up while this thread spins; look once more after saying it no
+        // longer does, so that nothing submitted in between waits for the poll's time-out.
+        spinning_.store(false);
+        if (hasPending_.load()) continue;
         curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
 
@@ -119,6 +139,7 @@ void HttpTransport::Shutdown() {
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
+            hasPending_.store(true);
             curl_multi_wakeup(multi_);
         }
         thread_.join();

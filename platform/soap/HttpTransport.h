@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -35,6 +37,9 @@ class HttpTransport {
 
     bool IsIoThread() const;
 
+    // How long the I/O thread keeps polling without sleeping after an exchange started or ended.
+    static constexpr std::chrono::microseconds SpinWindow{500};
+
   private:
     struct Transfer {
         std::unique_ptr<HttpExchange> exchange;
@@ -57,6 +62,8 @@ class HttpTransport {
     std::mutex mutex_;
     std::vector<std::unique_ptr<Transfer>> pending_;  // submitted, not yet on the multi handle
     bool stopping_ = false;
+    std::atomic<bool> hasPending_{false};  // pending_ has work, or stopping_ is set
+    std::atomic<bool> spinning_{false};    // the I/O thread polls without sleeping
     std::once_flag shutdown_;
 
     // I/O thread only.

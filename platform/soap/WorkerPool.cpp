@@ -16,12 +16,13 @@ void WorkerPool::Post(std::function<void()> task) {
         std::unique_lock lock(state_->mutex);
         if (!state_->stopping) {
             state_->tasks.push_back(std::move(task));
+            state_->queued.store(state_->tasks.size());
             // Threads not running a task take queued work before they wait again.
             const std::size_t free = state_->threads.size() - state_->running;
             if (state_->tasks.size() > free && state_->threads.size() < maxThreads_) {
                 state_->threads.emplace_back([state = state_] { Work(state); });
                 state_->peak = std::max(state_->peak, state_->threads.size());
-            } else {
+            } else if (state_->sleeping > 0) {
                 lock.unlock();
                 state_->wake.notify_one();
             }
@@ -36,11 +37,22 @@ void WorkerPool::Work(const std::shared_ptr<State>& state) {
     for (;;) {
         if (state->tasks.empty()) {
             if (state->stopping) return;
+            // Completions come in bursts: look for the next one a little before sleeping.
+            lock.unlock();
+            const auto until = std::chrono::steady_clock::now() + SpinWindow;
+            while (state->queued.load() == 0 && !state->stopRequested.load() &&
+                   std::chrono::steady_clock::now() < until) {
+            }
+            lock.lock();
+            if (!state->tasks.empty() || state->stopping) continue;
+            ++state->sleeping;
             state->wake.wait(lock, [&] { return state->stopping || !state->tasks.empty(); });
+            --state->sleeping;
             continue;
         }
         auto task = std::move(state->tasks.front());
         state->tasks.pop_front();
+        state->queued.store(state->tasks.size());
         ++state->running;
         lock.unlock();
         task();
@@ -55,6 +67,7 @@ void WorkerPool::Shutdown() {
     {
         std::lock_guard lock(state_->mutex);
         state_->stopping = true;
+        state_->stopRequested.store(true);
         threads.swap(state_->threads);
     }
     state_->wake.notify_all();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -29,6 +31,9 @@ class WorkerPool {
     void Shutdown();
 
     bool IsWorkerThread() const;
+
+    // How long an idle worker keeps looking for work before it sleeps.
+    static constexpr std::chrono::microseconds SpinWindow{500};
     std::size_t ThreadCount() const;
     std::size_t PeakThreadCount() const;
 
@@ -41,6 +46,9 @@ class WorkerPool {
         std::deque<std::function<void()>> tasks;
         std::vector<std::thread> threads;
         std::size_t running = 0;
+        std::size_t sleeping = 0;
+        std::atomic<std::size_t> queued{0};  // tasks.size(), for spinning without the lock
+        std::atomic<bool> stopRequested{false};
         std::size_t peak = 0;
         bool stopping = false;
     };

@@ -273,14 +273,16 @@ TEST_F(HrServiceClientTest, EveryCallOfAnUnusableAddressCompletesWithAnError) {
 TEST_F(HrServiceClientTest, ASubscriberAddedNTimesRunsNTimesPerCompletion) {
     auto client = MakeClient();
     std::atomic<int> runs{0};
-    testsupport::Signal completions;
-    client->SubmitPunchCompleted.Subscribe(
-        [&](H&, const hr::SubmitPunchCompletedEventArgs&) { completions.Notify(); });
+    std::size_t expected = 0;
     for (int punch = 1; punch <= 3; ++punch) {
         // As a screen that subscribes again before every punch.
-        client->SubmitPunchCompleted.Subscribe([&](H&, const hr::SubmitPunchCompletedEventArgs&) { ++runs; });
+        client->SubmitPunchCompleted.Subscribe([&](H&, const hr::SubmitPunchCompletedEventArgs&) {
+            ++runs;
+            done.Notify();
+        });
         client->SubmitPunchAsync("key", "a", "c", "1.000000", "2.000000");
-        ASSERT_TRUE(completions.WaitFor(punch));
+        expected += punch;
+        ASSERT_TRUE(done.WaitFor(expected));
     }
     EXPECT_EQ(runs, 1 + 2 + 3);
 }

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <stdexcept>
 
 namespace testsupport {
@@ -57,8 +59,17 @@ LoopbackServer::LoopbackServer(std::size_t threads) : server_(std::make_unique<h
     };
     server_->Post(".*", handle);
     server_->Get(".*", handle);
+    // The library listens with a backlog of 5: many calls connecting at once would see their
+    // connections dropped and retried for seconds. Keep the socket to listen again, wider.
+    int listening = -1;
+    server_->set_socket_options([&listening](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        listening = sock;
+    });
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("the loopback server could not bind");
+    if (listening >= 0) ::listen(listening, SOMAXCONN);
     thread_ = std::thread([this] { server_->listen_after_bind(); });
 }
 

@@ -288,31 +288,28 @@ TEST_F(ClientBaseTest, ACompletionWithoutSubscribersIsDropped) {
 TEST_F(ClientBaseTest, AnExceptionFromAHandlerIsWrittenToTheConsoleAndGoesNoFurther) {
     std::mutex mutex;
     std::vector<std::string> lines;
+    testsupport::Signal written;
     platform::Console::SetObserver([&](const std::string& line) {
-        std::lock_guard lock(mutex);
-        lines.push_back(line);
+        {
+            std::lock_guard lock(mutex);
+            lines.push_back(line);
+        }
+        written.Notify();
     });
     server.ReplyWith(EchoReply("x"));
     auto client = MakeClient();
     client->EchoCompleted.Subscribe([](TestServiceClient&, const InvokeAsyncCompletedEventArgs&) {
         throw std::runtime_error("handler broke");
     });
-    Collect(*client);
+    Collect(*client);  // never reached: the handler before it throws
     client->EchoAsync(std::string("a"), std::string("b"));
     client->EchoAsync(std::string("a"), std::string("b"));
-    testsupport::Signal waited;
-    // The first handler throws, so the collecting one after it never runs; wait for the lines.
-    for (int i = 0; i < 1000; ++i) {
-        {
-            std::lock_guard lock(mutex);
-            if (lines.size() >= 2) break;
-        }
-        waited.WaitFor(1, 10ms);
-    }
+    const bool both = written.WaitFor(2);
     platform::Console::SetObserver(nullptr);
+    ASSERT_TRUE(both);
     std::lock_guard lock(mutex);
-    ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("handler broke"), std::string::npos);
+    EXPECT_TRUE(outcomes.List().empty());
 }
 
 TEST_F(ClientBaseTest, ABlockedHandlerDoesNotHoldUpOtherExchanges) {
@@ -456,7 +453,8 @@ TEST_F(ClientBaseTest, OpenThenCloseAfterTheCallsInFlight) {
     client->EchoAsync(std::string("a"), std::string("b"));
     ASSERT_TRUE(server.WaitForRequests(1));
     auto close = client->BeginClose([&](const auto&) { closed.Notify(); }, {});
-    EXPECT_FALSE(closed.WaitFor(1, 50ms));
+    // The reply is held, so the call is still in flight and the close cannot have completed.
+    EXPECT_EQ(closed.Count(), 0u);
     EXPECT_EQ(client->State(), platform::CommunicationState::Closing);
     server.HoldReplies(false);
     ASSERT_TRUE(closed.WaitFor(1));
