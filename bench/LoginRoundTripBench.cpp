@@ -37,25 +37,37 @@ Fixture& Shared() {
     return fixture;
 }
 
+// Round trips per benchmark iteration, on both sides.
+constexpr std::size_t Chain = 32;
+
+// Each completion handler starts the next call, as a screen's handler would, so the time is
+// the client's own: the harness does not wait for a thread hop after every reply.
 void LoginThroughClient(benchmark::State& state) {
     auto& fixture = Shared();
     auto client = std::make_shared<hr::HrServiceClient>(
         platform::BasicHttpBinding(), platform::EndpointAddress(fixture.server.Url("/HrService.svc")));
-    std::atomic<std::size_t> completed{0};
+    auto login = [&client] {
+        client->LoginAsync("li.lei", "secret", "D-1", "D-1", "iPhone 12", "17.2", "iOS/1.0");
+    };
+    std::atomic<std::size_t> left{0};
+    std::atomic<bool> chainDone{false};
     std::atomic<bool> failed{false};
     client->LoginCompleted.Subscribe([&](hr::HrServiceClient&, const hr::LoginCompletedEventArgs& e) {
         if (e.Error() != nullptr || !e.Result()) failed = true;
-        completed.fetch_add(1);
-    });
-    std::size_t started = 0;
-    for (auto _ : state) {
-        client->LoginAsync("li.lei", "secret", "D-1", "D-1", "iPhone 12", "17.2", "iOS/1.0");
-        ++started;
-        // The round trip ends when the handler has run; watch for that without sleeping, as the
-        // plain exchange below returns on its own thread.
-        while (completed.load() != started) {
+        if (left.fetch_sub(1) > 1) {
+            login();
+        } else {
+            chainDone = true;
+            chainDone.notify_one();
         }
+    });
+    for (auto _ : state) {
+        chainDone = false;
+        left = Chain;
+        login();
+        chainDone.wait(false);
     }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Chain));
     if (failed) state.SkipWithError("a call failed");
 }
 
@@ -88,9 +100,12 @@ void LoginPlainCurl(benchmark::State& state) {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
     bool failed = false;
     for (auto _ : state) {
-        body.clear();
-        failed = failed || curl_easy_perform(easy) != CURLE_OK || body.empty();
+        for (std::size_t i = 0; i < Chain; ++i) {
+            body.clear();
+            failed = failed || curl_easy_perform(easy) != CURLE_OK || body.empty();
+        }
     }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Chain));
     curl_easy_cleanup(easy);
     curl_slist_free_all(headers);
     if (failed) state.SkipWithError("an exchange failed");
