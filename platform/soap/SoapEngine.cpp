@@ -25,12 +25,42 @@ SoapEngine::~SoapEngine() {
     Shutdown();
 }
 
+class SoapEngine::OutstandingToken {
+  public:
+    explicit OutstandingToken(std::shared_ptr<std::atomic<std::size_t>> count) : count_(std::move(count)) {
+        count_->fetch_add(1);
+    }
+    ~OutstandingToken() { Release(); }
+    OutstandingToken(const OutstandingToken&) = delete;
+    OutstandingToken& operator=(const OutstandingToken&) = delete;
+    void Release() {
+        if (!released_.exchange(true)) count_->fetch_sub(1);
+    }
+
+  private:
+    std::shared_ptr<std::atomic<std::size_t>> count_;
+    std::atomic<bool> released_{false};
+};
+
 void SoapEngine::Submit(HttpRequest request, HttpTransport::Completion done) {
-    transport_.Submit(std::move(request), std::move(done));
+    auto token = std::make_shared<OutstandingToken>(outstanding_);
+    transport_.Submit(std::move(request), [token, done = std::move(done)](HttpResponse response) {
+        struct Release {
+            OutstandingToken& token;
+            ~Release() { token.Release(); }
+        } release{*token};
+        done(std::move(response));
+    });
 }
 
 void SoapEngine::Post(std::function<void()> step) {
-    workers_.Post(std::move(step));
+    workers_.Post([token = std::make_shared<OutstandingToken>(outstanding_), step = std::move(step)] {
+        struct Release {
+            OutstandingToken& token;
+            ~Release() { token.Release(); }
+        } release{*token};
+        step();
+    });
 }
 
 void SoapEngine::Shutdown() {

@@ -33,10 +33,19 @@ class SoapEngine {
     bool IsWorkerThread() const { return workers_.IsWorkerThread(); }
     std::size_t PeakWorkerCount() const { return workers_.PeakThreadCount(); }
 
+    // Exchanges and worker steps whose completion has not yet returned: a caller that waits
+    // for the client to settle waits until this is 0.
+    std::size_t OutstandingCount() const { return outstanding_->load(); }
+
     // Makes curl ready for threads; safe to call any number of times from anywhere.
     static void GlobalInit();
 
   private:
+    // Counts one piece of work until it has run or is dropped unrun.
+    class OutstandingToken;
+
+    // Shared with the tokens, which may outlive the engine on a worker left to finish.
+    std::shared_ptr<std::atomic<std::size_t>> outstanding_ = std::make_shared<std::atomic<std::size_t>>(0);
     WorkerPool workers_;
     HttpTransport transport_;
     std::atomic<bool> shutDown_{false};

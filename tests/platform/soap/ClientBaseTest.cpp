@@ -510,3 +510,26 @@ TEST(ClientConstructionTest, DefaultClientUsesTheContractsAddress) {
 }
 
 }  // namespace
+
+TEST_F(ClientBaseTest, ACallCountsAsOutstandingUntilItsCompletionHasReturned) {
+    server.ReplyWith(EchoReply("x"));
+    server.HoldReplies(true);
+    auto client = MakeClient();
+    auto engine = platform::SoapRuntime::CurrentEngine();
+    EXPECT_EQ(engine->OutstandingCount(), 0u);
+    std::atomic<std::size_t> countInHandler{0};
+    std::atomic<bool> shown{false};
+    client->EchoCompleted.Subscribe([&](TestServiceClient&, const InvokeAsyncCompletedEventArgs&) {
+        countInHandler = engine->OutstandingCount();
+        env.Loop().InvokeSync([&] { shown = true; });
+    });
+    client->EchoAsync(std::string("a"), std::monostate{});
+    client->EchoAsync(std::string("b"), std::monostate{});
+    ASSERT_TRUE(server.WaitForRequests(2));
+    EXPECT_EQ(engine->OutstandingCount(), 2u);
+    server.Release();
+    // Settled: the handlers' hops to the main thread have run and the handlers have returned.
+    ASSERT_TRUE(env.Loop().RunUntil([&] { return engine->OutstandingCount() == 0; }, 10s));
+    EXPECT_TRUE(shown);
+    EXPECT_GE(countInHandler.load(), 1u);
+}
