@@ -1,0 +1,118 @@
+#include "app/AppDelegate.h"
+
+#include <set>
+#include <stdexcept>
+#include <typeinfo>
+
+#include "app/AppTexts.h"
+#include "app/LoginViewController.h"
+#include "app/SettingsKeys.h"
+#include "platform/core/Console.h"
+#include "platform/core/Guid.h"
+#include "platform/push/APService.h"
+#include "platform/store/Keychain.h"
+#include "platform/store/UserDefaults.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UIWindow.h"
+
+namespace hr {
+namespace {
+
+constexpr int NotificationTypesBadgeSoundAlert = 7;
+
+platform::SecBytes Utf8Bytes(const std::string& text) {
+    return platform::SecBytes(text.begin(), text.end());
+}
+
+std::string Utf8Text(const std::optional<platform::SecBytes>& bytes) {
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+}  // namespace
+
+AppDelegate::AppDelegate() : LatestVersion(platform::Decimal::Parse("1.0")) {
+    ExportSelector(DidLoginSelector,
+                   [](const SelectorArgs&) { platform::Console::WriteLine(DidLoginLogLine); });
+    ExportSelector(AliasCallbackSelector,
+                   [](const SelectorArgs&) { platform::Console::WriteLine(AliasCallbackLogLine); });
+}
+
+AppDelegate::~AppDelegate() = default;
+
+std::shared_ptr<AppDelegate> AppDelegate::Shared() {
+    auto delegate =
+        std::dynamic_pointer_cast<AppDelegate>(platform::UIApplication::SharedApplication()->Delegate());
+    if (!delegate) throw std::bad_cast();
+    return delegate;
+}
+
+bool AppDelegate::FinishedLaunching(platform::UIApplication& /*application*/,
+                                    const std::optional<platform::Dictionary>& launchOptions) {
+    LoadDeviceIdentifier();
+    Window = std::make_shared<platform::UIWindow>(platform::UIScreen::MainScreen()->Bounds());
+    auto navigation = std::make_shared<platform::UINavigationController>();
+    navigation->PushViewController(std::make_shared<LoginViewController>(), false);
+    navigation->SetToolbarHidden(true, false);
+    navigation->SetNavigationBarHidden(true, false);
+    Window->SetRootViewController(navigation);
+    Window->MakeKeyAndVisible();
+    platform::APService::RegisterForRemoteNotificationTypes(NotificationTypesBadgeSoundAlert, {});
+    platform::APService::SetupWithOption(launchOptions ? &*launchOptions : nullptr);
+    return true;
+}
+
+void AppDelegate::LoadDeviceIdentifier() {
+    auto& keychain = platform::Keychain::Default();
+    platform::KeychainQuery query;
+    query.generic = Utf8Bytes(DeviceIdGenericTag);
+    platform::KeychainItem found;
+    if (keychain.QueryOne(query, found) == platform::SecStatusSuccess) {
+        DeviceIdentifier = Utf8Text(found.data);
+        return;
+    }
+    const std::string guid = platform::Guid::NewGuid().ToString();
+    platform::KeychainItem item;
+    item.label = DeviceIdLabel;
+    item.description = DeviceIdDescription;
+    item.account = DeviceIdLabel;
+    item.service = DeviceIdService;
+    item.comment = DeviceIdComment;
+    item.data = Utf8Bytes(guid);
+    item.generic = Utf8Bytes(DeviceIdGenericTag);
+    const int status = keychain.Add(item);
+    if (status == platform::SecStatusSuccess) {
+        DeviceIdentifier = guid;
+    } else if (status == platform::SecStatusDuplicateItem) {
+        // An identifier is stored after all: use that one, so requests never carry another.
+        platform::KeychainItem stored;
+        if (keychain.QueryOne(query, stored) == platform::SecStatusSuccess)
+            DeviceIdentifier = Utf8Text(stored.data);
+    }
+}
+
+void AppDelegate::WillEnterForeground(platform::UIApplication& application) {
+    application.SetApplicationIconBadgeNumber(-1);
+    application.SetApplicationIconBadgeNumber(0);
+    application.CancelAllLocalNotifications();
+    platform::APService::ResetBadge();
+}
+
+void AppDelegate::RegisteredForRemoteNotifications(platform::UIApplication& /*application*/,
+                                                   const std::vector<std::uint8_t>& deviceToken) {
+    platform::APService::RegisterDeviceToken(deviceToken);
+    auto alias = platform::UserDefaults::StandardUserDefaults().StringForKey(PushAliasKey);
+    if (alias && !alias->empty())
+        platform::APService::SetAlias(*alias, AliasCallbackSelector, shared_from_this());
+}
+
+void AppDelegate::ReceivedRemoteNotification(platform::UIApplication& /*application*/,
+                                             const platform::Dictionary& userInfo) {
+    platform::APService::HandleRemoteNotification(userInfo);
+}
+
+void AppDelegate::FailedToRegisterForRemoteNotifications(platform::UIApplication& /*application*/,
+                                                         const std::string& /*error*/) {}
+
+}  // namespace hr

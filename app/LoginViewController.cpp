@@ -1,0 +1,7 @@
+#include "app/LoginViewController.h"
+
+namespace hr {
+
+LoginViewController::LoginViewController() = default;
+
+}  // namespace hr
