@@ -40,7 +40,6 @@ constexpr int TitledByScreenFeature = 10;
 
 constexpr float MenuSpacing = 220;
 constexpr platform::CGSize ScrollContentSize{320, 600};
-constexpr int ErrorBannerKind = 0;
 
 template <typename T>
 std::shared_ptr<T> Sender(const platform::NSObject::SelectorArgs& args) {
@@ -149,7 +148,7 @@ void HomeViewController::BuildMenu(const std::optional<std::vector<FunctionEntry
         MenuGridLayout layout(MenuSpacing);
         layout.LayoutButtons(scrollView, MenuItems);
     } catch (const std::exception&) {
-        MessageBanner::Show(ErrorTitle, FailureText, ErrorBannerKind);
+        MessageBanner::Show(ErrorTitle, FailureText, MessageBanner::ErrorKind);
     }
 }
 

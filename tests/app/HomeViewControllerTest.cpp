@@ -10,6 +10,7 @@
 #include "app/SharedTexts.h"
 #include "host/backoffice/DemoData.h"
 #include "platform/ui/UIColor.h"
+#include "platform/ui/UIMessageBannerManager.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITabBarController.h"
@@ -121,8 +122,11 @@ TEST(HomeViewControllerTest, AMissingFunctionListShowsAnErrorBannerAndNoMenu) {
     screen.Show(HomeScreen::User(std::nullopt));
     EXPECT_TRUE(screen.MenuButtons().empty());
     EXPECT_TRUE(screen.home->MenuItems.empty());
-    EXPECT_EQ(screen.driver.TransientMessages(),
-              (Titles{std::string(hr::ErrorTitle) + " " + hr::FailureText}));
+    const auto banners = platform::UIMessageBannerManager::SharedInstance().Banners();
+    ASSERT_EQ(banners.size(), 1u);
+    EXPECT_EQ(banners[0]->Title(), hr::ErrorTitle);
+    EXPECT_EQ(banners[0]->Text(), hr::FailureText);
+    EXPECT_EQ(banners[0]->Kind(), platform::UIMessageBannerKind::Error);
     EXPECT_EQ(screen.home->lblUserName->Text(), "Alice Archer");
 
     HomeScreen signedOut;
