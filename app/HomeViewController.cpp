@@ -41,11 +41,6 @@ constexpr int TitledByScreenFeature = 10;
 constexpr float MenuSpacing = 220;
 constexpr platform::CGSize ScrollContentSize{320, 600};
 
-template <typename T>
-std::shared_ptr<T> Sender(const platform::NSObject::SelectorArgs& args) {
-    return platform::ActionSender<T>(args);
-}
-
 void BuildInterface(platform::InterfaceFile& file) {
     auto root = file.View();
     const auto bounds = root->Bounds();
@@ -81,18 +76,23 @@ void BuildInterface(platform::InterfaceFile& file) {
 
 HomeViewController::HomeViewController() : UIViewController(HomeNibName) {
     ExportSelector("setBackgroundImageView:", [this](const SelectorArgs& args) {
-        backgroundImageView = Sender<platform::UIImageView>(args);
+        backgroundImageView = platform::ActionSender<platform::UIImageView>(args);
     });
-    ExportSelector("setHeadImageView:",
-                   [this](const SelectorArgs& args) { headImageView = Sender<platform::UIImageView>(args); });
-    ExportSelector("setLblHeader:",
-                   [this](const SelectorArgs& args) { lblHeader = Sender<platform::UILabel>(args); });
-    ExportSelector("setLblUserInfo:",
-                   [this](const SelectorArgs& args) { lblUserInfo = Sender<platform::UILabel>(args); });
-    ExportSelector("setLblUserName:",
-                   [this](const SelectorArgs& args) { lblUserName = Sender<platform::UILabel>(args); });
-    ExportSelector("setScrollView:",
-                   [this](const SelectorArgs& args) { scrollView = Sender<platform::UIScrollView>(args); });
+    ExportSelector("setHeadImageView:", [this](const SelectorArgs& args) {
+        headImageView = platform::ActionSender<platform::UIImageView>(args);
+    });
+    ExportSelector("setLblHeader:", [this](const SelectorArgs& args) {
+        lblHeader = platform::ActionSender<platform::UILabel>(args);
+    });
+    ExportSelector("setLblUserInfo:", [this](const SelectorArgs& args) {
+        lblUserInfo = platform::ActionSender<platform::UILabel>(args);
+    });
+    ExportSelector("setLblUserName:", [this](const SelectorArgs& args) {
+        lblUserName = platform::ActionSender<platform::UILabel>(args);
+    });
+    ExportSelector("setScrollView:", [this](const SelectorArgs& args) {
+        scrollView = platform::ActionSender<platform::UIScrollView>(args);
+    });
 }
 
 void HomeViewController::Register() {
