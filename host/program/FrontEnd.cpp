@@ -9,6 +9,7 @@
 #include "platform/ui/UIKitState.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextView.h"
+#include "platform/ui/UIViewDescription.h"
 #include "platform/ui/UIWindow.h"
 
 namespace host {
@@ -39,24 +40,68 @@ FrontEnd::FrontEnd(platform::Environment& environment, Options options, BusyProb
       driver_(environment) {}
 
 FrontEnd::Outcome FrontEnd::Perform(const std::string& line) {
-    std::optional<Command> command;
+    Outcome outcome;
     try {
-        command = Command::Parse(line);
-        if (!command) return {};
+        const auto first = line.find_first_not_of(" \t\r");
+        if (first != std::string::npos && line[first] != '#') outcome.echo = line;
+        const auto command = Command::Parse(line);
+        if (!command) return outcome;
+        outcome.echo = Echo(line, *command);
         switch (command->kind) {
             case Command::Kind::Help:
-                return {Command::HelpText()};
+                outcome.text = Command::HelpText();
+                return outcome;
             case Command::Kind::Quit:
-                return {"", true};
+                outcome.quit = true;
+                return outcome;
             default:
                 Execute(*command);
         }
     } catch (const CommandError& error) {
-        return {std::string("error: ") + error.what() + "\n"};
+        outcome.text = std::string("error: ") + error.what() + "\n";
+        return outcome;
     } catch (const platform::UIDriverError& error) {
-        return {std::string("error: ") + error.what() + "\n"};
+        outcome.text = std::string("error: ") + error.what() + "\n";
+        return outcome;
     }
-    return {Screen()};
+    outcome.text = Screen();
+    return outcome;
+}
+
+std::string FrontEnd::Echo(const std::string& line, const Command& command) {
+    if (command.kind != Command::Kind::Type) return line;
+    const auto field = TypeTarget(command);
+    if (!field || !field->SecureTextEntry()) return line;
+    // A transcript shows a secret as the screen does.
+    std::string masked;
+    for (const unsigned char c : command.args.back())
+        if ((c & 0xC0) != 0x80) masked += "\u2022";
+    std::string echo = "type ";
+    if (command.args.size() == 2) echo += platform::UIViewDescription::Quote(command.args[0]) + " ";
+    return echo + masked;
+}
+
+std::shared_ptr<platform::UITextField> FrontEnd::TypeTarget(const Command& command) {
+    const auto alerts = driver_.Alerts();
+    const bool alertWithFields = !alerts.empty() && !alerts.front().Fields.empty();
+    auto alertField = [&](long index) -> std::shared_ptr<platform::UITextField> {
+        const auto& views = environment_.Service<platform::UIKitState>().AlertWindow()->Subviews();
+        auto alert = views.empty() ? nullptr : std::dynamic_pointer_cast<platform::UIAlertView>(views.back());
+        if (!alert) return nullptr;
+        try {
+            return alert->GetTextField(index);
+        } catch (const std::out_of_range&) {
+            return nullptr;
+        }
+    };
+    if (command.args.size() == 2) {
+        const auto index = Number(command.args[0]);
+        if (alertWithFields && index) return alertField(*index);
+        return driver_.Find<platform::UITextField>(command.args[0]);
+    }
+    if (alertWithFields) return alertField(0);
+    return std::dynamic_pointer_cast<platform::UITextField>(
+        environment_.Service<platform::UIKitState>().FirstResponder());
 }
 
 std::string FrontEnd::Screen() {

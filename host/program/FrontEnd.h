@@ -8,6 +8,7 @@
 #include "host/program/Command.h"
 #include "platform/core/Environment.h"
 #include "platform/ui/UIDriver.h"
+#include "platform/ui/UITextField.h"
 
 namespace host {
 
@@ -29,6 +30,7 @@ class FrontEnd {
     using BusyProbe = std::function<bool()>;
 
     struct Outcome {
+        std::string echo;  // the command as a transcript shows it: typed secrets masked
         std::string text;  // what to print: the screen, an error line or the help
         bool quit = false;
     };
@@ -42,6 +44,9 @@ class FrontEnd {
 
   private:
     void Execute(const Command& command);
+    // The field a type command writes to: null when there is none.
+    std::shared_ptr<platform::UITextField> TypeTarget(const Command& command);
+    std::string Echo(const std::string& line, const Command& command);
     void Type(const Command& command);
     void ChooseButton(const std::string& name);
     void ChooseTab(const std::string& name);

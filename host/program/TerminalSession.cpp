@@ -4,13 +4,6 @@
 
 namespace host {
 
-namespace {
-bool IsCommandLine(const std::string& line) {
-    const auto first = line.find_first_not_of(" \t\r");
-    return first != std::string::npos && line[first] != '#';
-}
-}  // namespace
-
 TerminalSession::TerminalSession(platform::Environment& environment, FrontEnd& frontEnd, Options options)
     : environment_(environment), frontEnd_(frontEnd), options_(options) {}
 
@@ -33,7 +26,6 @@ TerminalSession::End TerminalSession::Run(std::istream& in, std::ostream& out,
                 if (options_.prompt) out << std::endl;
                 break;
             }
-            if (options_.echo && IsCommandLine(line)) out << "> " << line << "\n";
             outcome = {};
             bool performed = false;
             if (!loop.InvokeSync([&] {
@@ -44,6 +36,7 @@ TerminalSession::End TerminalSession::Run(std::istream& in, std::ostream& out,
                 end = End::ClientStopped;
                 break;
             }
+            if (options_.echo && !outcome.echo.empty()) out << "> " << outcome.echo << "\n";
             if (outcome.quit) {
                 end = End::Quit;
                 break;

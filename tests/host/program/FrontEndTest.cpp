@@ -204,6 +204,15 @@ TEST_F(FrontEndTest, SaysWhatAPersonCouldNotDo) {
     for (const auto& [line, said] : cases) EXPECT_EQ(Step(line), said) << line;
 }
 
+TEST_F(FrontEndTest, TheEchoMasksWhatIsTypedIntoSecureFields) {
+    EXPECT_EQ(frontEnd->Perform("type #txtSecret sécret").echo, "type \"txtSecret\" ••••••");
+    EXPECT_EQ(frontEnd->Perform("type txtName  bob").echo, "type txtName  bob");
+    Step("tap txtSecret");
+    EXPECT_EQ(frontEnd->Perform("type \"a b\"").echo, "type •••");
+    EXPECT_EQ(frontEnd->Perform("dance").echo, "dance");
+    EXPECT_EQ(frontEnd->Perform("  # note").echo, "");
+}
+
 TEST_F(FrontEndTest, HelpQuitAndForeground) {
     EXPECT_EQ(Step("help"), host::Command::HelpText());
     EXPECT_TRUE(frontEnd->Perform("quit").quit);
