@@ -1,0 +1,116 @@
+#include "tests/app/ClientTest.h"
+
+#include <algorithm>
+
+#include "app/AppDelegate.h"
+#include "app/RegisterAppClasses.h"
+#include "app/SettingsKeys.h"
+#include "platform/net/NetworkConditions.h"
+#include "platform/net/NetworkReachability.h"
+#include "platform/store/UserDefaults.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIWindow.h"
+#include "service/ServiceTexts.h"
+#include "service/WireNames.h"
+
+namespace apptest {
+
+using namespace std::chrono_literals;
+
+ClientTest::ClientTest() {
+    office.Start();
+    hr::RegisterAppClasses();
+    SetEntry(Entry());
+    Prepare();
+}
+
+ClientTest::~ClientTest() {
+    driver_.reset();
+    application_.reset();
+}
+
+void ClientTest::Prepare() {
+    hr::WireNames::Current().SetDirectoryServiceAddress(office.DirectoryAddress());
+    test.Env().Service<platform::NetworkConditions>().SetForcedFlags(platform::Reachable);
+    driver_ = std::make_unique<platform::UIDriver>(test.Env());
+}
+
+host::ServiceInfo ClientTest::Entry() {
+    host::ServiceInfo entry;
+    entry.serviceAddress = office.ServiceAddress();
+    entry.latestVersion = "1.0";
+    entry.forceUpdate = "0";
+    entry.downloadAddress = "https://apps.example.com/hrclient";
+    entry.webBaseAddress = office.WebBaseAddress();
+    return entry;
+}
+
+void ClientTest::SetEntry(host::ServiceInfo entry, const std::string& code) {
+    office.Data().SetServiceInfo(code, {std::move(entry)});
+}
+
+void ClientTest::StoreConfiguration(const std::string& code) {
+    auto& settings = platform::UserDefaults::StandardUserDefaults();
+    settings.SetString(office.ServiceAddress(), hr::ServiceAddressKey);
+    settings.SetString(code, hr::ServiceCodeKey);
+    settings.Synchronize();
+}
+
+std::shared_ptr<platform::UIApplication> ClientTest::Launch(const std::optional<platform::Dictionary>& launchOptions) {
+    application_ = platform::UIApplication::Launch({"hrclient"}, "", "AppDelegate", launchOptions);
+    driver().Settle();
+    return application_;
+}
+
+void ClientTest::Restart() {
+    driver_.reset();
+    application_.reset();
+    test.Restart();
+    Prepare();
+}
+
+hr::AppDelegate& ClientTest::App() {
+    return *hr::AppDelegate::Shared();
+}
+
+std::shared_ptr<platform::UIViewController> ClientTest::TopScreen() {
+    auto navigation = std::dynamic_pointer_cast<platform::UINavigationController>(
+        App().Window->RootViewController());
+    return navigation ? navigation->TopViewController() : nullptr;
+}
+
+std::string ClientTest::TopScreenName() {
+    auto top = TopScreen();
+    return top ? top->ExportedClassName() : std::string();
+}
+
+void ClientTest::WaitFor(const std::function<bool()>& done, const std::string& what) {
+    const bool reached = test.Loop().RunUntil(
+        [&] {
+            driver().Settle();
+            return done();
+        },
+        10s);
+    ASSERT_TRUE(reached) << "waited in vain for " << what << "; the screen:\n" << Screen();
+}
+
+void ClientTest::WaitForMessage(const std::string& text) {
+    WaitFor([&] { return ShowsMessage(text); }, "the message \"" + text + "\"");
+}
+
+void ClientTest::Advance(std::chrono::milliseconds by) {
+    test.Loop().Advance(by);
+    driver().Settle();
+}
+
+bool ClientTest::ShowsMessage(const std::string& text) {
+    auto messages = Messages();
+    return std::find(messages.begin(), messages.end(), text) != messages.end();
+}
+
+bool ClientTest::Busy() {
+    return Screen().find("busy") != std::string::npos;
+}
+
+}  // namespace apptest
