@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Clock.h"
+
 namespace platform {
 
 // How a view describes itself to the UI driver: one line of the printed screen.
@@ -19,6 +21,8 @@ struct UIViewDescription {
 
     // A text in double quotes on one line: quotes, backslashes and line breaks escaped.
     static std::string Quote(std::string_view text);
+    // How long a passing message still stands, for its detail: "3 s left", "2.5 s left".
+    static std::string TimeLeft(Duration left);
 };
 
 }  // namespace platform
