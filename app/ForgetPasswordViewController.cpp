@@ -22,9 +22,6 @@ namespace {
 using platform::CGRect;
 
 constexpr int ToastMilliseconds = 5000;
-constexpr int ErrorBanner = 0;
-constexpr int SuccessBanner = 1;
-constexpr int InformationBanner = 2;
 
 std::shared_ptr<platform::UITextField> MakePasswordField(CGRect frame) {
     auto field = std::make_shared<platform::UITextField>(frame);
@@ -187,12 +184,12 @@ void ForgetPasswordViewController::OnResetPasswordCompleted(const Weak& screen, 
 void ForgetPasswordViewController::ShowResetResult(bool failed, bool reset) {
     HideOverlay();
     if (failed) {
-        MessageBanner::Show(ErrorTitle, FailureText, InformationBanner);
+        MessageBanner::Show(ErrorTitle, FailureText, MessageBanner::InformationKind);
     } else if (reset) {
-        MessageBanner::Show(SuccessTitle, ResetSucceededText, SuccessBanner);
+        MessageBanner::Show(SuccessTitle, ResetSucceededText, MessageBanner::SuccessKind);
         NavigationController()->PopViewController(true);
     } else {
-        MessageBanner::Show(ErrorTitle, ResetFailedText, ErrorBanner);
+        MessageBanner::Show(ErrorTitle, ResetFailedText, MessageBanner::ErrorKind);
     }
 }
 

@@ -22,13 +22,6 @@
 #include "views/MessageBanner.h"
 
 namespace hr {
-namespace {
-
-constexpr int ErrorBanner = 0;
-constexpr int SuccessBanner = 1;
-
-}  // namespace
-
 void LoginViewController::WireLoginHandlers() {
     auto* loop = &loop_;
     const auto screen = Self();
@@ -65,7 +58,7 @@ void LoginViewController::LoginButtonClicked() {
     ShowOverlay();
     if (ConnectivityChecker::GetInternetStatus() == ConnectionKind::None) {
         HideOverlay();
-        MessageBanner::Show(ErrorTitle, NetworkErrorText, ErrorBanner);
+        MessageBanner::Show(ErrorTitle, NetworkErrorText, MessageBanner::ErrorKind);
         return;
     }
     const auto shortVersion = platform::Bundle::MainBundle().ObjectForInfoDictionaryKey(ShortVersionKey);
@@ -101,16 +94,16 @@ void LoginViewController::OnLoginCompleted(const Weak& screen, platform::RunLoop
 
 void LoginViewController::ShowLoginError() {
     HideOverlay();
-    MessageBanner::Show(ErrorTitle, LoginErrorText, ErrorBanner);
+    MessageBanner::Show(ErrorTitle, LoginErrorText, MessageBanner::ErrorKind);
 }
 
 void LoginViewController::ShowLoginException() {
     HideOverlay();
-    MessageBanner::Show(ErrorTitle, FailureText, ErrorBanner);
+    MessageBanner::Show(ErrorTitle, FailureText, MessageBanner::ErrorKind);
 }
 
 void LoginViewController::ShowLoginFailure(const UserRecord& user) {
-    MessageBanner::Show(LoginFailedTitle, user.Status.value_or(""), ErrorBanner);
+    MessageBanner::Show(LoginFailedTitle, user.Status.value_or(""), MessageBanner::ErrorKind);
     HideOverlay();
 }
 
@@ -157,7 +150,7 @@ void LoginViewController::OpenHome(bool shiftListFailed) {
     settings.SetString(alias, PushAliasKey);
     settings.Synchronize();
     // A failed shift list does not keep a signed-in user out: no reminders, a banner, home.
-    if (shiftListFailed) MessageBanner::Show(ErrorTitle, ShiftListFailedText, ErrorBanner);
+    if (shiftListFailed) MessageBanner::Show(ErrorTitle, ShiftListFailedText, MessageBanner::ErrorKind);
 }
 
 void LoginViewController::AskDeviceBinding(const UserRecord& user) {
@@ -186,7 +179,7 @@ void LoginViewController::OnBindingAlertClicked(long buttonIndex) {
     if (BindingMode == WireNames::Current().BindingInputMode()) {
         text = TrimWhiteSpace(BindingAlert->GetTextField(0)->Text());
         if (text.empty()) {
-            MessageBanner::Show(ErrorTitle, BindingEmptyInputText, ErrorBanner);
+            MessageBanner::Show(ErrorTitle, BindingEmptyInputText, MessageBanner::ErrorKind);
             return;
         }
     }
@@ -216,17 +209,17 @@ void LoginViewController::OnDeviceBindingCompleted(const Weak& screen, platform:
 
 void LoginViewController::ShowBindingSucceeded() {
     HideOverlay();
-    MessageBanner::Show(SuccessTitle, BindingSucceededText, SuccessBanner);
+    MessageBanner::Show(SuccessTitle, BindingSucceededText, MessageBanner::SuccessKind);
 }
 
 void LoginViewController::ShowBindingFailed() {
     HideOverlay();
-    MessageBanner::Show(ErrorTitle, BindingFailedText, ErrorBanner);
+    MessageBanner::Show(ErrorTitle, BindingFailedText, MessageBanner::ErrorKind);
 }
 
 void LoginViewController::ShowBindingError() {
     HideOverlay();
-    MessageBanner::Show(ErrorTitle, FailureText, ErrorBanner);
+    MessageBanner::Show(ErrorTitle, FailureText, MessageBanner::ErrorKind);
 }
 
 }  // namespace hr

@@ -37,14 +37,16 @@ class AppDelegateTest : public ClientTest {
 TEST_F(AppDelegateTest, LaunchPutsTheSignInScreenUnderHiddenBarsAndRegistersForPush) {
     StoreConfiguration();
     Launch();
-    auto navigation = std::dynamic_pointer_cast<platform::UINavigationController>(App().Window->RootViewController());
+    auto navigation =
+        std::dynamic_pointer_cast<platform::UINavigationController>(App().Window->RootViewController());
     ASSERT_NE(navigation, nullptr);
     EXPECT_TRUE(App().Window->IsKeyWindow());
     EXPECT_EQ(navigation->ViewControllers().size(), 1u);
     EXPECT_EQ(TopScreenName(), "LoginViewController");
     EXPECT_TRUE(navigation->NavigationBarHidden());
     EXPECT_TRUE(navigation->ToolbarHidden());
-    EXPECT_EQ(PushCallNames(), (std::vector<std::string>{"RegisterForRemoteNotificationTypes", "SetupWithOption"}));
+    EXPECT_EQ(PushCallNames(),
+              (std::vector<std::string>{"RegisterForRemoteNotificationTypes", "SetupWithOption"}));
     EXPECT_EQ(PushCalls("RegisterForRemoteNotificationTypes"), (std::vector<std::string>{"[7,[]]"}));
     EXPECT_EQ(PushCalls("SetupWithOption"), (std::vector<std::string>{"[null]"}));
     // The session starts empty, with its defaults.
@@ -56,7 +58,8 @@ TEST_F(AppDelegateTest, LaunchPutsTheSignInScreenUnderHiddenBarsAndRegistersForP
 
 TEST_F(AppDelegateTest, LaunchOptionsReachThePushLibraryUnchangedAndOpenNoScreen) {
     StoreConfiguration();
-    const auto options = platform::Dictionary::parse(R"({"remote":{"aps":{"alert":"New bulletin"},"key":"B7"}})");
+    const auto options =
+        platform::Dictionary::parse(R"({"remote":{"aps":{"alert":"New bulletin"},"key":"B7"}})");
     Launch(options);
     EXPECT_EQ(PushCalls("SetupWithOption"), (std::vector<std::string>{"[" + options.dump() + "]"}));
     EXPECT_EQ(TopScreenName(), "LoginViewController");
@@ -150,7 +153,8 @@ TEST_F(AppDelegateTest, ReceivedNotificationGoesToThePushLibraryAlone) {
     platform::PushService::Current().DeliverRemoteNotification(
         platform::Dictionary::parse(R"({"aps":{"alert":"Hello"}})"));
     driver().Settle();
-    EXPECT_EQ(PushCalls("HandleRemoteNotification"), (std::vector<std::string>{R"([{"aps":{"alert":"Hello"}}])"}));
+    EXPECT_EQ(PushCalls("HandleRemoteNotification"),
+              (std::vector<std::string>{R"([{"aps":{"alert":"Hello"}}])"}));
     EXPECT_EQ(Screen(), screenBefore);
 }
 

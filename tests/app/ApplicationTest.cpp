@@ -24,8 +24,9 @@ TEST(ApplicationTest, AnExceptionEscapingTheLoopIsWrittenToTheConsoleAndEndsTheE
     EXPECT_EQ(hr::Application::Main({"hrclient"}), 0);
     EXPECT_TRUE(console.Contains("std::runtime_error: the loop broke"));
     EXPECT_TRUE(platform::UnhandledExceptions::HasHandler());
-    EXPECT_NE(std::dynamic_pointer_cast<hr::AppDelegate>(platform::UIApplication::SharedApplication()->Delegate()),
-              nullptr);
+    EXPECT_NE(
+        std::dynamic_pointer_cast<hr::AppDelegate>(platform::UIApplication::SharedApplication()->Delegate()),
+        nullptr);
 }
 
 TEST(ApplicationTest, TheEntryReturnsWhenTheLoopStops) {

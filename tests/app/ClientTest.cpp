@@ -57,7 +57,8 @@ void ClientTest::StoreConfiguration(const std::string& code) {
     settings.Synchronize();
 }
 
-std::shared_ptr<platform::UIApplication> ClientTest::Launch(const std::optional<platform::Dictionary>& launchOptions) {
+std::shared_ptr<platform::UIApplication> ClientTest::Launch(
+    const std::optional<platform::Dictionary>& launchOptions) {
     application_ = platform::UIApplication::Launch({"hrclient"}, "", "AppDelegate", launchOptions);
     driver().Settle();
     return application_;
@@ -75,8 +76,8 @@ hr::AppDelegate& ClientTest::App() {
 }
 
 std::shared_ptr<platform::UIViewController> ClientTest::TopScreen() {
-    auto navigation = std::dynamic_pointer_cast<platform::UINavigationController>(
-        App().Window->RootViewController());
+    auto navigation =
+        std::dynamic_pointer_cast<platform::UINavigationController>(App().Window->RootViewController());
     return navigation ? navigation->TopViewController() : nullptr;
 }
 
