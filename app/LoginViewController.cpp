@@ -61,13 +61,13 @@ void BuildLoginInterface(platform::InterfaceFile& file) {
     view->AddSubview(background);
     file.Action(background, UIControlEvent::TouchDown, "BackgroundTouchDown:");
 
-    auto userName = file.Outlet("txtUserName", MakeField(CGRect(30, 200, 260, 44), false));
-    auto password = file.Outlet("txtPassword", MakeField(CGRect(30, 254, 260, 44), true));
-    auto login = file.Outlet("btnLogin", std::make_shared<platform::UIButton>(CGRect(30, 320, 260, 44)));
+    auto userName = file.Outlet("txtUserName", MakeField(CGRect(30, 150, 260, 44), false));
+    auto password = file.Outlet("txtPassword", MakeField(CGRect(30, 204, 260, 44), true));
+    auto login = file.Outlet("btnLogin", std::make_shared<platform::UIButton>(CGRect(30, 300, 260, 44)));
     login->SetTitle(LoginButtonTitle, UIControlState::Normal);
     login->SetBackgroundColor(platform::UIColor::FromRGB(0, 122, 255));
     login->SetTitleColor(platform::UIColor::White(), UIControlState::Normal);
-    auto forget = file.Outlet("btnForget", std::make_shared<platform::UIButton>(CGRect(170, 374, 120, 30)));
+    auto forget = file.Outlet("btnForget", std::make_shared<platform::UIButton>(CGRect(170, 354, 120, 30)));
     forget->SetTitleColor(platform::UIColor::FromRGB(0, 122, 255), UIControlState::Normal);
     for (const std::shared_ptr<platform::UIView>& v :
          std::initializer_list<std::shared_ptr<platform::UIView>>{userName, password, login, forget})

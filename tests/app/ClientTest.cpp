@@ -9,10 +9,12 @@
 #include "platform/net/NetworkReachability.h"
 #include "platform/store/UserDefaults.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIMessageBannerManager.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
 #include "service/ServiceTexts.h"
 #include "service/WireNames.h"
+#include "views/MyToolBar.h"
 
 namespace apptest {
 
@@ -105,9 +107,39 @@ void ClientTest::Advance(std::chrono::milliseconds by) {
     driver().Settle();
 }
 
+void ClientTest::TapSignInToolbarButton(std::size_t index) {
+    auto login = App().Window->RootViewController()->ChildViewControllers().front();
+    for (const auto& view : login->View()->Subviews()) {
+        if (auto toolbar = std::dynamic_pointer_cast<hr::MyToolBar>(view)) {
+            ASSERT_LT(index, toolbar->Subviews().size());
+            driver().Tap(toolbar->Subviews()[index]);
+            return;
+        }
+    }
+    FAIL() << "the sign-in screen has no toolbar";
+}
+
 bool ClientTest::ShowsMessage(const std::string& text) {
     auto messages = Messages();
     return std::find(messages.begin(), messages.end(), text) != messages.end();
+}
+
+std::optional<platform::CGPoint> ClientTest::ToastCenter(const std::string& text) {
+    for (const auto& window : platform::UIApplication::SharedApplication()->Windows())
+        for (const auto& view : window->Subviews()) {
+            const auto description = view->Describe();
+            if (description.Kind == "toast" && description.Text == text && view->Alpha() > 0)
+                return view->Center();
+        }
+    return std::nullopt;
+}
+
+std::vector<std::string> ClientTest::Banners() {
+    std::vector<std::string> banners;
+    for (const auto& banner : platform::UIMessageBannerManager::SharedInstance().Banners())
+        banners.push_back(banner->Title() + " | " + banner->Text() + " | " +
+                          platform::UIMessageBannerView::NameOfKind(banner->Kind()));
+    return banners;
 }
 
 bool ClientTest::Busy() {

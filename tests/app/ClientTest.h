@@ -62,9 +62,16 @@ class ClientTest : public ::testing::Test {
     // Moves the virtual clock (toasts, banners, fades) and lets the screen settle.
     void Advance(std::chrono::milliseconds by);
 
+    // Taps a button of the sign-in screen's own toolbar: 0 checks for an update, 1 opens set-up.
+    void TapSignInToolbarButton(std::size_t index);
+
     std::string Screen() { return driver().DescribeScreen(); }
     std::vector<std::string> Messages() { return driver().TransientMessages(); }
     bool ShowsMessage(const std::string& text);
+    // The centre of the toast with the text (none when it is not on screen).
+    std::optional<platform::CGPoint> ToastCenter(const std::string& text);
+    // The banners on show as "title | text | kind", the oldest first.
+    std::vector<std::string> Banners();
     bool Busy();
     platform::UIDriver& driver() { return *driver_; }
 
