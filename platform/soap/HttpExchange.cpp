@@ -1,0 +1,127 @@
+#include "platform/soap/HttpExchange.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+#include "platform/soap/CommunicationException.h"
+
+namespace platform {
+namespace {
+
+std::string Trimmed(const char* data, std::size_t length) {
+    std::string s(data, length);
+    auto last = s.find_last_not_of("\r\n \t");
+    return last == std::string::npos ? std::string() : s.substr(0, last + 1);
+}
+
+}  // namespace
+
+HttpExchange::HttpExchange(HttpRequest request) : request_(std::move(request)) {
+    headers_ = curl_slist_append(headers_, "Content-Type: text/xml; charset=utf-8");
+    headers_ = curl_slist_append(headers_, ("SOAPAction: \"" + request_.SoapAction + "\"").c_str());
+    // A 100-continue round trip would only add latency to every larger request.
+    headers_ = curl_slist_append(headers_, "Expect:");
+    if (request_.Cookies) {
+        auto cookies = request_.Cookies->CookieHeader();
+        if (!cookies.empty()) headers_ = curl_slist_append(headers_, ("Cookie: " + cookies).c_str());
+    }
+}
+
+HttpExchange::~HttpExchange() {
+    curl_slist_free_all(headers_);
+}
+
+void HttpExchange::Configure(CURL* easy) {
+    curl_easy_setopt(easy, CURLOPT_URL, request_.Url.c_str());
+    // Only web addresses: a stored address must not make curl read files or talk other protocols.
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request_.Body.data());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.Body.size()));
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers_);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request_.ConnectTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request_.TotalTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request_.MaxReplySize));
+    curl_easy_setopt(easy, CURLOPT_TCP_NODELAY, 1L);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpExchange::OnWrite);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpExchange::OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer_);
+}
+
+std::size_t HttpExchange::OnWrite(char* data, std::size_t size, std::size_t count, void* self) {
+    auto* exchange = static_cast<HttpExchange*>(self);
+    const std::size_t length = size * count;
+    if (exchange->body_.size() + length > exchange->request_.MaxReplySize) {
+        exchange->tooLarge_ = true;
+        return 0;  // ends the transfer with CURLE_WRITE_ERROR
+    }
+    exchange->body_.append(data, length);
+    return length;
+}
+
+std::size_t HttpExchange::OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
+    auto* exchange = static_cast<HttpExchange*>(self);
+    const std::size_t length = size * count;
+    if (length > 5 && std::strncmp(data, "HTTP/", 5) == 0) {
+        // "HTTP/1.1 404 Not Found": keep the reason of the last status line.
+        auto line = Trimmed(data, length);
+        auto first = line.find(' ');
+        auto second = first == std::string::npos ? std::string::npos : line.find(' ', first + 1);
+        exchange->reason_ = second == std::string::npos ? std::string() : line.substr(second + 1);
+    } else if (exchange->request_.Cookies && length > 11 && strncasecmp(data, "Set-Cookie:", 11) == 0) {
+        exchange->request_.Cookies->SetCookie(Trimmed(data + 11, length - 11));
+    }
+    return length;
+}
+
+HttpResponse HttpExchange::Finish(CURL* easy, CURLcode code) {
+    HttpResponse response;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.Status);
+    const std::string cause = errorBuffer_[0] != '\0' ? errorBuffer_ : curl_easy_strerror(code);
+    const std::string where = " (" + request_.Url + ")";
+    auto fail = [&](CommunicationErrorKind kind, const std::string& what) {
+        response.Error = std::make_exception_ptr(CommunicationException(kind, what + ": " + cause + where));
+    };
+    switch (code) {
+        case CURLE_OK:
+            response.Reason = std::move(reason_);
+            response.Body = std::move(body_);
+            break;
+        case CURLE_URL_MALFORMAT:
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            fail(CommunicationErrorKind::InvalidAddress, "The service address is not usable");
+            break;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            fail(CommunicationErrorKind::HostNotFound, "The service host was not found");
+            break;
+        case CURLE_COULDNT_CONNECT:
+            fail(CommunicationErrorKind::ConnectionFailed, "Could not connect to the service");
+            break;
+        case CURLE_OPERATION_TIMEDOUT:
+            fail(CommunicationErrorKind::Timeout, "The service did not answer in time");
+            break;
+        case CURLE_FILESIZE_EXCEEDED:
+            fail(CommunicationErrorKind::ReplyTooLarge,
+                 "The reply is over the limit of " + std::to_string(request_.MaxReplySize) + " bytes");
+            break;
+        case CURLE_WRITE_ERROR:
+            if (tooLarge_) {
+                fail(CommunicationErrorKind::ReplyTooLarge,
+                     "The reply is over the limit of " + std::to_string(request_.MaxReplySize) + " bytes");
+                break;
+            }
+            [[fallthrough]];
+        default:
+            fail(CommunicationErrorKind::Transport, "The exchange with the service failed");
+            break;
+    }
+    if (response.Error) response.Status = 0;
+    return response;
+}
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#include "platform/soap/SoapCall.h"
+
+#include <curl/curl.h>
+
+#include "platform/soap/CommunicationException.h"
+#include "platform/soap/SoapEnvelope.h"
+
+namespace platform {
+
+HttpRequest SoapCall::MakeRequest(const std::string& url, const std::string& ns,
+                                  const OperationDescription& op, const ObjectArray& arguments,
+                                  const SoapCallLimits& limits, std::shared_ptr<CookieContainer> cookies) {
+    HttpRequest request;
+    request.Url = url;
+    request.SoapAction = op.Action;
+    request.Body = SoapEnvelope::BuildRequest(ns, op, arguments);
+    request.ConnectTimeout = limits.ConnectTimeout;
+    request.TotalTimeout = limits.TotalTimeout;
+    request.MaxReplySize = limits.MaxReplySize;
+    request.Cookies = std::move(cookies);
+    return request;
+}
+
+SoapValue SoapCall::ReadResponse(const std::string& ns, const OperationDescription& op,
+                                 const HttpResponse& response) {
+    if (response.Error) std::rethrow_exception(response.Error);
+    try {
+        return SoapEnvelope::ReadReply(ns, op, response.Status, response.Body);
+    } catch (CommunicationException& e) {
+        if (e.Kind() == CommunicationErrorKind::HttpStatus && !response.Reason.empty())
+            throw CommunicationException::Status(response.Status, response.Reason);
+        throw;
+    }
+}
+
+std::exception_ptr SoapCall::InvalidAddressError(const std::string& address) {
+    return std::make_exception_ptr(CommunicationException(
+        CommunicationErrorKind::InvalidAddress,
+        "The service address \"" + address + "\" is not an absolute http or https address"));
+}
+
+HttpResponse SoapCall::Perform(void* easyHandle, HttpRequest request) {
+    CURL* easy = static_cast<CURL*>(easyHandle);
+    curl_easy_reset(easy);
+    HttpExchange exchange(std::move(request));
+    exchange.Configure(easy);
+    CURLcode code = curl_easy_perform(easy);
+    return exchange.Finish(easy, code);
+}
+
+}  // namespace platform

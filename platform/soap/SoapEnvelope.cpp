@@ -1,0 +1,205 @@
+#include "platform/soap/SoapEnvelope.h"
+
+#include <pugixml.hpp>
+#include <sstream>
+#include <stdexcept>
+#include <string_view>
+
+#include "platform/soap/CommunicationException.h"
+
+namespace platform {
+namespace {
+
+std::string_view LocalName(std::string_view qualified) {
+    auto colon = qualified.find(':');
+    return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
+}
+
+std::string_view Prefix(std::string_view qualified) {
+    auto colon = qualified.find(':');
+    return colon == std::string_view::npos ? std::string_view() : qualified.substr(0, colon);
+}
+
+// The namespace a prefix stands for at a node: the nearest declaration on it or above it.
+std::string ResolvePrefix(pugi::xml_node node, std::string_view prefix) {
+    const std::string attribute = prefix.empty() ? "xmlns" : "xmlns:" + std::string(prefix);
+    for (; node; node = node.parent()) {
+        if (node.type() != pugi::node_element) continue;
+        if (auto a = node.attribute(attribute.c_str())) return a.value();
+    }
+    return {};
+}
+
+bool Is(pugi::xml_node element, std::string_view local, std::string_view ns) {
+    return element.type() == pugi::node_element && LocalName(element.name()) == local &&
+           ResolvePrefix(element, Prefix(element.name())) == ns;
+}
+
+pugi::xml_node FirstElement(pugi::xml_node parent) {
+    for (auto child : parent.children())
+        if (child.type() == pugi::node_element) return child;
+    return {};
+}
+
+pugi::xml_node ChildByLocalName(pugi::xml_node parent, std::string_view local) {
+    for (auto child : parent.children())
+        if (child.type() == pugi::node_element && LocalName(child.name()) == local) return child;
+    return {};
+}
+
+bool IsNil(pugi::xml_node element) {
+    for (auto a : element.attributes()) {
+        std::string_view name = a.name();
+        if (LocalName(name) != "nil" || Prefix(name).empty()) continue;
+        if (ResolvePrefix(element, Prefix(name)) != SoapEnvelope::InstanceNamespace) continue;
+        std::string_view v = a.value();
+        return v == "true" || v == "1";
+    }
+    return false;
+}
+
+std::string TextOf(pugi::xml_node element) {
+    std::string text;
+    for (auto child : element.children())
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
+    return text;
+}
+
+bool HasElementChildren(pugi::xml_node element) {
+    return static_cast<bool>(FirstElement(element));
+}
+
+std::string_view TrimXmlSpace(std::string_view s) {
+    const char* space = " \t\r\n";
+    auto first = s.find_first_not_of(space);
+    if (first == std::string_view::npos) return {};
+    auto last = s.find_last_not_of(space);
+    return s.substr(first, last - first + 1);
+}
+
+std::string ElementText(pugi::xml_node parent, std::string_view local) {
+    auto child = ChildByLocalName(parent, local);
+    return child ? TextOf(child) : std::string();
+}
+
+void WriteValue(pugi::xml_node element, const SoapValue& value) {
+    if (std::holds_alternative<std::monostate>(value)) {
+        element.append_attribute("xsi:nil") = "true";
+    } else if (const auto* text = std::get_if<std::string>(&value)) {
+        element.text().set(text->c_str());
+    } else {
+        element.text().set(std::get<bool>(value) ? "true" : "false");
+    }
+}
+
+std::string Save(const pugi::xml_document& doc) {
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+    return out.str();
+}
+
+pugi::xml_node AppendEnvelope(pugi::xml_document& doc) {
+    auto decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "utf-8";
+    auto envelope = doc.append_child("s:Envelope");
+    envelope.append_attribute("xmlns:s") = SoapEnvelope::EnvelopeNamespace;
+    envelope.append_attribute("xmlns:xsi") = SoapEnvelope::InstanceNamespace;
+    return envelope.append_child("s:Body");
+}
+
+[[noreturn]] void FailReply(long httpStatus, CommunicationErrorKind kind, const std::string& message) {
+    // Without a SOAP answer, a bad status says more than the unreadable body.
+    if (httpStatus != 200) throw CommunicationException::Status(httpStatus, message);
+    throw CommunicationException(kind, message);
+}
+
+}  // namespace
+
+std::string SoapEnvelope::BuildRequest(const std::string& ns, const OperationDescription& operation,
+                                       const ObjectArray& arguments) {
+    if (arguments.size() != operation.ParameterNames.size())
+        throw std::invalid_argument(operation.Name + " takes " +
+                                    std::to_string(operation.ParameterNames.size()) + " arguments, not " +
+                                    std::to_string(arguments.size()));
+    pugi::xml_document doc;
+    auto body = AppendEnvelope(doc);
+    auto request = body.append_child(operation.Name.c_str());
+    request.append_attribute("xmlns") = ns.c_str();
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+        WriteValue(request.append_child(operation.ParameterNames[i].c_str()), arguments[i]);
+    return Save(doc);
+}
+
+std::string SoapEnvelope::BuildFault(const std::string& faultCode, const std::string& faultString) {
+    pugi::xml_document doc;
+    auto body = AppendEnvelope(doc);
+    auto fault = body.append_child("s:Fault");
+    fault.append_child("faultcode").text().set(faultCode.c_str());
+    fault.append_child("faultstring").text().set(faultString.c_str());
+    return Save(doc);
+}
+
+SoapValue SoapEnvelope::ReadReply(const std::string& ns, const OperationDescription& operation,
+                                  long httpStatus, const std::string& body) {
+    pugi::xml_document doc;
+    auto parsed = doc.load_buffer(body.data(), body.size(), pugi::parse_default, pugi::encoding_auto);
+    if (!parsed) {
+        FailReply(httpStatus, CommunicationErrorKind::MalformedReply,
+                  std::string("The reply is not well-formed XML: ") + parsed.description() + " at offset " +
+                      std::to_string(parsed.offset));
+    }
+    auto envelope = doc.document_element();
+    if (!Is(envelope, "Envelope", EnvelopeNamespace))
+        FailReply(httpStatus, CommunicationErrorKind::MalformedReply, "The reply is not a SOAP 1.1 envelope");
+    pugi::xml_node soapBody;
+    for (auto child : envelope.children())
+        if (Is(child, "Body", EnvelopeNamespace)) soapBody = child;
+    if (!soapBody)
+        FailReply(httpStatus, CommunicationErrorKind::MalformedReply, "The reply has no SOAP body");
+
+    auto first = FirstElement(soapBody);
+    if (Is(first, "Fault", EnvelopeNamespace)) {
+        throw CommunicationException::Fault(ElementText(first, "faultcode"),
+                                            ElementText(first, "faultstring"), httpStatus);
+    }
+    if (httpStatus != 200) throw CommunicationException::Status(httpStatus, {});
+
+    pugi::xml_node response;
+    for (auto child : soapBody.children())
+        if (Is(child, operation.ResponseElement, ns)) response = child;
+    if (!response)
+        throw CommunicationException(CommunicationErrorKind::MissingResult,
+                                     "The reply has no " + operation.ResponseElement + " element");
+    if (operation.ResultKind == SoapResultKind::None) return std::monostate{};
+
+    pugi::xml_node result;
+    for (auto child : response.children()) {
+        if (child.type() != pugi::node_element || LocalName(child.name()) != operation.ResultElement)
+            continue;
+        auto childNs = ResolvePrefix(child, Prefix(child.name()));
+        if (childNs == ns || childNs.empty()) {
+            result = child;
+            break;
+        }
+    }
+    if (!result)
+        throw CommunicationException(CommunicationErrorKind::MissingResult,
+                                     "The reply has no " + operation.ResultElement + " element");
+
+    if (operation.ResultKind == SoapResultKind::Text) {
+        if (IsNil(result)) return std::monostate{};
+        if (HasElementChildren(result))
+            throw CommunicationException(CommunicationErrorKind::WrongResultType,
+                                         "The result of " + operation.Name + " is not a text");
+        return TextOf(result);
+    }
+    std::string text;
+    if (!IsNil(result) && !HasElementChildren(result)) text = std::string(TrimXmlSpace(TextOf(result)));
+    if (text == "true" || text == "1") return true;
+    if (text == "false" || text == "0") return false;
+    throw CommunicationException(CommunicationErrorKind::WrongResultType,
+                                 "The result of " + operation.Name + " is not a boolean");
+}
+
+}  // namespace platform

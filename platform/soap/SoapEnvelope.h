@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "platform/soap/OperationDescription.h"
+#include "platform/soap/SoapValue.h"
+
+namespace platform {
+
+// SOAP 1.1 envelopes, built and read with pugixml.
+class SoapEnvelope {
+  public:
+    static constexpr const char* EnvelopeNamespace = "http://schemas.xmlsoap.org/soap/envelope/";
+    static constexpr const char* InstanceNamespace = "http://www.w3.org/2001/XMLSchema-instance";
+
+    // The request: <operation xmlns="ns"> with one child per parameter, in order; an absent
+    // value is sent with xsi:nil="true". Throws std::invalid_argument when the argument count
+    // does not match the operation.
+    static std::string BuildRequest(const std::string& ns, const OperationDescription& operation,
+                                    const ObjectArray& arguments);
+
+    // Reads the reply of one exchange into the operation's result, or throws
+    // CommunicationException (fault, HTTP status, malformed, missing or mistyped result).
+    static SoapValue ReadReply(const std::string& ns, const OperationDescription& operation, long httpStatus,
+                               const std::string& body);
+
+    // A fault envelope, as a server would send it (for loopback servers and tests).
+    static std::string BuildFault(const std::string& faultCode, const std::string& faultString);
+};
+
+}  // namespace platform

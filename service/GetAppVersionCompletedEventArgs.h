@@ -1,0 +1,12 @@
+#pragma once
+
+#include "service/ResultCompletedEventArgs.h"
+
+namespace hr {
+
+class GetAppVersionCompletedEventArgs : public ResultCompletedEventArgs<std::optional<std::string>> {
+  public:
+    using ResultCompletedEventArgs::ResultCompletedEventArgs;
+};
+
+}  // namespace hr

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "platform/soap/CommunicationException.h"
+#include "platform/soap/SoapEnvelope.h"
+#include "tests/platform/soap/TestServiceClient.h"
+#include "tests/support/SoapReplies.h"
+
+namespace {
+
+using platform::CommunicationErrorKind;
+using platform::CommunicationException;
+using platform::SoapEnvelope;
+using platform::SoapValue;
+using testsupport::SoapReplies;
+
+const platform::OperationDescription& Op(const std::string& name) {
+    return soaptest::ITestService::Contract()->Operation(name);
+}
+
+TEST(SoapEnvelopeTest, RequestIsTheWrappedOperationWithItsParametersInOrder) {
+    auto body = SoapEnvelope::BuildRequest(soaptest::Ns, Op("Echo"), {std::string("one"), std::monostate{}});
+    EXPECT_EQ(body,
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+              "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+              "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><s:Body>"
+              "<Echo xmlns=\"http://example.test/svc/\"><first>one</first><second xsi:nil=\"true\"/></Echo>"
+              "</s:Body></s:Envelope>");
+}
+
+TEST(SoapEnvelopeTest, TextIsEscapedAndNonAsciiTravelsAsUtf8) {
+    const std::string tricky = "a<b & c>d \"q\" 'p' \xE5\xBC\xA0\xE4\xB8\x89 \xC3\xA9";
+    auto body = SoapEnvelope::BuildRequest(soaptest::Ns, Op("Echo"), {tricky, std::string()});
+    EXPECT_NE(body.find("a&lt;b &amp; c&gt;d"), std::string::npos);
+    EXPECT_NE(body.find("\xE5\xBC\xA0\xE4\xB8\x89"), std::string::npos);
+    EXPECT_EQ(testsupport::ElementText(body, "first"), tricky);
+    EXPECT_EQ(testsupport::ElementText(body, "second"), "");
+}
+
+TEST(SoapEnvelopeTest, BooleansAndEmptyOperations) {
+    EXPECT_NE(SoapEnvelope::BuildRequest(soaptest::Ns, Op("Flag"), {true}).find("<value>true</value>"),
+              std::string::npos);
+    EXPECT_NE(SoapEnvelope::BuildRequest(soaptest::Ns, Op("Ping"), {})
+                  .find("<Ping xmlns=\"http://example.test/svc/\"/>"),
+              std::string::npos);
+    EXPECT_THROW(SoapEnvelope::BuildRequest(soaptest::Ns, Op("Flag"), {}), std::invalid_argument);
+}
+
+struct ReplyCase {
+    const char* name;
+    const char* operation;
+    long status;
+    std::string body;
+    std::optional<CommunicationErrorKind> error;
+    SoapValue expected;
+};
+
+std::string Wrap(const std::string& inner) {
+    return SoapReplies::Envelope(inner);
+}
+
+class ReadReplyTest : public testing::TestWithParam<ReplyCase> {};
+
+TEST_P(ReadReplyTest, ReadsTheResultOrFailsWithItsCause) {
+    const auto& c = GetParam();
+    if (c.error) {
+        try {
+            SoapEnvelope::ReadReply(soaptest::Ns, Op(c.operation), c.status, c.body);
+            FAIL() << "no failure";
+        } catch (const CommunicationException& e) {
+            EXPECT_EQ(e.Kind(), *c.error) << e.what();
+        }
+    } else {
+        EXPECT_EQ(SoapEnvelope::ReadReply(soaptest::Ns, Op(c.operation), c.status, c.body), c.expected);
+    }
+}
+
+const std::string ns = soaptest::Ns;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadReplyTest,
+    testing::Values(
+        ReplyCase{"Text", "Echo", 200, SoapReplies::Result(ns, "Echo", "x<y"), {}, std::string("x<y")},
+        ReplyCase{"Nil", "Echo", 200, SoapReplies::Result(ns, "Echo", std::nullopt), {}, std::monostate{}},
+        ReplyCase{"EmptyText", "Echo", 200, SoapReplies::Result(ns, "Echo", ""), {}, std::string()},
+        ReplyCase{"OtherPrefixes",
+                  "Echo",
+                  200,
+                  "<e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\"><e:Body>"
+                  "<r:EchoResponse xmlns:r=\"http://example.test/svc/\"><r:EchoResult>v</r:EchoResult>"
+                  "</r:EchoResponse></e:Body></e:Envelope>",
+                  {},
+                  std::string("v")},
+        ReplyCase{"CData",
+                  "Echo",
+                  200,
+                  Wrap("<EchoResponse xmlns=\"" + ns +
+                       "\"><EchoResult><![CDATA[<a>]]></EchoResult></EchoResponse>"),
+                  {},
+                  std::string("<a>")},
+        ReplyCase{"True", "Flag", 200, SoapReplies::Result(ns, "Flag", "true"), {}, true},
+        ReplyCase{"One", "Flag", 200, SoapReplies::Result(ns, "Flag", " 1 "), {}, true},
+        ReplyCase{"False", "Flag", 200, SoapReplies::Result(ns, "Flag", "false"), {}, false},
+        ReplyCase{"Zero", "Flag", 200, SoapReplies::Result(ns, "Flag", "0"), {}, false},
+        ReplyCase{"EmptyResponse", "Ping", 200, SoapReplies::Empty(ns, "Ping"), {}, std::monostate{}},
+        ReplyCase{"NotABoolean",
+                  "Flag",
+                  200,
+                  SoapReplies::Result(ns, "Flag", "yes"),
+                  CommunicationErrorKind::WrongResultType,
+                  {}},
+        ReplyCase{"NilBoolean",
+                  "Flag",
+                  200,
+                  SoapReplies::Result(ns, "Flag", std::nullopt),
+                  CommunicationErrorKind::WrongResultType,
+                  {}},
+        ReplyCase{"TextWithElements",
+                  "Echo",
+                  200,
+                  Wrap("<EchoResponse xmlns=\"" + ns + "\"><EchoResult><a>1</a></EchoResult></EchoResponse>"),
+                  CommunicationErrorKind::WrongResultType,
+                  {}},
+        ReplyCase{"NoResult",
+                  "Echo",
+                  200,
+                  SoapReplies::Empty(ns, "Echo"),
+                  CommunicationErrorKind::MissingResult,
+                  {}},
+        ReplyCase{"OtherOperation",
+                  "Echo",
+                  200,
+                  SoapReplies::Result(ns, "Flag", "true"),
+                  CommunicationErrorKind::MissingResult,
+                  {}},
+        ReplyCase{"WrongNamespace",
+                  "Echo",
+                  200,
+                  SoapReplies::Result("urn:other", "Echo", "v"),
+                  CommunicationErrorKind::MissingResult,
+                  {}},
+        ReplyCase{"NotXml", "Echo", 200, "<<<", CommunicationErrorKind::MalformedReply, {}},
+        ReplyCase{"Truncated",
+                  "Echo",
+                  200,
+                  SoapReplies::Result(ns, "Echo", "v").substr(0, 60),
+                  CommunicationErrorKind::MalformedReply,
+                  {}},
+        ReplyCase{"NotAnEnvelope",
+                  "Echo",
+                  200,
+                  "<html><body>hi</body></html>",
+                  CommunicationErrorKind::MalformedReply,
+                  {}},
+        ReplyCase{"Fault500",
+                  "Echo",
+                  500,
+                  SoapReplies::Fault("s:Server", "boom"),
+                  CommunicationErrorKind::Fault,
+                  {}},
+        ReplyCase{"Fault200",
+                  "Echo",
+                  200,
+                  SoapReplies::Fault("s:Client", "bad"),
+                  CommunicationErrorKind::Fault,
+                  {}},
+        ReplyCase{
+            "Status404Html", "Echo", 404, "<html>not here</html>", CommunicationErrorKind::HttpStatus, {}},
+        ReplyCase{"Status500Empty", "Echo", 500, "", CommunicationErrorKind::HttpStatus, {}},
+        ReplyCase{"Status503WithResult",
+                  "Echo",
+                  503,
+                  SoapReplies::Result(ns, "Echo", "v"),
+                  CommunicationErrorKind::HttpStatus,
+                  {}}),
+    [](const testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
+
+TEST(SoapEnvelopeTest, FaultCarriesItsCodeAndString) {
+    try {
+        SoapEnvelope::ReadReply(soaptest::Ns, Op("Echo"), 500,
+                                SoapReplies::Fault("s:Server", "Object not found"));
+        FAIL();
+    } catch (const CommunicationException& e) {
+        EXPECT_STREQ(e.what(), "Object not found");
+        EXPECT_EQ(e.FaultCode(), "s:Server");
+        EXPECT_EQ(e.HttpStatusCode(), 500);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "service/RecordReader.h"
+#include "service/ServiceTexts.h"
+
+namespace {
+
+using hr::RecordReader;
+using hr::ReplyFormatError;
+
+TEST(RecordReaderTest, ALoginReplyWithEverything) {
+    auto user = RecordReader::ReadUserRecord(R"({
+        "Success": true, "Status": "OK", "BindingMode": "0", "UserKey": "K1", "Spare1": "s1",
+        "PersonId": "P-1", "Spare2": null, "InfoPart1": "Dept", "DisplayName": "Li Lei", "Spare3": "s3",
+        "InfoPart2": "Team", "InfoPart3": "Site",
+        "Profile": {"Field1": "a", "Field2": "b", "Field3": "c", "Field4": "d", "Field5": "e", "Field6": "f"},
+        "Functions": [{"FeatureCode": "F0001", "Title": "Schedule"}, {"FeatureCode": "F0002", "Title": "Leave"}]})");
+    EXPECT_TRUE(user.Success);
+    EXPECT_EQ(user.Status, "OK");
+    EXPECT_EQ(user.UserKey, "K1");
+    EXPECT_EQ(user.PersonId, "P-1");
+    EXPECT_EQ(user.Spare2, std::nullopt);
+    EXPECT_EQ(user.DisplayName, "Li Lei");
+    ASSERT_TRUE(user.Profile);
+    EXPECT_EQ(user.Profile->Field6, "f");
+    ASSERT_TRUE(user.Functions);
+    ASSERT_EQ(user.Functions->size(), 2u);
+    EXPECT_EQ((*user.Functions)[1].FeatureCode, "F0002");
+    EXPECT_EQ((*user.Functions)[1].Title, "Leave");
+}
+
+TEST(RecordReaderTest, MissingMembersKeepTheirDefaults) {
+    auto user = RecordReader::ReadUserRecord(R"({"Status": "UNBOUND", "UserKey": "K"})");
+    EXPECT_FALSE(user.Success);
+    EXPECT_EQ(user.Status, "UNBOUND");
+    EXPECT_EQ(user.BindingMode, std::nullopt);
+    EXPECT_FALSE(user.Profile);  // no default record is made
+    EXPECT_FALSE(user.Functions);
+
+    auto partial =
+        RecordReader::ReadUserRecord(R"({"Success": true, "Profile": {"Field2": "x", "Field5": "y"}})");
+    ASSERT_TRUE(partial.Profile);
+    EXPECT_EQ(partial.Profile->Field1, "0");
+    EXPECT_EQ(partial.Profile->Field2, "x");
+    EXPECT_EQ(partial.Profile->Field3, "0");
+    EXPECT_EQ(partial.Profile->Field4, hr::ProfileDefaultText);
+    EXPECT_EQ(partial.Profile->Field5, "y");
+    EXPECT_EQ(partial.Profile->Field6, hr::ProfileDefaultText);
+
+    auto nulled = RecordReader::ReadUserRecord(R"({"Profile": {"Field1": null}, "Functions": null})");
+    EXPECT_EQ(nulled.Profile->Field1, std::nullopt);
+    EXPECT_FALSE(nulled.Functions);
+}
+
+TEST(RecordReaderTest, UndeclaredMembersAreIgnoredAndCaseIsIgnoredWhenNothingMatchesExactly) {
+    auto user = RecordReader::ReadUserRecord(
+        R"({"success": true, "STATUS": "x", "status": "y", "Extra": {"a": [1]}, "userkey": 42})");
+    EXPECT_TRUE(user.Success);
+    EXPECT_EQ(user.Status, "y");  // the last of the members that match
+    EXPECT_EQ(user.UserKey, "42");
+    auto exact = RecordReader::ReadUserRecord(R"({"status": "lower", "Status": "exact", "STATUS": "upper"})");
+    EXPECT_EQ(exact.Status, "exact");
+
+    auto shifts = RecordReader::ReadShiftList(
+        R"([{"date": "2026-01-05", "StartTime": "08:30", "EndTime": "", "Room": 7}])");
+    ASSERT_EQ(shifts.size(), 1u);
+    EXPECT_EQ(shifts[0].Date, "2026-01-05");
+    EXPECT_EQ(shifts[0].EndTime, "");
+}
+
+TEST(RecordReaderTest, DirectoryReplies) {
+    auto list = RecordReader::ReadServiceInfoList(
+        R"([{"ServiceAddress":"http://h/HrService.svc","LatestVersion":"1.50","ForceUpdate":"1",
+             "DownloadAddress":"http://h/get","WebBaseAddress":"http://h/web/","Other":1}, {}])");
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].ServiceAddress, "http://h/HrService.svc");
+    EXPECT_EQ(list[0].LatestVersion, "1.50");
+    EXPECT_EQ(list[0].WebBaseAddress, "http://h/web/");
+    EXPECT_EQ(list[1].ForceUpdate, std::nullopt);
+    EXPECT_TRUE(RecordReader::ReadServiceInfoList("[]").empty());
+}
+
+TEST(RecordReaderTest, OneJsonStringReadsAsItsValue) {
+    EXPECT_EQ(RecordReader::ReadString(R"("SUCCESS")"), "SUCCESS");
+    EXPECT_EQ(RecordReader::ReadString(R"("line\n\"q\"")"), "line\n\"q\"");
+    EXPECT_EQ(RecordReader::ReadString("null"), std::nullopt);
+    auto version = RecordReader::ReadAppVersion(R"({"Version": "2.1", "Unknown": true})");
+    EXPECT_EQ(version.Version, "2.1");
+    EXPECT_EQ(version.Description, std::nullopt);
+}
+
+TEST(RecordReaderTest, RepliesOfTheWrongShapeFail) {
+    struct Case {
+        const char* what;
+        std::function<void()> read;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"not json", [] { RecordReader::ReadUserRecord("<html>"); }},
+             {"empty text", [] { RecordReader::ReadServiceInfoList(""); }},
+             {"array for a record", [] { RecordReader::ReadUserRecord("[]"); }},
+             {"null for a record", [] { RecordReader::ReadUserRecord("null"); }},
+             {"object for a list", [] { RecordReader::ReadShiftList("{}"); }},
+             {"null entry", [] { RecordReader::ReadServiceInfoList("[null]"); }},
+             {"text that is an object", [] { RecordReader::ReadUserRecord(R"({"Status": {}})"); }},
+             {"success that is a word", [] { RecordReader::ReadUserRecord(R"({"Success": "yes"})"); }},
+             {"profile that is a text", [] { RecordReader::ReadUserRecord(R"({"Profile": "p"})"); }},
+             {"functions that are an object", [] { RecordReader::ReadUserRecord(R"({"Functions": {}})"); }},
+             {"string that is a number", [] { RecordReader::ReadString("12"); }},
+         }) {
+        EXPECT_THROW(c.read(), ReplyFormatError) << c.what;
+    }
+}
+
+TEST(RecordReaderTest, SuccessAcceptsTheUsualBooleanForms) {
+    EXPECT_TRUE(RecordReader::ReadUserRecord(R"({"Success": "True"})").Success);
+    EXPECT_TRUE(RecordReader::ReadUserRecord(R"({"Success": 1})").Success);
+    EXPECT_FALSE(RecordReader::ReadUserRecord(R"({"Success": false})").Success);
+    EXPECT_FALSE(RecordReader::ReadUserRecord(R"({"Success": null})").Success);
+}
+
+}  // namespace
