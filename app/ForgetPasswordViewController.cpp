@@ -35,9 +35,9 @@ std::shared_ptr<platform::UITextField> MakePasswordField(CGRect frame) {
 void BuildForgetPasswordInterface(platform::InterfaceFile& file) {
     const auto view = file.View();
     view->SetBackgroundColor(platform::UIColor::FromRGB(237, 237, 237));
-    auto password = file.Outlet("txtPassword", MakePasswordField(CGRect(20, 40, 280, 44)));
-    auto confirm = file.Outlet("txtConfirmPassword", MakePasswordField(CGRect(20, 94, 280, 44)));
-    auto button = file.Outlet("btnConfirm", std::make_shared<platform::UIButton>(CGRect(20, 160, 280, 44)));
+    auto password = file.Outlet("txtPassword", MakePasswordField(CGRect(20, 84, 280, 44)));
+    auto confirm = file.Outlet("txtConfirmPassword", MakePasswordField(CGRect(20, 138, 280, 44)));
+    auto button = file.Outlet("btnConfirm", std::make_shared<platform::UIButton>(CGRect(20, 204, 280, 44)));
     button->SetBackgroundColor(platform::UIColor::FromRGB(0, 122, 255));
     button->SetTitleColor(platform::UIColor::White(), platform::UIControlState::Normal);
     view->AddSubview(password);

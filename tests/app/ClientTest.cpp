@@ -52,6 +52,21 @@ void ClientTest::SetEntry(host::ServiceInfo entry, const std::string& code) {
     office.Data().SetServiceInfo(code, {std::move(entry)});
 }
 
+host::UserAccount ClientTest::User(const std::string& userName, const std::string& password) {
+    host::UserAccount user;
+    user.userName = userName;
+    user.password = password;
+    user.userKey = "K-" + userName;
+    user.personId = "P-" + userName;
+    user.displayName = "Name of " + userName;
+    user.infoPart1 = "HR";
+    user.infoPart2 = "Shenzhen";
+    user.infoPart3 = "E1042";
+    user.profile = std::array<std::string, 6>{"11", "12", "13", "14", "15", "16"};
+    user.functions = {{"F0001", "Schedule"}, {"F0002", "Attendance"}};
+    return user;
+}
+
 void ClientTest::StoreConfiguration(const std::string& code) {
     auto& settings = platform::UserDefaults::StandardUserDefaults();
     settings.SetString(office.ServiceAddress(), hr::ServiceAddressKey);

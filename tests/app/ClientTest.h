@@ -39,6 +39,9 @@ class ClientTest : public ::testing::Test {
     host::ServiceInfo Entry();
     void SetEntry(host::ServiceInfo entry, const std::string& code = ServiceCode);
 
+    // An account of the back office that signs in at once, with its functions and shifts.
+    host::UserAccount User(const std::string& userName, const std::string& password);
+
     // The two settings a completed set-up leaves behind.
     void StoreConfiguration(const std::string& code = ServiceCode);
 
