@@ -1,8 +1,10 @@
 #include "app/AppDelegate.h"
 #include "app/AppTexts.h"
+#include "app/ForgetPasswordViewController.h"
 #include "app/SharedTexts.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITextField.h"
+#include "service/HrServiceClient.h"
 #include "tests/app/ClientTest.h"
 
 namespace apptest {
@@ -110,6 +112,7 @@ TEST_F(ForgetPasswordTest, RefusedResetStaysAndAnAcceptedOneReturnsToSignIn) {
 
     user.resetAccepted = true;
     office.Data().AddUser(user);
+    auto screen = std::dynamic_pointer_cast<hr::ForgetPasswordViewController>(TopScreen());
     driver().Tap("btnConfirm");
     WaitFor([&] { return TopScreenName() == "LoginViewController"; }, "the way back to sign-in");
     EXPECT_EQ(Banners(), (std::vector<std::string>{std::string(hr::SuccessTitle) + " | " +
@@ -120,6 +123,8 @@ TEST_F(ForgetPasswordTest, RefusedResetStaysAndAnAcceptedOneReturnsToSignIn) {
     EXPECT_EQ(resets[1].Value("userName"), "bob");
     EXPECT_EQ(resets[1].Value("deviceId"), App().DeviceIdentifier);
     EXPECT_EQ(office.Data().FindUser("bob")->password, "n3w pass ");
+    // Two confirmations on one client: each reply reached one handler.
+    EXPECT_EQ(screen->Client->ResetPasswordCompleted.SubscriberCount(), 1u);
     // The sign-in screen is as it was, and nothing was stored on the device.
     EXPECT_EQ(Field("txtUserName")->Text(), " bob ");
     EXPECT_EQ(Field("txtPassword")->Text(), "old password");
