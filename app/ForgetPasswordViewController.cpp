@@ -94,7 +94,7 @@ void ForgetPasswordViewController::ViewDidLoad() {
         if (auto self = screen.lock()) self->OnConfirmFieldReturn();
     });
 
-    app_ = AppDelegate::Shared();
+    app_ = AppDelegate::Shared().get();
     ResetAllowed = true;
     Client = ServiceConnector().Client();
     ShowOverlay();

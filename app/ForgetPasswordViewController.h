@@ -69,7 +69,9 @@ class ForgetPasswordViewController : public platform::UIViewController {
     static void OnMain(const Weak& screen, platform::RunLoop& loop,
                        const std::function<void(ForgetPasswordViewController&)>& step);
 
-    std::shared_ptr<AppDelegate> app_;
+    // The session store, taken when the view loads; not owned (the delegate owns the window
+    // and, through it, this screen).
+    AppDelegate* app_ = nullptr;
     platform::RunLoop& loop_;
 };
 

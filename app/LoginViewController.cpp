@@ -137,7 +137,7 @@ void LoginViewController::ViewWillAppear(bool animated) {
 void LoginViewController::ViewDidLoad() {
     UIViewController::ViewDidLoad();
     SetBackground();
-    App = AppDelegate::Shared();
+    App = AppDelegate::Shared().get();
     // Machine data: read in the invariant number format, whatever the device's.
     AppVersion = platform::Decimal::Parse(
         platform::Bundle::MainBundle().ObjectForInfoDictionaryKey(BuildVersionKey).value_or(""));

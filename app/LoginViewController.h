@@ -48,7 +48,9 @@ class LoginViewController : public platform::UIViewController {
     void ReleaseOutlets();
 
     std::shared_ptr<HrServiceClient> Client;
-    std::shared_ptr<AppDelegate> App;
+    // The session store, taken when the view loads. Not owned: the delegate owns the window
+    // and, through it, this screen.
+    AppDelegate* App = nullptr;
     std::shared_ptr<ToastView> LastToast;
     std::shared_ptr<LoadingOverlay> Overlay;
     std::shared_ptr<platform::UIAlertView> BindingAlert;

@@ -73,7 +73,7 @@ void ServiceSetUpController::ViewWillAppear(bool animated) {
 
 void ServiceSetUpController::ViewDidLoad() {
     UIViewController::ViewDidLoad();
-    App = AppDelegate::Shared();
+    App = AppDelegate::Shared().get();
     const std::weak_ptr<ServiceSetUpController> screen = platform::SharedFrom<ServiceSetUpController>(this);
     txtService->EditingDidEndOnExit.Subscribe([screen](const std::shared_ptr<platform::UIControl>&) {
         if (auto self = screen.lock()) self->OnServiceFieldReturn();

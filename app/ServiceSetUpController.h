@@ -39,7 +39,9 @@ class ServiceSetUpController : public platform::UIViewController {
     // Disposes and clears both outlets.
     void ReleaseOutlets();
 
-    std::shared_ptr<AppDelegate> App;
+    // The session store, taken when the view loads. Not owned: the delegate owns the window
+    // and, through it, this screen.
+    AppDelegate* App = nullptr;
     std::shared_ptr<ToastView> LastToast;
     std::shared_ptr<LoadingOverlay> Overlay;
     std::shared_ptr<platform::UIButton> btnSubmit;
