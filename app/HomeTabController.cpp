@@ -1,0 +1,67 @@
+#include "app/HomeTabController.h"
+
+#include "app/AppDelegate.h"
+#include "app/HomeTexts.h"
+#include "app/HomeViewController.h"
+#include "platform/core/NSObject.h"
+#include "platform/ui/UIColor.h"
+#include "platform/ui/UIImage.h"
+
+namespace hr {
+namespace {
+
+void SetTab(platform::UIViewController& controller, const char* imageFile, const char* title) {
+    controller.View()->SetBackgroundColor(platform::UIColor::White());
+    controller.TabBarItem()->SetImage(platform::UIImage::FromFile(imageFile));
+    controller.TabBarItem()->SetTitle(title);
+}
+
+std::shared_ptr<platform::UINavigationController> MakeTab(std::shared_ptr<platform::UIViewController> root,
+                                                          const char* imageFile, const char* title) {
+    auto navigation = std::make_shared<platform::UINavigationController>();
+    navigation->AddChildViewController(std::move(root));
+    SetTab(*navigation, imageFile, title);
+    return navigation;
+}
+
+// Stands in for a tab's root screen until the issue that builds that screen wires it in.
+std::shared_ptr<platform::UIViewController> PlaceholderScreen(const char* title) {
+    auto screen = std::make_shared<platform::UIViewController>();
+    screen->SetTitle(title);
+    return screen;
+}
+
+}  // namespace
+
+void HomeTabController::Register() {
+    platform::ClassRegistry::Register("Zerakmoor_HomeTabController",
+                                      [] { return std::make_shared<HomeTabController>(); });
+}
+
+void HomeTabController::ViewDidLoad() {
+    UITabBarController::ViewDidLoad();
+    auto home = std::make_shared<HomeViewController>();
+    HomeNavigation = MakeTab(home, HomeTabImage, HomeTabTitle);
+    AppDelegate::Shared()->HomeController = home;
+
+    // The settings screen (SettingViewController) is built by its own issue.
+    SettingsNavigation = MakeTab(PlaceholderScreen(SettingsTabTitle), SettingsTabImage, SettingsTabTitle);
+
+    FourthTab = std::make_shared<platform::UIViewController>();
+    SetTab(*FourthTab, FourthTabImage, RemindersTitle);
+
+    // The bulletin list (BulletinList) is built by its own issue.
+    BulletinsNavigation = MakeTab(PlaceholderScreen(BulletinsTabTitle), BulletinsTabImage, BulletinsTabTitle);
+
+    SetViewControllers({HomeNavigation, SettingsNavigation, BulletinsNavigation});
+}
+
+void HomeTabController::RefreshTabTitles() {
+    if (!IsViewLoaded()) return;
+    HomeNavigation->TabBarItem()->SetTitle(HomeTabTitle);
+    SettingsNavigation->TabBarItem()->SetTitle(SettingsTabTitle);
+    FourthTab->TabBarItem()->SetTitle(RemindersTitle);
+    BulletinsNavigation->TabBarItem()->SetTitle(BulletinsTabTitle);
+}
+
+}  // namespace hr

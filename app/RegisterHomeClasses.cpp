@@ -1,0 +1,13 @@
+#include "app/RegisterHomeClasses.h"
+
+#include "app/HomeTabController.h"
+#include "app/HomeViewController.h"
+
+namespace hr {
+
+void RegisterHomeClasses() {
+    HomeTabController::Register();
+    HomeViewController::Register();
+}
+
+}  // namespace hr
