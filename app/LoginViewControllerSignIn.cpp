@@ -4,11 +4,13 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppTexts.h"
+#include "app/HomeTabController.h"
 #include "app/LoginViewController.h"
 #include "app/SavedPasswordItem.h"
 #include "app/SettingsKeys.h"
 #include "app/SharedTexts.h"
 #include "app/TextTrim.h"
+#include "device/ShiftReminderScheduler.h"
 #include "platform/store/Bundle.h"
 #include "platform/store/UserDefaults.h"
 #include "platform/ui/UIAlertView.h"
@@ -143,6 +145,10 @@ void LoginViewController::OnShiftScheduleReceived(const Weak& screen, platform::
 }
 
 void LoginViewController::OpenHome(bool shiftListFailed) {
+    // Without a shift list the scheduler schedules nothing; earlier reminders go either way.
+    ShiftReminderScheduler scheduler;
+    scheduler.CancelReminders();
+    scheduler.ScheduleReminders();
     HideOverlay();
     std::string alias = App->CurrentUser ? App->CurrentUser->PersonId.value_or("") : std::string();
     std::erase(alias, PushAliasStrip);
@@ -151,6 +157,7 @@ void LoginViewController::OpenHome(bool shiftListFailed) {
     settings.Synchronize();
     // A failed shift list does not keep a signed-in user out: no reminders, a banner, home.
     if (shiftListFailed) MessageBanner::Show(ErrorTitle, ShiftListFailedText, MessageBanner::ErrorKind);
+    NavigationController()->PushViewController(std::make_shared<HomeTabController>(), true);
 }
 
 void LoginViewController::AskDeviceBinding(const UserRecord& user) {

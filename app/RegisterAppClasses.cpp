@@ -6,6 +6,7 @@
 #include "app/AppDelegate.h"
 #include "app/ForgetPasswordViewController.h"
 #include "app/LoginViewController.h"
+#include "app/RegisterHomeClasses.h"
 #include "app/ServiceSetUpController.h"
 #include "app/ZerakUIAlertViewDelegate.h"
 #include "platform/core/NSObject.h"
@@ -21,6 +22,7 @@ void RegisterAppClasses() {
         ServiceSetUpController::Register();
         ForgetPasswordViewController::Register();
         ZerakUIAlertViewDelegate::Register();
+        RegisterHomeClasses();
         RegisterViews();
     });
 }

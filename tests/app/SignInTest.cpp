@@ -9,6 +9,7 @@
 #include "platform/net/NetworkReachability.h"
 #include "platform/store/UserDefaults.h"
 #include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
 #include "service/HrServiceClient.h"
@@ -209,7 +210,7 @@ TEST_F(SignInTest, PlainBindingAsksForConfirmationOnly) {
     // Nothing is retried by itself; the next sign-in of the bound device goes through.
     EXPECT_FALSE(App().CurrentUser.has_value());
     driver().Tap("btnLogin");
-    WaitFor([&] { return App().CurrentUser.has_value(); }, "the signed-in user");
+    WaitFor([&] { return TopScreenName() == "Zerakmoor_HomeTabController"; }, "the home tabs");
     EXPECT_EQ(App().UserKey, "K-bob");
 }
 
@@ -305,6 +306,8 @@ TEST_F(SignInTest, SuccessStoresTheCredentialsAndFillsTheSession) {
     alice.personId = "P-10-42-";
     office.Data().AddUser(alice);
     office.Data().SetShifts("K-alice", {{"2026-01-02", "09:00", "18:00"}, {"2026-01-03", "", "17:30"}});
+    platform::UserDefaults::StandardUserDefaults().SetString(hr::TrueText, hr::AlarmEnabledKey);
+    platform::UserDefaults::StandardUserDefaults().SetString("0|1", hr::AlarmKindsKey);
     StartSignedOut();
     SignIn("alice", "alice123");
     WaitFor([&] { return App().Shifts.has_value(); }, "the shift list");
@@ -328,13 +331,18 @@ TEST_F(SignInTest, SuccessStoresTheCredentialsAndFillsTheSession) {
     EXPECT_EQ((*App().Shifts)[1].EndTime, "17:30");
     // Every strip character leaves the alias; it reaches the push service at the next start.
     EXPECT_EQ(Setting(hr::PushAliasKey), "P1042");
+    // The reminders come from the list: one start and two ends.
+    EXPECT_EQ(platform::UIApplication::SharedApplication()->ScheduledLocalNotifications().size(), 3u);
     EXPECT_TRUE(Banners().empty());
     EXPECT_FALSE(Busy());
+    EXPECT_EQ(TopScreenName(), "Zerakmoor_HomeTabController");
+    // The sign-in screen stays at the bottom of the stack, under the home tabs.
+    EXPECT_EQ(App().Window->RootViewController()->ChildViewControllers().size(), 2u);
 }
 
 TEST_F(SignInTest, ASuccessfulReplyWithoutPersonIdStoresAnEmptyAlias) {
     office.SetHook(SoapService::HrService, "Login", [](const host::SoapRequest&) {
-        return SoapReply::Text(R"({"Success":true,"UserKey":"K7","DisplayName":"No Person"})");
+        return SoapReply::Text(R"({"Success":true,"UserKey":"K7","DisplayName":"No Person","Functions":[]})");
     });
     platform::UserDefaults::StandardUserDefaults().SetString("old alias", hr::PushAliasKey);
     StartSignedOut();
@@ -344,7 +352,8 @@ TEST_F(SignInTest, ASuccessfulReplyWithoutPersonIdStoresAnEmptyAlias) {
     EXPECT_EQ(Setting(hr::PushAliasKey), "");
     EXPECT_EQ(App().UserKey, "K7");
     EXPECT_FALSE(App().UserProfile.has_value());
-    EXPECT_TRUE(Banners().empty());
+    EXPECT_TRUE(Banners().empty()) << ::testing::PrintToString(Banners());
+    EXPECT_EQ(TopScreenName(), "Zerakmoor_HomeTabController");
 }
 
 TEST_F(SignInTest, AFailedShiftListStillLetsTheUserIn) {
@@ -364,6 +373,8 @@ TEST_F(SignInTest, AFailedShiftListStillLetsTheUserIn) {
         Restart();
         office.SetHook(SoapService::HrService, "GetShiftSchedule",
                        [reply = c.reply](const host::SoapRequest&) { return reply; });
+        platform::UserDefaults::StandardUserDefaults().SetString(hr::TrueText, hr::AlarmEnabledKey);
+        platform::UserDefaults::StandardUserDefaults().SetString("0|1", hr::AlarmKindsKey);
         StartSignedOut();
         SignIn("alice", "alice123");
         WaitFor([&] { return !Banners().empty(); }, "the shift list's banner");
@@ -373,6 +384,8 @@ TEST_F(SignInTest, AFailedShiftListStillLetsTheUserIn) {
         EXPECT_FALSE(App().Shifts.has_value());
         EXPECT_EQ(App().UserKey, "K-alice");
         EXPECT_EQ(Setting(hr::PushAliasKey), "Palice");
+        EXPECT_TRUE(platform::UIApplication::SharedApplication()->ScheduledLocalNotifications().empty());
+        EXPECT_EQ(TopScreenName(), "Zerakmoor_HomeTabController");
     }
 }
 
