@@ -24,6 +24,7 @@
 #include "views/MessageBanner.h"
 
 namespace hr {
+
 void LoginViewController::WireLoginHandlers() {
     auto* loop = &loop_;
     const auto screen = Self();
