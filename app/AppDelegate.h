@@ -66,8 +66,4 @@ class AppDelegate : public platform::UIApplicationDelegate {
     bool CachePictures = true;
 };
 
-// Registers the client's exported classes and interface files with the platform runtime.
-// Safe to call more than once.
-void RegisterAppClasses();
-
 }  // namespace hr

@@ -1,0 +1,41 @@
+#include "app/SavedPasswordItem.h"
+
+#include "app/SettingsKeys.h"
+#include "platform/store/Keychain.h"
+
+namespace hr {
+namespace {
+
+platform::SecBytes Utf8Bytes(const std::string& text) {
+    return platform::SecBytes(text.begin(), text.end());
+}
+
+platform::KeychainQuery ItemQuery() {
+    platform::KeychainQuery query;
+    query.generic = Utf8Bytes(SavedPassword);
+    return query;
+}
+
+}  // namespace
+
+std::string SavedPasswordItem::Read() {
+    platform::KeychainItem found;
+    if (platform::Keychain::Default().QueryOne(ItemQuery(), found) != platform::SecStatusSuccess ||
+        !found.data)
+        return {};
+    return std::string(found.data->begin(), found.data->end());
+}
+
+int SavedPasswordItem::Write(const std::string& password) {
+    auto& keychain = platform::Keychain::Default();
+    platform::KeychainItem changes;
+    changes.data = Utf8Bytes(password);
+    const int status = keychain.Update(ItemQuery(), changes);
+    if (status != platform::SecStatusItemNotFound) return status;
+    platform::KeychainItem item;
+    item.generic = Utf8Bytes(SavedPassword);
+    item.data = changes.data;
+    return keychain.Add(item);
+}
+
+}  // namespace hr

@@ -1,0 +1,169 @@
+#include <regex>
+
+#include "app/AppDelegate.h"
+#include "app/AppTexts.h"
+#include "app/SettingsKeys.h"
+#include "platform/core/Console.h"
+#include "platform/push/PushService.h"
+#include "platform/store/Keychain.h"
+#include "platform/store/UserDefaults.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UILocalNotification.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIWindow.h"
+#include "tests/app/ClientTest.h"
+#include "tests/app/ConsoleLines.h"
+
+namespace apptest {
+namespace {
+
+using namespace std::chrono_literals;
+
+class AppDelegateTest : public ClientTest {
+  protected:
+    std::vector<std::string> PushCallNames() {
+        std::vector<std::string> names;
+        for (const auto& call : platform::PushService::Current().Calls()) names.push_back(call.name);
+        return names;
+    }
+    std::vector<std::string> PushCalls(const std::string& name) {
+        std::vector<std::string> arguments;
+        for (const auto& call : platform::PushService::Current().Calls())
+            if (call.name == name) arguments.push_back(call.arguments);
+        return arguments;
+    }
+};
+
+TEST_F(AppDelegateTest, LaunchPutsTheSignInScreenUnderHiddenBarsAndRegistersForPush) {
+    StoreConfiguration();
+    Launch();
+    auto navigation =
+        std::dynamic_pointer_cast<platform::UINavigationController>(App().Window->RootViewController());
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_TRUE(App().Window->IsKeyWindow());
+    EXPECT_EQ(navigation->ViewControllers().size(), 1u);
+    EXPECT_EQ(TopScreenName(), "LoginViewController");
+    EXPECT_TRUE(navigation->NavigationBarHidden());
+    EXPECT_TRUE(navigation->ToolbarHidden());
+    EXPECT_EQ(PushCallNames(),
+              (std::vector<std::string>{"RegisterForRemoteNotificationTypes", "SetupWithOption"}));
+    EXPECT_EQ(PushCalls("RegisterForRemoteNotificationTypes"), (std::vector<std::string>{"[7,[]]"}));
+    EXPECT_EQ(PushCalls("SetupWithOption"), (std::vector<std::string>{"[null]"}));
+    // The session starts empty, with its defaults.
+    EXPECT_EQ(App().LatestVersion.ToString(), "1.0");
+    EXPECT_TRUE(App().CachePictures);
+    EXPECT_FALSE(App().CurrentUser.has_value());
+    EXPECT_FALSE(App().Shifts.has_value());
+}
+
+TEST_F(AppDelegateTest, LaunchOptionsReachThePushLibraryUnchangedAndOpenNoScreen) {
+    StoreConfiguration();
+    const auto options =
+        platform::Dictionary::parse(R"({"remote":{"aps":{"alert":"New bulletin"},"key":"B7"}})");
+    Launch(options);
+    EXPECT_EQ(PushCalls("SetupWithOption"), (std::vector<std::string>{"[" + options.dump() + "]"}));
+    EXPECT_EQ(TopScreenName(), "LoginViewController");
+}
+
+TEST_F(AppDelegateTest, FirstStartStoresANewIdentifierThatTheNextStartReadsBack) {
+    Launch();
+    const auto identifier = App().DeviceIdentifier;
+    EXPECT_TRUE(std::regex_match(identifier,
+                                 std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")))
+        << identifier;
+    Restart();
+    Launch();
+    EXPECT_EQ(App().DeviceIdentifier, identifier);
+}
+
+TEST_F(AppDelegateTest, RefusedKeychainLeavesTheIdentifierEmptyForThisRunOnly) {
+    StoreConfiguration();
+    platform::Keychain::Default().SetForcedAddStatus(platform::SecStatusIO);
+    Launch();
+    EXPECT_EQ(App().DeviceIdentifier, "");
+    EXPECT_EQ(TopScreenName(), "LoginViewController");
+
+    Restart();
+    Launch();
+    EXPECT_EQ(App().DeviceIdentifier.size(), 36u);
+}
+
+TEST_F(AppDelegateTest, AnUnreadableIdentifierIsNeverReplacedByADifferentOne) {
+    Launch();
+    const auto stored = App().DeviceIdentifier;
+    Restart();
+    // The item is there but cannot be read: adding a new one answers "duplicate item", and
+    // the stored one cannot be read back either, so no identifier rather than another one.
+    platform::Keychain::Default().SetForcedQueryStatus(platform::SecStatusIO);
+    Launch();
+    EXPECT_EQ(App().DeviceIdentifier, "");
+
+    Restart();
+    Launch();
+    EXPECT_EQ(App().DeviceIdentifier, stored);
+}
+
+TEST_F(AppDelegateTest, ForegroundEntryCancelsEveryLocalNotificationAndClearsTheBadge) {
+    auto application = Launch();
+    for (auto body : {"Shift starts soon", "Shift ends soon"}) {
+        auto notification = std::make_shared<platform::UILocalNotification>();
+        notification->SetFireDate(test.Env().GetClock().Now() + 1h);
+        notification->SetAlertBody(body);
+        application->ScheduleLocalNotification(notification);
+    }
+    application->SetApplicationIconBadgeNumber(4);
+    driver().EnterForeground();
+    EXPECT_TRUE(application->ScheduledLocalNotifications().empty());
+    EXPECT_EQ(application->ApplicationIconBadgeNumber(), 0);
+    EXPECT_EQ(PushCalls("ResetBadge").size(), 1u);
+}
+
+TEST_F(AppDelegateTest, DeviceTokenRegistersTheAliasOfAnEarlierSignInOnly) {
+    struct Case {
+        std::optional<std::string> alias;
+        bool aliasCall;
+    };
+    for (const auto& c : {Case{std::nullopt, false}, Case{"", false}, Case{"P1042", true}}) {
+        SCOPED_TRACE(c.alias.value_or("(absent)"));
+        Restart();
+        ConsoleLines console;
+        if (c.alias) {
+            platform::UserDefaults::StandardUserDefaults().SetString(*c.alias, hr::PushAliasKey);
+            platform::UserDefaults::StandardUserDefaults().Synchronize();
+        }
+        Launch();
+        driver().DeliverDeviceToken({0xAB, 0x01});
+        driver().Settle();
+        EXPECT_EQ(PushCalls("RegisterDeviceToken"), (std::vector<std::string>{R"(["ab01"])"}));
+        if (c.aliasCall) {
+            EXPECT_EQ(PushCalls("SetAlias"),
+                      (std::vector<std::string>{"[\"" + *c.alias + "\",\"aliasCallBack:tags:alias:\"]"}));
+            // The answer is not looked at: a constant line, whatever the result.
+            EXPECT_TRUE(console.Contains(hr::AliasCallbackLogLine));
+        } else {
+            EXPECT_TRUE(PushCalls("SetAlias").empty());
+        }
+    }
+}
+
+TEST_F(AppDelegateTest, ReceivedNotificationGoesToThePushLibraryAlone) {
+    StoreConfiguration();
+    Launch();
+    const auto screenBefore = Screen();
+    platform::PushService::Current().DeliverRemoteNotification(
+        platform::Dictionary::parse(R"({"aps":{"alert":"Hello"}})"));
+    driver().Settle();
+    EXPECT_EQ(PushCalls("HandleRemoteNotification"),
+              (std::vector<std::string>{R"([{"aps":{"alert":"Hello"}}])"}));
+    EXPECT_EQ(Screen(), screenBefore);
+}
+
+TEST_F(AppDelegateTest, DidLoginWritesItsConsoleLine) {
+    Launch();
+    ConsoleLines console;
+    App().PerformSelector(hr::DidLoginSelector, {});
+    EXPECT_EQ(console.Lines(), (std::vector<std::string>{hr::DidLoginLogLine}));
+}
+
+}  // namespace
+}  // namespace apptest
