@@ -1,0 +1,54 @@
+#include "host/program/DemoOffice.h"
+
+#include <stdexcept>
+
+#include "host/backoffice/DemoAccounts.h"
+#include "host/backoffice/DemoData.h"
+
+namespace host {
+
+namespace {
+
+BackOffice::Options OfficeOptions(int port, const std::filesystem::path& logFile) {
+    BackOffice::Options options;
+    options.port = port;
+    options.logFile = logFile;
+    return options;
+}
+
+}  // namespace
+
+DemoOffice::DemoOffice(int port, const std::filesystem::path& logFile, std::chrono::year_month_day today)
+    : logFile_(logFile), office_(OfficeOptions(port, logFile)) {
+    try {
+        office_.Start();
+    } catch (const std::exception& error) {
+        throw std::runtime_error(
+            std::string("the demo back office cannot start on 127.0.0.1:") + std::to_string(port) + ": " +
+            error.what() +
+            (port != 0 ? " (is another hrclient --demo running? --port 0 picks a free port)" : ""));
+    }
+    DemoData::Fill(office_, today);
+}
+
+DemoOffice::~DemoOffice() {
+    office_.Stop();
+}
+
+std::string DemoOffice::Introduction() const {
+    auto account = [](std::string_view user, std::string_view password) {
+        return std::string(user) + " / " + std::string(password);
+    };
+    return "demo back office at " + office_.BaseAddress() + ", requests logged to " + logFile_.string() +
+           "\n"
+           "demo service code: " +
+           std::string(DemoServiceCode) +
+           "\n"
+           "demo users: " +
+           account(DemoSignInUser, DemoSignInPassword) + " signs in; " +
+           account(DemoBindingUser, DemoBindingPassword) + " and " +
+           account(DemoBindingInputUser, DemoBindingInputPassword) + " bind the device first; " +
+           account(DemoRefusedUser, DemoRefusedPassword) + " is refused\n";
+}
+
+}  // namespace host

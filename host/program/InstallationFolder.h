@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace host {
+
+// The data folder of the installation the program runs: where it is, making it, and
+// starting afresh by removing what the client and the demo keep in it.
+class InstallationFolder {
+  public:
+    // The demo's subfolder of the default data folder: demo settings never mix with those of
+    // a real installation.
+    static constexpr const char* DemoSubfolder = "demo";
+    static constexpr const char* RequestLogName = "backoffice.log";
+
+    // The --data option when given, else the user's data folder (its demo subfolder for the
+    // demo). Throws std::runtime_error when there is none.
+    static std::filesystem::path Resolve(const std::optional<std::string>& dataOption, bool demo);
+
+    // Creates the folder (and its parents); throws std::runtime_error with the reason.
+    static void Create(const std::filesystem::path& folder);
+
+    // Removes the settings, the keychain, the documents and the request log, and only those,
+    // so a mistyped --data never loses anything else.
+    static void Clear(const std::filesystem::path& folder);
+};
+
+}  // namespace host

@@ -1,0 +1,152 @@
+#include "host/program/Program.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <thread>
+
+#include "app/Application.h"
+#include "host/program/DemoOffice.h"
+#include "host/program/FrontEnd.h"
+#include "host/program/InstallationFolder.h"
+#include "host/program/ProgramOptions.h"
+#include "host/program/TerminalSession.h"
+#include "platform/core/Environment.h"
+#include "platform/core/TimeZone.h"
+#include "platform/net/NetworkConditions.h"
+#include "platform/net/NetworkReachability.h"
+#include "platform/push/PushService.h"
+#include "platform/soap/SoapRuntime.h"
+#include "platform/store/Bundle.h"
+#include "service/WireNames.h"
+
+namespace host {
+
+namespace {
+
+constexpr const char* ProgramName = "hrclient";
+
+// The device token the phone's system hands over after launch; fixed, so replays match.
+const std::vector<std::uint8_t> DeviceToken = {
+    0x5d, 0x1e, 0x2a, 0x6b, 0x90, 0x33, 0xc4, 0x07, 0x18, 0xfe, 0x41, 0x72, 0x0c, 0xa9, 0x5b, 0x26,
+    0xe3, 0x8d, 0x10, 0x4f, 0x67, 0x3a, 0xb2, 0x09, 0xd5, 0x81, 0x2c, 0x44, 0x7e, 0x19, 0x60, 0xcb};
+
+// The application bundle the build installs beside the program: <build>/bundle for
+// <build>/host/hrclient, or a bundle folder next to the program.
+std::filesystem::path BundleFolder() {
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) throw std::runtime_error("cannot find the program's own folder: " + error.message());
+    const auto folder = program.parent_path();
+    for (const auto& candidate : {folder / "bundle", folder.parent_path() / "bundle"})
+        if (std::filesystem::is_regular_file(candidate / platform::Bundle::InfoFileName)) return candidate;
+    throw std::runtime_error("no application bundle beside the program (looked for " +
+                             (folder / "bundle").string() + " and " +
+                             (folder.parent_path() / "bundle").string() + ")");
+}
+
+std::optional<std::uint32_t> NetworkFlags(ProgramOptions::Network network) {
+    switch (network) {
+        case ProgramOptions::Network::Wifi:
+            return platform::Reachable;
+        case ProgramOptions::Network::Cellular:
+            return platform::Reachable | platform::IsWWAN;
+        case ProgramOptions::Network::None:
+            return 0u;
+        case ProgramOptions::Network::Host:
+            break;
+    }
+    return std::nullopt;
+}
+
+std::chrono::year_month_day Today(platform::Environment& environment) {
+    const auto now = platform::TimeZone::Local().ToLocal(environment.GetClock().Now());
+    return std::chrono::year_month_day{std::chrono::year(now.year), std::chrono::month(unsigned(now.month)),
+                                       std::chrono::day(unsigned(now.day))};
+}
+
+bool OutstandingServiceCalls() {
+    auto engine = platform::SoapRuntime::CurrentEngine();
+    return engine && engine->OutstandingCount() > 0;
+}
+
+int RunClient(const ProgramOptions& options, const std::vector<std::string>& args, std::istream& in,
+              std::ostream& out, std::ostream& err) {
+    std::ifstream script;
+    if (options.scriptFile) {
+        script.open(*options.scriptFile);
+        if (!script) throw std::runtime_error("cannot read the script " + *options.scriptFile);
+    }
+    const auto folder = InstallationFolder::Resolve(options.dataFolder, options.demo);
+    InstallationFolder::Create(folder);
+    if (options.fresh) InstallationFolder::Clear(folder);
+    const auto bundle = BundleFolder();
+
+    const bool scripted = options.scriptFile.has_value();
+    const bool terminal = !scripted && ::isatty(STDIN_FILENO) == 1;
+
+    // Declared before the platform so that it stops after the client's last call has ended.
+    std::optional<DemoOffice> demo;
+    platform::Environment environment({folder, bundle, scripted});
+    environment.Service<platform::NetworkConditions>().SetForcedFlags(
+        NetworkFlags(options.EffectiveNetwork()));
+    if (options.directoryAddress)
+        hr::WireNames::Current().SetDirectoryServiceAddress(*options.directoryAddress);
+    if (options.demo) {
+        demo.emplace(options.demoPort, folder / InstallationFolder::RequestLogName, Today(environment));
+        hr::WireNames::Current().SetDirectoryServiceAddress(demo->Office().DirectoryAddress());
+        std::string introduction = demo->Introduction();
+        for (std::size_t start = 0, end; start < introduction.size(); start = end + 1) {
+            end = introduction.find('\n', start);
+            err << ProgramName << ": " << introduction.substr(start, end - start) << "\n";
+        }
+    }
+    err << ProgramName << ": data folder " << folder.string() << "\n";
+    if (!scripted) err << ProgramName << ": type help for the commands, quit to end\n";
+    err << std::flush;
+
+    FrontEnd frontEnd(environment, {}, OutstandingServiceCalls);
+    TerminalSession session(environment, frontEnd, {!terminal, terminal});
+    auto end = TerminalSession::End::ClientStopped;
+    std::thread person([&] {
+        end = session.Run(scripted ? script : in, out,
+                          [] { platform::PushService::Current().DeliverDeviceToken(DeviceToken); });
+    });
+    std::vector<std::string> commandLine{ProgramName};
+    commandLine.insert(commandLine.end(), args.begin(), args.end());
+    hr::Application::Main(commandLine);
+    environment.MainLoop().Stop();
+    person.join();
+    if (end == TerminalSession::End::ClientStopped) {
+        err << ProgramName << ": the client stopped (its last console lines say why)\n";
+        return Program::ExitStartFailed;
+    }
+    return Program::ExitNormal;
+}
+
+}  // namespace
+
+int Program::Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                 std::ostream& err) {
+    ProgramOptions options;
+    try {
+        options = ProgramOptions::Parse(args);
+    } catch (const ArgumentError& error) {
+        err << ProgramName << ": " << error.what() << "\nTry " << ProgramName << " --help.\n";
+        return ExitBadArguments;
+    }
+    if (options.help) {
+        out << ProgramOptions::HelpText() << "\n" << Command::HelpText();
+        return ExitNormal;
+    }
+    try {
+        return RunClient(options, args, in, out, err);
+    } catch (const std::exception& error) {
+        err << ProgramName << ": " << error.what() << "\n";
+        return ExitStartFailed;
+    }
+}
+
+}  // namespace host

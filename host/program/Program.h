@@ -1,0 +1,23 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// The hrclient program: starts the platform and the client the way the phone would, with
+// the terminal front end (and, for the demo, the loopback back office) around it.
+class Program {
+  public:
+    static constexpr int ExitNormal = 0;
+    static constexpr int ExitStartFailed = 1;
+    static constexpr int ExitBadArguments = 2;
+
+    // args excludes the program name. Screens and answers go to `out`, the program's own
+    // lines to `err` (the client's console lines go to standard error as well).
+    static int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                   std::ostream& err);
+};
+
+}  // namespace host

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+#include "app/AppTexts.h"
+#include "app/SharedTexts.h"
+#include "host/backoffice/BackOffice.h"
+#include "host/backoffice/DemoAccounts.h"
+#include "host/backoffice/DemoData.h"
+#include "tests/host/program/ProgramRun.h"
+#include "tests/support/TestEnvironment.h"
+
+using programtest::ProgramRun;
+
+namespace {
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+// One command of a run and the screen printed after it ("" for the first screen).
+struct Step {
+    std::string command;
+    std::string screen;
+};
+
+std::vector<Step> Steps(const std::string& out) {
+    std::vector<Step> steps(1);
+    std::size_t start = 0;
+    while (start < out.size()) {
+        auto end = out.find('\n', start);
+        if (end == std::string::npos) end = out.size();
+        const auto line = out.substr(start, end - start);
+        if (line.rfind("> ", 0) == 0) {
+            steps.push_back({line.substr(2), ""});
+        } else {
+            steps.back().screen += line + "\n";
+        }
+        start = end + 1;
+    }
+    return steps;
+}
+
+// Runs `hrclient --demo --script` over a data folder of its own, as a newcomer would.
+class DemoScenarioTest : public testing::Test {
+  protected:
+    ProgramRun Run(const std::string& script, int port = 0, const std::vector<std::string>& more = {}) {
+        const auto file = folder.Path() / ("script" + std::to_string(++runs) + ".txt");
+        std::ofstream(file) << script;
+        std::vector<std::string> args{
+            "--demo",   "--port",     std::to_string(port), "--data", (folder.Path() / "data").string(),
+            "--script", file.string()};
+        args.insert(args.end(), more.begin(), more.end());
+        auto run = ProgramRun::Start(args);
+        steps = Steps(run.out);
+        return run;
+    }
+    // The screen after the n-th command that starts with `command` (0: the first screen).
+    std::string After(const std::string& command, int occurrence = 1) const {
+        for (const auto& step : steps)
+            if (step.command.rfind(command, 0) == 0 && --occurrence == 0) return step.screen;
+        ADD_FAILURE() << "no step \"" << command << "\"";
+        return {};
+    }
+    static bool Shows(const std::string& screen, const std::string& part) {
+        return screen.find(part) != std::string::npos;
+    }
+    // The port the demo back office took, from its first line on standard error.
+    static int DemoPort(const ProgramRun& run) {
+        std::smatch match;
+        if (!std::regex_search(run.err, match,
+                               std::regex("demo back office at http://127\\.0\\.0\\.1:(\\d+)")))
+            return -1;
+        return std::stoi(match[1]);
+    }
+    std::string SignIn(std::string_view user, std::string_view password) const {
+        return "type txtUserName " + std::string(user) + "\ntype txtPassword " + std::string(password) +
+               "\ntap btnLogin\n";
+    }
+    std::string SetUp() const {
+        return "type txtService " + std::string(host::DemoServiceCode) + "\ntap Submit\n";
+    }
+
+    testsupport::TempFolder folder;
+    int runs = 0;
+    std::vector<Step> steps;
+};
+
+}  // namespace
+
+TEST_F(DemoScenarioTest, FirstStartGoesThroughSetUpAndSignInToTheHomeMenu) {
+    const auto run = Run(SetUp() + SignIn(host::DemoSignInUser, host::DemoSignInPassword) + "tab 2\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    const auto first = steps.at(0).screen;
+    EXPECT_EQ(first.rfind("screen ServiceSetUpController " + Quoted(hr::ServiceSetUpTitle) + "\n", 0), 0u)
+        << first;
+    EXPECT_TRUE(Shows(After("type txtService"), "text field #txtService \"DEMO\"")) << run.out;
+    const auto signIn = After("tap Submit");
+    EXPECT_EQ(signIn.rfind("screen LoginViewController\n", 0), 0u) << signIn;
+    EXPECT_TRUE(Shows(signIn, "button #btnLogin " + Quoted(hr::LoginButtonTitle))) << signIn;
+    // The password never shows, not even in the echo of the command that typed it.
+    EXPECT_FALSE(Shows(run.out, std::string(host::DemoSignInPassword))) << run.out;
+    EXPECT_TRUE(Shows(run.out, "> type \"txtPassword\" \u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\n"))
+        << run.out;
+    EXPECT_TRUE(Shows(After("type \"txtPassword\""), "(secure, editing)")) << run.out;
+
+    // The home tabs, with a menu button for every function the back office grants.
+    const auto home = After("tap btnLogin");
+    EXPECT_TRUE(Shows(home, "  screen HomeViewController\n")) << home;
+    EXPECT_TRUE(Shows(home, "label #lblUserName \"Alice Archer\"")) << home;
+    for (const auto& function : host::DemoData::Functions())
+        EXPECT_TRUE(Shows(home, "button " + Quoted(function.title))) << function.title << "\n" << home;
+    EXPECT_TRUE(Shows(home, "tab \"Home\" (selected)")) << home;
+    EXPECT_FALSE(Shows(home, "banner")) << home;
+    EXPECT_TRUE(Shows(After("tab 2"), "tab \"Settings\" (selected)")) << run.out;
+}
+
+TEST_F(DemoScenarioTest, DeviceBindingWithAndWithoutACode) {
+    const auto run = Run(SetUp() + SignIn(host::DemoBindingUser, host::DemoBindingPassword) + "button OK\n" +
+                         "wait 4\n" + SignIn(host::DemoBindingInputUser, host::DemoBindingInputPassword) +
+                         "type \"Carol's phone\"\nbutton OK\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    const auto confirm = After("tap btnLogin", 1);
+    EXPECT_EQ(confirm.rfind("alert message " + Quoted(hr::BindingConfirmMessage) + "\n", 0), 0u) << confirm;
+    EXPECT_FALSE(Shows(confirm.substr(0, confirm.find("screen ")), "text field")) << confirm;
+    const auto bound = After("button OK", 1);
+    EXPECT_TRUE(Shows(bound, "banner " + Quoted(hr::BindingSucceededText))) << bound;
+    EXPECT_FALSE(Shows(bound, "alert")) << bound;
+
+    const auto ask = After("tap btnLogin", 2);
+    EXPECT_EQ(ask.rfind("alert message " + Quoted(hr::BindingInputMessage) + "\n", 0), 0u) << ask;
+    EXPECT_TRUE(Shows(After("type \"Carol"), "  text field \"Carol's phone\"")) << run.out;
+    EXPECT_TRUE(Shows(After("button OK", 2), "banner " + Quoted(hr::BindingSucceededText))) << run.out;
+
+    // What the client sent is in the back office's log, the password masked.
+    std::ifstream logFile(folder.Path() / "data" / "backoffice.log");
+    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(Shows(log, "ApplyDeviceBinding userKey=\"U1002\"")) << log;
+    EXPECT_TRUE(Shows(log, "bindingText=\"Carol's phone\"")) << log;
+    EXPECT_FALSE(Shows(log, std::string(host::DemoBindingPassword))) << log;
+}
+
+TEST_F(DemoScenarioTest, ARefusedSignInShowsTheServersText) {
+    const auto run = Run(SetUp() + SignIn(host::DemoRefusedUser, host::DemoRefusedPassword) + "wait 3\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto refused = After("tap btnLogin");
+    EXPECT_EQ(refused.rfind("screen LoginViewController\n", 0), 0u) << refused;
+    EXPECT_TRUE(Shows(refused, "banner " + Quoted(host::DemoRefusedStatus) + " title " +
+                                   Quoted(hr::LoginFailedTitle) + ", 3 s left (error)"))
+        << refused;
+    EXPECT_FALSE(Shows(After("wait 3"), "banner")) << run.out;
+}
+
+TEST_F(DemoScenarioTest, ARestartReusesTheStoredServiceAndTheSavedUserName) {
+    const auto first = Run(SetUp() + SignIn(host::DemoSignInUser, host::DemoSignInPassword));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const int port = DemoPort(first);
+    ASSERT_GT(port, 0) << first.err;
+
+    const auto second =
+        Run("type txtPassword " + std::string(host::DemoSignInPassword) + "\ntap btnLogin\n", port);
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    const auto start = steps.at(0).screen;
+    EXPECT_EQ(start.rfind("screen LoginViewController\n", 0), 0u) << start;
+    EXPECT_TRUE(Shows(start, "text field #txtUserName " + Quoted(host::DemoSignInUser))) << start;
+    EXPECT_FALSE(Shows(After("tap btnLogin"), "banner")) << second.out;
+    // The second start asked the directory again with the stored code, and signed in at the
+    // stored service address.
+    std::ifstream logFile(folder.Path() / "data" / "backoffice.log");
+    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    auto count = [&log](const std::string& part) {
+        std::size_t found = 0;
+        for (auto at = log.find(part); at != std::string::npos; at = log.find(part, at + 1)) ++found;
+        return found;
+    };
+    EXPECT_EQ(count("Directory GetServiceInfo serviceCode=\"DEMO\""), 2u) << log;
+    EXPECT_EQ(count("HrService Login userName=\"alice\" password=***"), 2u) << log;
+}
+
+TEST_F(DemoScenarioTest, AReplayPrintsTheSameScreensEveryTime) {
+    const auto script = SetUp() + SignIn(host::DemoRefusedUser, host::DemoRefusedPassword) + "wait 1.5\n" +
+                        "type txtPassword \"\"\ntap btnLogin\nwait 2\n";
+    const auto first = Run(script);
+    std::filesystem::remove_all(folder.Path() / "data");
+    const auto second = Run(script);
+    ASSERT_EQ(first.exitCode, 0);
+    ASSERT_EQ(second.exitCode, 0);
+    EXPECT_EQ(first.out, second.out);
+    EXPECT_TRUE(Shows(first.out, "toast " + Quoted(hr::EmptyCredentialsText) + " 5 s left")) << first.out;
+    EXPECT_TRUE(Shows(first.out, "toast " + Quoted(hr::EmptyCredentialsText) + " 3 s left")) << first.out;
+}
+
+TEST_F(DemoScenarioTest, FreshStartsAgainFromTheSetUpScreen) {
+    ASSERT_EQ(Run(SetUp()).exitCode, 0);
+    const auto again = Run("");
+    EXPECT_EQ(steps.at(0).screen.rfind("screen LoginViewController\n", 0), 0u) << again.out;
+    const auto file = folder.Path() / "empty.txt";
+    std::ofstream(file) << "";
+    const auto fresh = ProgramRun::Start({"--demo", "--port", "0", "--fresh", "--data",
+                                          (folder.Path() / "data").string(), "--script", file.string()});
+    EXPECT_EQ(fresh.exitCode, 0) << fresh.err;
+    EXPECT_EQ(fresh.out.rfind("screen ServiceSetUpController", 0), 0u) << fresh.out;
+}
+
+TEST_F(DemoScenarioTest, TheDeviceReportsTheNetworkItIsTold) {
+    const auto script = SetUp() + SignIn(host::DemoSignInUser, host::DemoSignInPassword);
+    ASSERT_EQ(Run(script, 0, {"--network", "none"}).exitCode, 0);
+    EXPECT_TRUE(Shows(After("tap btnLogin"), "banner " + Quoted(hr::NetworkErrorText)))
+        << After("tap btnLogin");
+    ASSERT_EQ(Run(script, 0, {"--network", "cellular", "--fresh"}).exitCode, 0);
+    EXPECT_TRUE(Shows(After("tap btnLogin"), "  screen HomeViewController\n")) << After("tap btnLogin");
+}
+
+TEST_F(DemoScenarioTest, TheDirectoryOptionPointsTheClientAtAnotherDirectory) {
+    host::BackOffice office;
+    office.Start();
+    host::DemoData::Fill(office, std::chrono::year_month_day(std::chrono::year(2026), std::chrono::January,
+                                                             std::chrono::day(1)));
+    const auto file = folder.Path() / "walk.txt";
+    std::ofstream(file) << SetUp() << SignIn(host::DemoSignInUser, host::DemoSignInPassword);
+    const auto run =
+        ProgramRun::Start({"--directory", office.DirectoryAddress(), "--network", "wifi", "--data",
+                           (folder.Path() / "data").string(), "--script", file.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    steps = Steps(run.out);
+    EXPECT_TRUE(Shows(After("tap btnLogin"), "  screen HomeViewController\n")) << run.out;
+    EXPECT_EQ(office.Requests(host::SoapService::Directory, "GetServiceInfo").size(), 1u);
+    EXPECT_EQ(office.Requests(host::SoapService::HrService, "Login").size(), 1u);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace programtest {
+
+// One run of the hrclient program as a separate process: its exit code and what it wrote
+// to standard output and standard error.
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+
+    // Runs the program with the arguments and `input` as its standard input, and waits for it
+    // to end; a run that outlives the deadline is killed and reported with exit code -1.
+    static ProgramRun Start(const std::vector<std::string>& args, const std::string& input = "",
+                            std::chrono::seconds deadline = std::chrono::seconds(120));
+};
+
+}  // namespace programtest

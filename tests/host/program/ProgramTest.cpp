@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "tests/host/program/ProgramRun.h"
+#include "tests/support/TestEnvironment.h"
+
+using programtest::ProgramRun;
+
+namespace {
+
+std::size_t Lines(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A port of 127.0.0.1 that something else listens on, for as long as the object lives.
+class TakenPort {
+  public:
+    TakenPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(socket_, 1) != 0 ||
+            ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            throw std::runtime_error("cannot listen on 127.0.0.1");
+        port_ = ntohs(address.sin_port);
+    }
+    ~TakenPort() { ::close(socket_); }
+    int Port() const { return port_; }
+
+  private:
+    int socket_;
+    int port_ = 0;
+};
+
+}  // namespace
+
+TEST(ProgramTest, HelpListsTheOptionsAndTheCommands) {
+    const auto run = ProgramRun::Start({"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* part : {"--data DIR", "--directory URL", "--demo", "--port N", "--network KIND",
+                             "--script FILE", "--fresh", "tap NAME", "quit"})
+        EXPECT_NE(run.out.find(part), std::string::npos) << part;
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(ProgramTest, BadArgumentsEndWithCodeTwoAndSayWhy) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--colour"}, "unknown option --colour"},
+        {{"--demo", "--port", "http"}, "--port needs a number"},
+        {{"--network", "satellite"}, "--network is one of host, wifi, cellular, none"},
+        {{"extra"}, "unexpected argument \"extra\""},
+    };
+    for (const auto& [args, reason] : cases) {
+        const auto run = ProgramRun::Start(args);
+        EXPECT_EQ(run.exitCode, 2) << reason;
+        EXPECT_EQ(run.err.rfind("hrclient: " + reason, 0), 0u) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(ProgramTest, AStartThatFailsEndsWithCodeOneAndAOneLineReason) {
+    testsupport::TempFolder folder;
+    const auto blocked = folder.Path() / "file";
+    std::ofstream(blocked) << "not a folder";
+    TakenPort taken;
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--data", (folder.Path() / "data").string(), "--script", (folder.Path() / "missing.txt").string()},
+         "hrclient: cannot read the script"},
+        {{"--data", (blocked / "data").string()}, "hrclient: cannot make the data folder"},
+        {{"--demo", "--port", std::to_string(taken.Port()), "--data", (folder.Path() / "data").string()},
+         "hrclient: the demo back office cannot start on 127.0.0.1:" + std::to_string(taken.Port())},
+    };
+    for (const auto& [args, reason] : cases) {
+        const auto run = ProgramRun::Start(args);
+        EXPECT_EQ(run.exitCode, 1) << reason;
+        EXPECT_EQ(run.err.rfind(reason, 0), 0u) << run.err;
+        EXPECT_EQ(Lines(run.err), 1u) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(ProgramTest, ReadsCommandsFromStandardInputUntilQuit) {
+    testsupport::TempFolder folder;
+    const auto run = ProgramRun::Start({"--demo", "--port", "0", "--data", folder.Path().string()},
+                                       "tap nowhere\nhelp\nquit\ntap Submit\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("screen ServiceSetUpController", 0), 0u) << run.out;
+    const auto help = run.out.find("> help\nCommands:\n");
+    EXPECT_NE(help, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("> tap nowhere\nerror: nothing on the screen is called \"nowhere\"\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_TRUE(run.out.ends_with("> quit\n")) << run.out;
+    EXPECT_NE(run.err.find("hrclient: type help for the commands"), std::string::npos) << run.err;
+}
