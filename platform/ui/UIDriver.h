@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/Environment.h"
+#include "platform/ui/UIView.h"
+
+namespace platform {
+
+class UIWindow;
+class UIViewController;
+
+// What a person could not do (a view that is not on screen, disabled or covered).
+class UIDriverError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Works the visible screen as a person would, for tests and the terminal front end: finds
+// views, taps, types, chooses alert and sheet buttons, goes back, and prints the screen.
+// It acts only through what a touch raises: it hit-tests the centre of the view (scrolling
+// it into view first), so a disabled control, a view under a full-screen overlay and
+// anything under an alert takes no tap (UIDriverError). Every action then runs the main
+// loop's pending steps (the virtual clock does not move). Main thread only.
+//
+// Names: a view matches by its accessibility identifier (the outlet name of interface
+// files) first, then by the text it shows (title, text, cell label, bar item or tab title),
+// then by a text field's placeholder; alerts and sheets come first, then the screen in
+// printed order. Tapping by name prefers controls (buttons, bar items, tabs, switches) among
+// the views that show the text.
+class UIDriver {
+  public:
+    explicit UIDriver(Environment& env);
+    UIDriver() : UIDriver(Environment::Current()) {}
+
+    // Runs pending main-loop steps and lays out the windows.
+    void Settle();
+
+    std::shared_ptr<UIView> Find(const std::string& name);
+    template <typename T>
+    std::shared_ptr<T> Find(const std::string& name) {
+        return std::dynamic_pointer_cast<T>(Find(name));
+    }
+    // Throws UIDriverError when nothing on screen matches.
+    std::shared_ptr<UIView> Get(const std::string& name);
+    bool Exists(const std::string& name) { return Find(name) != nullptr; }
+
+    void Tap(const std::string& name);
+    void Tap(const std::shared_ptr<UIView>& view);
+    // A row of the first table on screen.
+    void TapRow(long section, long row);
+    // Taps the field (it takes the keyboard) and types the text in place of what it held,
+    // one character at a time.
+    void Type(const std::string& field, const std::string& text);
+    // The return key of the field being edited.
+    void PressReturn();
+    void BeginEditing(const std::string& field);
+    // The keyboard closes: the first responder resigns.
+    void EndEditing();
+    // A button of the topmost alert or action sheet, by title or index.
+    void ChooseButton(const std::string& title);
+    void ChooseButton(long index);
+    // Types into a text field of the topmost alert.
+    void TypeInAlert(long fieldIndex, const std::string& text);
+    // Taps the back button of the navigation bar on screen.
+    void GoBack();
+    void EnterForeground();
+    void DeliverDeviceToken(std::vector<std::uint8_t> token);
+
+    struct Modal {
+        std::string Kind;  // "alert" or "action sheet"
+        std::string Title;
+        std::string Message;
+        std::vector<std::string> Buttons;
+        std::vector<std::string> Fields;  // texts of an alert's fields
+    };
+    // Alerts and sheets on screen, the topmost first.
+    std::vector<Modal> Alerts();
+    // Texts of the views on screen that describe themselves as transient (toasts, banners).
+    std::vector<std::string> TransientMessages();
+    // The screen as indented text, one view per line: alerts and sheets first, then each
+    // window's views in z-order from the bottom. Each screen (a controller's view) is announced
+    // by a "screen" line with its exported class name (else its C++ class name) and title; the
+    // plain navigation and tab bar controllers show only through their bars.
+    std::string DescribeScreen();
+
+  private:
+    struct Node {
+        std::shared_ptr<UIView> view;
+        UIViewDescription description;
+        int depth;
+    };
+    std::vector<Node> VisibleNodes();
+    std::shared_ptr<UIView> Match(const std::string& name, bool controlsFirst);
+    void Walk(const std::shared_ptr<UIView>& view, int depth, std::vector<Node>& nodes, std::string* text);
+    std::vector<std::shared_ptr<UIWindow>> Windows();
+    std::shared_ptr<UIView> TopmostModal();
+    std::shared_ptr<UIView> HitAt(CGPoint point);
+    void CheckOnScreen(const std::shared_ptr<UIView>& view);
+    static std::string Line(const UIViewDescription& description, const std::string& identifier);
+    static std::string ScreenName(const UIViewController& controller);
+    void CheckThread() const;
+
+    Environment& env_;
+};
+
+}  // namespace platform

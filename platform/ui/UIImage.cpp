@@ -1,0 +1,65 @@
+#include "platform/ui/UIImage.h"
+
+#include <stdexcept>
+
+#include "platform/core/Environment.h"
+#include "platform/graphics/PngCodec.h"
+
+namespace platform {
+
+UIImage::UIImage(std::shared_ptr<const platform::CGImage> bitmap, CGFloat scale,
+                 UIImageOrientation orientation)
+    : bitmap_(std::move(bitmap)), scale_(scale > 0 ? scale : 1), orientation_(orientation) {
+    if (!bitmap_) throw std::invalid_argument("an image needs a bitmap");
+}
+
+std::shared_ptr<UIImage> UIImage::FromFile(const std::string& name) {
+    if (name.empty()) return nullptr;
+    std::filesystem::path path(name);
+    if (path.is_relative() && Environment::HasCurrent()) path = Environment::Current().BundleFolder() / path;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error) && !path.has_extension()) path += ".png";
+    if (!std::filesystem::is_regular_file(path, error)) return nullptr;
+    auto bitmap = PngCodec::DecodeFile(path);
+    if (!bitmap) return nullptr;
+    const auto stem = path.stem().string();
+    CGFloat scale = 1;
+    if (stem.ends_with("@2x")) scale = 2;
+    if (stem.ends_with("@3x")) scale = 3;
+    auto image = std::make_shared<UIImage>(std::move(bitmap), scale);
+    image->fileName_ = path.filename().string();
+    return image;
+}
+
+std::shared_ptr<UIImage> UIImage::LoadFromData(std::span<const std::uint8_t> bytes) {
+    auto bitmap = PngCodec::Decode(bytes);
+    if (!bitmap) return nullptr;
+    return std::make_shared<UIImage>(std::move(bitmap));
+}
+
+CGSize UIImage::Size() const {
+    const CGSize pixels{bitmap_->Width() / scale_, bitmap_->Height() / scale_};
+    switch (orientation_) {
+        case UIImageOrientation::Left:
+        case UIImageOrientation::Right:
+        case UIImageOrientation::LeftMirrored:
+        case UIImageOrientation::RightMirrored:
+            return {pixels.Height, pixels.Width};
+        default:
+            return pixels;
+    }
+}
+
+std::shared_ptr<UIImage> UIImage::CreateResizableImage(UIEdgeInsets capInsets) const {
+    auto copy = std::make_shared<UIImage>(bitmap_, scale_, orientation_);
+    copy->resizable_ = true;
+    copy->capInsets_ = capInsets;
+    copy->fileName_ = fileName_;
+    return copy;
+}
+
+std::vector<std::uint8_t> UIImage::AsPNG() const {
+    return PngCodec::Encode(*bitmap_);
+}
+
+}  // namespace platform

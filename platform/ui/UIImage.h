@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/core/NSObject.h"
+#include "platform/graphics/CGImage.h"
+#include "platform/ui/UIEdgeInsets.h"
+
+namespace platform {
+
+enum class UIImageOrientation {
+    Up = 0,
+    Down = 1,
+    Left = 2,
+    Right = 3,
+    UpMirrored = 4,
+    DownMirrored = 5,
+    LeftMirrored = 6,
+    RightMirrored = 7
+};
+
+// An image over a bitmap, with its scale, orientation and (for resizable copies) cap insets.
+class UIImage : public NSObject {
+  public:
+    UIImage(std::shared_ptr<const platform::CGImage> bitmap, CGFloat scale = 1,
+            UIImageOrientation orientation = UIImageOrientation::Up);
+
+    // A file of the application bundle (a relative name) or any file (an absolute path).
+    // A name without extension also tries ".png"; a "@2x"/"@3x" name has that scale.
+    // Null when the file is missing or not a readable image.
+    static std::shared_ptr<UIImage> FromFile(const std::string& name);
+    // Null when the bytes are not a readable image.
+    static std::shared_ptr<UIImage> LoadFromData(std::span<const std::uint8_t> bytes);
+
+    // Size in points (pixels / scale); left and right orientations swap width and height.
+    CGSize Size() const;
+    CGFloat CurrentScale() const { return scale_; }
+    UIImageOrientation Orientation() const { return orientation_; }
+    const std::shared_ptr<const platform::CGImage>& Bitmap() const { return bitmap_; }
+
+    // A copy that stretches between the insets; the original is unchanged.
+    std::shared_ptr<UIImage> CreateResizableImage(UIEdgeInsets capInsets) const;
+    bool IsResizable() const { return resizable_; }
+    UIEdgeInsets CapInsets() const { return capInsets_; }
+
+    // PNG bytes of the bitmap (the orientation is not applied).
+    std::vector<std::uint8_t> AsPNG() const;
+
+    // The name the image was loaded by (file name only), empty for images made in code.
+    const std::string& FileName() const { return fileName_; }
+
+  private:
+    std::shared_ptr<const platform::CGImage> bitmap_;
+    CGFloat scale_;
+    UIImageOrientation orientation_;
+    bool resizable_ = false;
+    UIEdgeInsets capInsets_;
+    std::string fileName_;
+};
+
+}  // namespace platform

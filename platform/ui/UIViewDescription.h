@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Clock.h"
+
+namespace platform {
+
+// How a view describes itself to the UI driver: one line of the printed screen.
+// Client views override UIView::Describe() to say what they are (a toast says "toast"
+// and its text, and marks itself transient so the driver lists it as a passing message).
+struct UIViewDescription {
+    std::string Kind;                // "button", "label", "text field", "toast" ...
+    std::string Text;                // the title or text a person reads; empty when none
+    std::string Detail;              // secondary text, already labelled: placeholder "Name"
+    std::vector<std::string> State;  // "disabled", "on", "checkmark", "secure" ...
+    bool Transient = false;          // a passing message (toast, banner)
+    bool Listed = true;              // false: no line of its own, children move up a level
+
+    // A text in double quotes on one line: quotes, backslashes and line breaks escaped.
+    static std::string Quote(std::string_view text);
+    // How long a passing message still stands, for its detail: "3 s left", "2.5 s left".
+    static std::string TimeLeft(Duration left);
+};
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "platform/graphics/PngCodec.h"
+#include "tests/support/TestEnvironment.h"
+
+using platform::CGImage;
+using platform::PngCodec;
+
+namespace {
+
+CGImage Checkerboard(int width, int height) {
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool dark = (x + y) % 2 == 0;
+            rgba.insert(rgba.end(),
+                        {static_cast<std::uint8_t>(dark ? 10 : 250), static_cast<std::uint8_t>(x),
+                         static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(dark ? 255 : 128)});
+        }
+    return CGImage(width, height, std::move(rgba));
+}
+
+// A PNG in another colour type than RGBA, written with libpng directly.
+std::vector<std::uint8_t> GreyPng(int width, int height, std::uint8_t level) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_GRAY;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height), level);
+    png_alloc_size_t size = 0;
+    png_image_write_get_memory_size(image, size, 0, pixels.data(), 0, nullptr);
+    std::vector<std::uint8_t> out(size);
+    png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
+    out.resize(size);
+    return out;
+}
+
+}  // namespace
+
+TEST(PngCodecTest, EncodedImageDecodesToTheSamePixels) {
+    const auto original = Checkerboard(7, 3);
+    const auto bytes = PngCodec::Encode(original);
+    ASSERT_TRUE(PngCodec::HasSignature(bytes));
+    const auto decoded = PngCodec::Decode(bytes);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->Width(), 7);
+    EXPECT_EQ(decoded->Height(), 3);
+    EXPECT_EQ(decoded->Rgba(), original.Rgba());
+    EXPECT_EQ(decoded->PixelAt(1, 0), (CGImage::Pixel{250, 1, 0, 128}));
+}
+
+TEST(PngCodecTest, OtherColourTypesReadAsOpaqueRgba) {
+    const auto decoded = PngCodec::Decode(GreyPng(2, 2, 200));
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->PixelAt(1, 1), (CGImage::Pixel{200, 200, 200, 255}));
+}
+
+TEST(PngCodecTest, UnreadableInputGivesNoImage) {
+    const auto good = PngCodec::Encode(Checkerboard(4, 4));
+    const std::vector<std::vector<std::uint8_t>> cases = {
+        {},
+        {'G', 'I', 'F', '8', '9', 'a'},
+        std::vector<std::uint8_t>(good.begin(), good.begin() + 8),   // signature only
+        std::vector<std::uint8_t>(good.begin(), good.begin() + 40),  // cut in the middle
+    };
+    for (const auto& bytes : cases) EXPECT_EQ(PngCodec::Decode(bytes), nullptr) << bytes.size() << " bytes";
+}
+
+TEST(PngCodecTest, RefusesImagesBeyondTheSizeLimit) {
+    EXPECT_NE(PngCodec::Decode(GreyPng(PngCodec::MaxDimension, 1, 0)), nullptr);
+    EXPECT_EQ(PngCodec::Decode(GreyPng(PngCodec::MaxDimension + 1, 1, 0)), nullptr);
+}
+
+TEST(PngCodecTest, DecodesFilesAndMissingFilesGiveNoImage) {
+    testsupport::TempFolder folder;
+    const auto path = folder.Path() / "picture.png";
+    const auto bytes = PngCodec::Encode(Checkerboard(3, 5));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const auto decoded = PngCodec::DecodeFile(path);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->Height(), 5);
+    EXPECT_EQ(PngCodec::DecodeFile(folder.Path() / "missing.png"), nullptr);
+}
+
+TEST(PngCodecTest, BitmapRejectsMismatchedBuffersAndOutOfRangePixels) {
+    EXPECT_THROW(CGImage(2, 2, std::vector<std::uint8_t>(15)), std::invalid_argument);
+    const auto image = Checkerboard(2, 2);
+    EXPECT_THROW(image.PixelAt(2, 0), std::out_of_range);
+    EXPECT_THROW(image.PixelAt(0, -1), std::out_of_range);
+    EXPECT_THROW(PngCodec::Encode(CGImage(0, 0, {})), std::runtime_error);
+}

@@ -1,0 +1,17 @@
+#include "views/RegisterViews.h"
+
+#include "views/LoadingOverlay.h"
+#include "views/MyToolBar.h"
+#include "views/NoteTextView.h"
+#include "views/TitleButton.h"
+
+namespace hr {
+
+void RegisterViews() {
+    LoadingOverlay::Register();
+    TitleButton::Register();
+    MyToolBar::Register();
+    NoteTextView::Register();
+}
+
+}  // namespace hr
