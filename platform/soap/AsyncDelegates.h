@@ -15,7 +15,7 @@ class InvokeAsyncCompletedEventArgs;
 // Called once when a begun operation has completed, on a worker thread.
 using AsyncCallback = std::function<void(const std::shared_ptr<IAsyncResult>&)>;
 
-// The pieces of an event-based call (ClientBaseCore::InvokeAsync): the begin adapter gets the
+// What an event-based call (ClientBaseCore::InvokeAsync) is made of: the begin adapter gets the
 // argument array (none for an operation without parameters), the facility's own callback and
 // the caller state; the end adapter turns the handle into the results array; the completion
 // callback gets the completion record.

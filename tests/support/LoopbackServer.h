@@ -75,7 +75,7 @@ class LoopbackServer {
     std::size_t RequestCount() const;
     // Waits (real time, bounded) until count requests have arrived.
     bool WaitForRequests(std::size_t count,
-                         std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+                         std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
 
   private:
     std::unique_ptr<httplib::Server> server_;

@@ -16,7 +16,7 @@ class Signal {
         ++count_;
         changed_.notify_all();
     }
-    bool WaitFor(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    bool WaitFor(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, timeout, [&] { return count_ >= count; });
     }

@@ -230,7 +230,7 @@ TEST_F(ClientBaseTest, DefaultLimitStopsAReplyJustOver64MiB) {
     auto client = MakeClient();
     Collect(*client);
     client->EchoAsync(std::string("a"), std::string("b"));
-    ASSERT_TRUE(outcomes.WaitFor(1));
+    ASSERT_TRUE(outcomes.WaitFor(1, std::chrono::minutes(5)));  // 64 MiB through a sanitizer build
     EXPECT_EQ(KindOf(outcomes.First().error), CommunicationErrorKind::ReplyTooLarge);
 }
 

@@ -55,6 +55,9 @@ class Outcomes {
         signal_.Notify();
     }
     bool WaitFor(std::size_t count) { return signal_.WaitFor(count); }
+    bool WaitFor(std::size_t count, std::chrono::milliseconds timeout) {
+        return signal_.WaitFor(count, timeout);
+    }
     std::vector<Outcome> List() const {
         std::lock_guard lock(mutex_);
         return list_;
