@@ -1,6 +1,7 @@
 #include "host/backoffice/BackOffice.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cctype>
@@ -76,6 +77,13 @@ void BackOffice::Start() {
     // whole keep-alive time-out, and a new loopback connection costs next to nothing.
     server->set_keep_alive_max_count(1);
     server->set_keep_alive_timeout(1);
+    // The library's default on Linux is SO_REUSEPORT, which lets a second server bind a port
+    // another one listens on and split the requests with it. SO_REUSEADDR alone still allows a
+    // quick restart on the same port.
+    server->set_socket_options([](socket_t socket) {
+        int yes = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     auto route = [this](SoapService service) {
         return [this, service](const httplib::Request& httpRequest, httplib::Response& httpResponse) {
             SoapRequest request;

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "host/backoffice/BackOffice.h"
 #include "tests/host/program/ProgramRun.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -69,12 +70,17 @@ TEST(ProgramTest, AStartThatFailsEndsWithCodeOneAndAOneLineReason) {
     const auto blocked = folder.Path() / "file";
     std::ofstream(blocked) << "not a folder";
     TakenPort taken;
+    // A second demo on the port of one that runs must not share it.
+    host::BackOffice running;
+    running.Start();
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--data", (folder.Path() / "data").string(), "--script", (folder.Path() / "missing.txt").string()},
          "hrclient: cannot read the script"},
         {{"--data", (blocked / "data").string()}, "hrclient: cannot make the data folder"},
         {{"--demo", "--port", std::to_string(taken.Port()), "--data", (folder.Path() / "data").string()},
          "hrclient: the demo back office cannot start on 127.0.0.1:" + std::to_string(taken.Port())},
+        {{"--demo", "--port", std::to_string(running.Port()), "--data", (folder.Path() / "data").string()},
+         "hrclient: the demo back office cannot start on 127.0.0.1:" + std::to_string(running.Port())},
     };
     for (const auto& [args, reason] : cases) {
         const auto run = ProgramRun::Start(args);
