@@ -36,6 +36,15 @@ struct Pipe {
 
 ProgramRun ProgramRun::Start(const std::vector<std::string>& args, const std::string& input,
                              std::chrono::seconds deadline) {
+    return Run(HRCLIENT_PATH, args, input, deadline);
+}
+
+ProgramRun ProgramRun::StartCopy(const std::string& program, const std::vector<std::string>& args) {
+    return Run(program, args, "", std::chrono::seconds(120));
+}
+
+ProgramRun ProgramRun::Run(const std::string& program, const std::vector<std::string>& args,
+                           const std::string& input, std::chrono::seconds deadline) {
     // Small inputs only: the whole input is written before the program runs.
     if (input.size() > 4096) throw std::invalid_argument("the input is larger than a pipe holds");
     Pipe in, out, err;
@@ -49,16 +58,16 @@ ProgramRun ProgramRun::Start(const std::vector<std::string>& args, const std::st
     posix_spawn_file_actions_adddup2(&actions, out.write, 1);
     posix_spawn_file_actions_adddup2(&actions, err.write, 2);
 
-    std::vector<std::string> texts{HRCLIENT_PATH};
+    std::vector<std::string> texts{program};
     texts.insert(texts.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& text : texts) argv.push_back(text.data());
     argv.push_back(nullptr);
 
     pid_t child = 0;
-    const int spawned = ::posix_spawn(&child, HRCLIENT_PATH, &actions, nullptr, argv.data(), environ);
+    const int spawned = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) throw std::runtime_error("cannot start " + std::string(HRCLIENT_PATH));
+    if (spawned != 0) throw std::runtime_error("cannot start " + program);
     ::close(out.write);
     ::close(err.write);
     out.write = err.write = -1;

@@ -17,6 +17,12 @@ struct ProgramRun {
     // to end; a run that outlives the deadline is killed and reported with exit code -1.
     static ProgramRun Start(const std::vector<std::string>& args, const std::string& input = "",
                             std::chrono::seconds deadline = std::chrono::seconds(120));
+    // The same with another copy of the program.
+    static ProgramRun StartCopy(const std::string& program, const std::vector<std::string>& args);
+
+  private:
+    static ProgramRun Run(const std::string& program, const std::vector<std::string>& args,
+                          const std::string& input, std::chrono::seconds deadline);
 };
 
 }  // namespace programtest

@@ -105,3 +105,16 @@ TEST(ProgramTest, ReadsCommandsFromStandardInputUntilQuit) {
     EXPECT_TRUE(run.out.ends_with("> quit\n")) << run.out;
     EXPECT_NE(run.err.find("hrclient: type help for the commands"), std::string::npos) << run.err;
 }
+
+TEST(ProgramTest, AProgramWithoutItsBundleDoesNotStart) {
+    testsupport::TempFolder folder;
+    const auto copy = folder.Path() / "bin" / "hrclient";
+    std::filesystem::create_directories(copy.parent_path());
+    std::filesystem::copy_file(HRCLIENT_PATH, copy);
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+    const auto run = ProgramRun::StartCopy(copy.string(), {"--data", (folder.Path() / "data").string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.rfind("hrclient: no application bundle beside the program", 0), 0u) << run.err;
+    EXPECT_EQ(Lines(run.err), 1u) << run.err;
+}
