@@ -227,7 +227,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ClientBaseTest, DefaultLimitStopsAReplyJustOver64MiB) {
     server.ReplyWith(CannedReply{200, "<x>", "text/xml", BasicHttpBinding::DefaultMaxReceivedMessageSize});
-    auto client = MakeClient();
+    // Only the size limit is under test: a slow sanitizer build on a busy machine must not
+    // reach the exchange time-out first.
+    BasicHttpBinding binding;
+    binding.SetSendTimeout(std::chrono::minutes(5));
+    auto client = MakeClient(binding);
     Collect(*client);
     client->EchoAsync(std::string("a"), std::string("b"));
     ASSERT_TRUE(outcomes.WaitFor(1, std::chrono::minutes(5)));  // 64 MiB through a sanitizer build
