@@ -142,7 +142,11 @@ bool Keychain::Save(const std::vector<KeychainItem>& items) {
 
 int Keychain::QueryOne(const KeychainQuery& query, KeychainItem& out) {
     std::lock_guard lock(mutex_);
-    if (forcedQueryStatus_) return *forcedQueryStatus_;
+    if (forcedQueryStatus_) {
+        const int status = *forcedQueryStatus_;
+        if (forcedQueryTimes_ > 0 && --forcedQueryTimes_ == 0) forcedQueryStatus_.reset();
+        return status;
+    }
     for (const auto& item : items_) {
         if (!Matches(query, item)) continue;
         KeychainItem found;
@@ -203,9 +207,10 @@ int Keychain::Delete(const KeychainQuery& query) {
     return SecStatusSuccess;
 }
 
-void Keychain::SetForcedQueryStatus(std::optional<int> status) {
+void Keychain::SetForcedQueryStatus(std::optional<int> status, int times) {
     std::lock_guard lock(mutex_);
-    forcedQueryStatus_ = status;
+    forcedQueryStatus_ = times == 0 ? std::nullopt : status;
+    forcedQueryTimes_ = times;
 }
 
 void Keychain::SetForcedAddStatus(std::optional<int> status) {

@@ -67,8 +67,9 @@ class Keychain {
     int Update(const KeychainQuery& query, const KeychainItem& changes);
     int Delete(const KeychainQuery& query);
 
-    // While set, QueryOne / Add answer this status and change nothing.
-    void SetForcedQueryStatus(std::optional<int> status);
+    // While set, QueryOne / Add answer this status and change nothing. A query status may be
+    // limited to the next `times` queries (a passing failure); by default it stays.
+    void SetForcedQueryStatus(std::optional<int> status, int times = -1);
     void SetForcedAddStatus(std::optional<int> status);
 
   private:
@@ -79,6 +80,7 @@ class Keychain {
     std::mutex mutex_;
     std::vector<KeychainItem> items_;
     std::optional<int> forcedQueryStatus_;
+    int forcedQueryTimes_ = -1;
     std::optional<int> forcedAddStatus_;
 };
 

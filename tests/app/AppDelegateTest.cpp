@@ -103,6 +103,17 @@ TEST_F(AppDelegateTest, AnUnreadableIdentifierIsNeverReplacedByADifferentOne) {
     EXPECT_EQ(App().DeviceIdentifier, stored);
 }
 
+TEST_F(AppDelegateTest, AFailedReadOfAStoredIdentifierFallsBackToTheStoredOneNotANewOne) {
+    Launch();
+    const auto stored = App().DeviceIdentifier;
+    Restart();
+    // The first read fails once; the new identifier's add then meets the stored item, which
+    // is read back and used, so requests carry the identifier the keychain keeps.
+    platform::Keychain::Default().SetForcedQueryStatus(platform::SecStatusIO, 1);
+    Launch();
+    EXPECT_EQ(App().DeviceIdentifier, stored);
+}
+
 TEST_F(AppDelegateTest, ForegroundEntryCancelsEveryLocalNotificationAndClearsTheBadge) {
     auto application = Launch();
     for (auto body : {"Shift starts soon", "Shift ends soon"}) {
