@@ -51,8 +51,8 @@ void LoadingOverlay::Hide() {
 
 UIViewDescription LoadingOverlay::Describe() const {
     UIViewDescription description;
+    // The overlay shows a spinner only: its label's text is not seen.
     description.Kind = "busy";
-    description.Text = label_->Text();
     return description;
 }
 

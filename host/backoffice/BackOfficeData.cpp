@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/backoffice/BackOfficeTexts.h"
+#include "host/backoffice/PasswordDigest.h"
 
 namespace host {
 
@@ -152,7 +153,7 @@ SoapReply BackOfficeData::Login(const SoapRequest& request) {
     auto deviceId = Require(request, "deviceId");
     std::lock_guard lock(mutex_);
     auto it = users_.find(userName);
-    if (it == users_.end() || it->second.password != password) {
+    if (it == users_.end() || !it->second.PasswordMatches(password)) {
         return SoapReply::Text(UserAccount::RefusalReply(UnknownUserText));
     }
     const auto& user = it->second;
@@ -165,10 +166,12 @@ SoapReply BackOfficeData::Login(const SoapRequest& request) {
 SoapReply BackOfficeData::ApplyDeviceBinding(const SoapRequest& request) {
     auto userKey = Require(request, "userKey");
     auto deviceId = Require(request, "deviceId");
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     auto* user = UserByKey(userKey);
     if (user == nullptr || !user->bindingAccepted) return SoapReply::Boolean(false);
-    boundDevices_.insert({userKey, deviceId});
+    const bool added = boundDevices_.insert({userKey, deviceId}).second;
+    lock.unlock();
+    if (added) StateChanged();
     return SoapReply::Boolean(true);
 }
 
@@ -182,13 +185,66 @@ SoapReply BackOfficeData::CanResetPassword(const SoapRequest& request) {
 SoapReply BackOfficeData::ResetPassword(const SoapRequest& request) {
     auto newPassword = Require(request, "newPassword");
     auto userName = Require(request, "userName");
-    std::lock_guard lock(mutex_);
+    // Hashing is slow by design: outside the lock.
+    auto digest = PasswordDigest::Make(newPassword);
+    std::unique_lock lock(mutex_);
     auto it = users_.find(userName);
     if (it == users_.end() || !it->second.canResetPassword || !it->second.resetAccepted) {
         return SoapReply::Boolean(false);
     }
     it->second.password = std::move(newPassword);
+    it->second.passwordDigest = digest;
+    resetDigests_[userName] = std::move(digest);
+    lock.unlock();
+    StateChanged();
     return SoapReply::Boolean(true);
+}
+
+std::string BackOfficeData::StateJson() const {
+    std::lock_guard lock(mutex_);
+    nlohmann::json state = {{"boundDevices", nlohmann::json::array()}, {"passwordDigests", nlohmann::json::object()}};
+    for (const auto& [userKey, deviceId] : boundDevices_)
+        state["boundDevices"].push_back({{"userKey", userKey}, {"deviceId", deviceId}});
+    for (const auto& [userName, digest] : resetDigests_) state["passwordDigests"][userName] = digest;
+    return state.dump(2) + "\n";
+}
+
+void BackOfficeData::RestoreState(const std::string& json) {
+    std::set<std::pair<std::string, std::string>> devices;
+    std::map<std::string, std::string> digests;
+    try {
+        const auto state = nlohmann::json::parse(json);
+        for (const auto& device : state.at("boundDevices"))
+            devices.insert({device.at("userKey").get<std::string>(), device.at("deviceId").get<std::string>()});
+        for (const auto& [userName, digest] : state.at("passwordDigests").items())
+            digests[userName] = digest.get<std::string>();
+    } catch (const nlohmann::json::exception& error) {
+        throw std::runtime_error(std::string("not a saved back-office state: ") + error.what());
+    }
+    std::lock_guard lock(mutex_);
+    boundDevices_.insert(devices.begin(), devices.end());
+    for (auto& [userName, digest] : digests) {
+        auto it = users_.find(userName);
+        if (it == users_.end()) continue;
+        // The text is no longer known: only the digest checks a sign-in.
+        it->second.password.clear();
+        it->second.passwordDigest = digest;
+        resetDigests_[userName] = std::move(digest);
+    }
+}
+
+void BackOfficeData::SetStateChangedHandler(std::function<void()> handler) {
+    std::lock_guard lock(mutex_);
+    stateChanged_ = std::move(handler);
+}
+
+void BackOfficeData::StateChanged() const {
+    std::function<void()> handler;
+    {
+        std::lock_guard lock(mutex_);
+        handler = stateChanged_;
+    }
+    if (handler) handler();
 }
 
 SoapReply BackOfficeData::SubmitPunch(const SoapRequest& request) {

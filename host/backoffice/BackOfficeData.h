@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -46,6 +47,15 @@ class BackOfficeData {
     // An accepted head image replaces the person's stored one.
     void SetHeadImageUploadsAccepted(bool accepted);
 
+    // What requests changed that a real back office keeps in its database: the devices
+    // bound and the passwords reset (as digests, never the text), as a JSON text.
+    std::string StateJson() const;
+    // Applies a state StateJson wrote (after the users were added); throws
+    // std::runtime_error, changing nothing, when the text is not one.
+    void RestoreState(const std::string& json);
+    // Runs on the request's thread, outside the lock, after a request changed that state.
+    void SetStateChangedHandler(std::function<void()> handler);
+
     // The built-in reply to a request of one of the services' operations. Throws
     // SoapClientError when a parameter the operation needs is missing.
     SoapReply Answer(const SoapRequest& request);
@@ -71,6 +81,9 @@ class BackOfficeData {
     std::map<std::string, std::string> headImages_;
     bool pictureUploadsAccepted_ = true;
     bool headImageUploadsAccepted_ = true;
+    std::map<std::string, std::string> resetDigests_;  // user name -> digest of the new password
+    std::function<void()> stateChanged_;
+    void StateChanged() const;
 };
 
 }  // namespace host

@@ -2,9 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/backoffice/PasswordDigest.h"
 #include "host/backoffice/WireNames.h"
 
 namespace host {
+
+bool UserAccount::PasswordMatches(std::string_view typed) const {
+    if (!passwordDigest.empty()) return PasswordDigest::Matches(passwordDigest, typed);
+    return typed == password;
+}
 
 namespace {
 

@@ -25,6 +25,9 @@ struct FunctionEntry {
 struct UserAccount {
     std::string userName;
     std::string password;
+    // Set once the password was reset (or read back from a saved state): the sign-in is
+    // checked against it; `password` is then the new text only while it is known.
+    std::string passwordDigest;
     LoginOutcome outcome = LoginOutcome::SignIn;
     std::string status;  // the refusal text; sent as the status of a success too
 
@@ -41,6 +44,7 @@ struct UserAccount {
     bool canResetPassword = false;  // CanResetPassword's answer
     bool resetAccepted = true;      // ResetPassword's answer when a reset is allowed
 
+    bool PasswordMatches(std::string_view typed) const;
     // The Login reply for this account as `outcome` says (a bound device signs in).
     std::string LoginReply(LoginOutcome outcome) const;
     // The Login reply of a refused sign-in that names no account.

@@ -1,7 +1,7 @@
 #include "host/program/Command.h"
 
 #include <cmath>
-#include <map>
+#include <algorithm>
 
 namespace host {
 
@@ -36,19 +36,13 @@ std::vector<Word> Words(const std::string& line) {
                     continue;
                 }
                 if (i >= line.size()) break;
-                const char escaped = line[i++];
-                switch (escaped) {
-                    case 'n':
-                        word.text += '\n';
-                        break;
-                    case 't':
-                        word.text += '\t';
-                        break;
-                    case 'r':
-                        word.text += '\r';
-                        break;
-                    default:
-                        word.text += escaped;
+                // Only a quote and a backslash are escaped; any other backslash is text.
+                const char next = line[i];
+                if (next == '"' || next == '\\') {
+                    word.text += next;
+                    ++i;
+                } else {
+                    word.text += '\\';
                 }
             }
             if (!closed) throw CommandError("a quoted text is not closed");
@@ -96,6 +90,105 @@ std::chrono::milliseconds Seconds(const std::string& text) {
     return std::chrono::milliseconds(std::llround(seconds * 1000));
 }
 
+
+std::optional<double> Points(const Word& word) {
+    if (word.quoted || word.text.empty()) return std::nullopt;
+    std::size_t used = 0;
+    double value = 0;
+    try {
+        value = std::stod(word.text, &used);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (used != word.text.size() || !std::isfinite(value) || std::abs(value) > 1e6) return std::nullopt;
+    return value;
+}
+
+std::string Joined(const std::vector<Word>& words, std::size_t from, std::size_t to, const std::string& command) {
+    if (to - from == 1) return Name(words[from]);
+    std::string name;
+    for (std::size_t i = from; i < to; ++i) {
+        if (words[i].quoted) throw CommandError(command + " takes one name");
+        name += (i > from ? " " : "") + words[i].text;
+    }
+    return name;
+}
+
+void ReadName(const std::vector<Word>& words, Command& command) {
+    command.args.push_back(JoinedName(words, words[0].text));
+}
+
+void ReadNothing(const std::vector<Word>& words, Command&) {
+    if (words.size() != 1) throw CommandError(words[0].text + " takes nothing after it");
+}
+
+void ReadType(const std::vector<Word>& words, Command& command) {
+    if (words.size() == 2) {
+        command.args.push_back(words[1].text);
+    } else if (words.size() == 3) {
+        command.args.push_back(Name(words[1]));
+        command.args.push_back(words[2].text);
+    } else {
+        throw CommandError(words.size() < 2 ? "type needs a text"
+                                            : "type takes a field and a text: quote texts with blanks");
+    }
+}
+
+void ReadWait(const std::vector<Word>& words, Command& command) {
+    if (words.size() != 2) throw CommandError("wait needs a number of seconds");
+    command.duration = Seconds(words[1].text);
+}
+
+// scroll [VIEW] DY | scroll [VIEW] DX DY | scroll [VIEW] to NAME
+void ReadScroll(const std::vector<Word>& words, Command& command) {
+    const char* usage = "scroll needs a distance (scroll 200, scroll 0 200) or a view (scroll to NAME)";
+    for (std::size_t k = 1; k < words.size(); ++k) {
+        if (words[k].quoted || words[k].text != "to") continue;
+        if (k + 1 >= words.size()) throw CommandError("scroll to needs a name");
+        command.args.push_back(k > 1 ? Joined(words, 1, k, "scroll") : std::string());
+        command.args.push_back(Joined(words, k + 1, words.size(), "scroll to"));
+        return;
+    }
+    std::size_t numbers = 0;
+    while (numbers < 2 && words.size() > 1 + numbers && Points(words[words.size() - 1 - numbers])) ++numbers;
+    if (numbers == 0) throw CommandError(usage);
+    const std::size_t end = words.size() - numbers;
+    command.args.push_back(end > 1 ? Joined(words, 1, end, "scroll") : std::string());
+    command.dy = *Points(words.back());
+    if (numbers == 2) command.dx = *Points(words[words.size() - 2]);
+}
+
+struct Entry {
+    const char* name;
+    Command::Kind kind;
+    void (*read)(const std::vector<Word>&, Command&);
+    const char* usage;
+    const char* help;
+};
+
+// Every command: its word, how its line reads, and its line of the help.
+const Entry Commands[] = {
+    {"tap", Command::Kind::Tap, ReadName, "tap NAME",
+     "tap a button, field, cell or bar item by its #name, title, text or image name"},
+    {"type", Command::Kind::Type, ReadType, "type FIELD TEXT", "type TEXT into the field FIELD (its #name or placeholder)"},
+    {"type", Command::Kind::Type, nullptr, "type TEXT", "type into the alert's field, else the field being edited"},
+    {"return", Command::Kind::Return, ReadNothing, "return", "press the return key of the field being edited"},
+    {"button", Command::Kind::Button, ReadName, "button TITLE|NUMBER",
+     "choose a button of the alert or action sheet on top (its index)"},
+    {"back", Command::Kind::Back, ReadNothing, "back", "go back with the navigation bar's back button"},
+    {"tab", Command::Kind::Tab, ReadName, "tab TITLE|NUMBER", "choose a tab of the tab bar (its index)"},
+    {"scroll", Command::Kind::Scroll, ReadScroll, "scroll [VIEW] DY",
+     "swipe the frontmost (or the named) scroll view by DY points (negative: back up)"},
+    {"scroll", Command::Kind::Scroll, nullptr, "scroll [VIEW] DX DY", "the same sideways and down"},
+    {"scroll", Command::Kind::Scroll, nullptr, "scroll [VIEW] to NAME", "scroll until the view NAME shows"},
+    {"wait", Command::Kind::Wait, ReadWait, "wait SECONDS", "let time pass (0.5 for half a second)"},
+    {"notifications", Command::Kind::Notifications, ReadNothing, "notifications",
+     "list the scheduled local notifications by fire date"},
+    {"foreground", Command::Kind::Foreground, ReadNothing, "foreground", "the application returns to the foreground"},
+    {"help", Command::Kind::Help, ReadNothing, "help", "show this text"},
+    {"quit", Command::Kind::Quit, ReadNothing, "quit", "end the program"},
+};
+
 }  // namespace
 
 std::vector<std::string> Command::Split(const std::string& line) {
@@ -108,61 +201,27 @@ std::optional<Command> Command::Parse(const std::string& line) {
     const auto first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') return std::nullopt;
     const auto words = Words(line);
-    static const std::map<std::string, Kind> kinds = {
-        {"tap", Kind::Tap},       {"type", Kind::Type},
-        {"return", Kind::Return}, {"button", Kind::Button},
-        {"back", Kind::Back},     {"tab", Kind::Tab},
-        {"wait", Kind::Wait},     {"foreground", Kind::Foreground},
-        {"help", Kind::Help},     {"quit", Kind::Quit},
-    };
-    const auto found = kinds.find(words[0].text);
-    if (words[0].quoted || found == kinds.end())
-        throw CommandError("unknown command \"" + words[0].text + "\" (try help)");
-    Command command;
-    command.kind = found->second;
-    const std::string& name = words[0].text;
-    switch (command.kind) {
-        case Kind::Tap:
-        case Kind::Button:
-        case Kind::Tab:
-            command.args.push_back(JoinedName(words, name));
-            break;
-        case Kind::Type:
-            if (words.size() == 2) {
-                command.args.push_back(words[1].text);
-            } else if (words.size() == 3) {
-                command.args.push_back(Name(words[1]));
-                command.args.push_back(words[2].text);
-            } else {
-                throw CommandError(words.size() < 2
-                                       ? "type needs a text"
-                                       : "type takes a field and a text: quote texts with blanks");
-            }
-            break;
-        case Kind::Wait:
-            if (words.size() != 2) throw CommandError("wait needs a number of seconds");
-            command.duration = Seconds(words[1].text);
-            break;
-        default:
-            if (words.size() != 1) throw CommandError(name + " takes nothing after it");
+    for (const auto& entry : Commands) {
+        if (words[0].quoted || entry.read == nullptr || words[0].text != entry.name) continue;
+        Command command;
+        command.kind = entry.kind;
+        entry.read(words, command);
+        return command;
     }
-    return command;
+    throw CommandError("unknown command \"" + words[0].text + "\" (try help)");
 }
 
 std::string Command::HelpText() {
-    return "Commands:\n"
-           "  tap NAME              tap a button, field, cell or bar item by its #name, title or text\n"
-           "  type FIELD TEXT       type TEXT into the field FIELD (its #name or placeholder)\n"
-           "  type TEXT             type into the alert's field, else the field being edited\n"
-           "  return                press the return key of the field being edited\n"
-           "  button TITLE|NUMBER   choose a button of the alert or action sheet on top (from 0)\n"
-           "  back                  go back with the navigation bar's back button\n"
-           "  tab TITLE|NUMBER      choose a tab of the tab bar (from 1)\n"
-           "  wait SECONDS          let time pass (0.5 for half a second)\n"
-           "  foreground            the application returns to the foreground\n"
-           "  help                  show this text\n"
-           "  quit                  end the program\n"
-           "Quote texts with blanks: type txtPassword \"two words\". Lines starting with # are comments.\n";
+    std::string text = "Commands:\n";
+    for (const auto& entry : Commands) {
+        std::string usage = entry.usage;
+        usage.resize(std::max<std::size_t>(usage.size() + 2, 24), ' ');
+        text += "  " + usage + entry.help + "\n";
+    }
+    return text +
+           "Quote texts with blanks: type txtPassword \"two words\". Inside quotes \\\" is a quote and\n"
+           "\\\\ a backslash; any other backslash is kept (\"pa\\ss\" types pa\\ss). Names match exactly\n"
+           "first, then ignoring letter case. Lines starting with # are comments.\n";
 }
 
 }  // namespace host

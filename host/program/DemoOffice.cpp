@@ -1,9 +1,11 @@
 #include "host/program/DemoOffice.h"
 
+#include <iostream>
 #include <stdexcept>
 
 #include "host/backoffice/DemoAccounts.h"
 #include "host/backoffice/DemoData.h"
+#include "platform/core/File.h"
 
 namespace host {
 
@@ -18,8 +20,9 @@ BackOffice::Options OfficeOptions(int port, const std::filesystem::path& logFile
 
 }  // namespace
 
-DemoOffice::DemoOffice(int port, const std::filesystem::path& logFile, std::chrono::year_month_day today)
-    : logFile_(logFile), office_(OfficeOptions(port, logFile)) {
+DemoOffice::DemoOffice(int port, const std::filesystem::path& logFile, const std::filesystem::path& stateFile,
+                       std::chrono::year_month_day today)
+    : logFile_(logFile), stateFile_(stateFile), office_(OfficeOptions(port, logFile)) {
     try {
         office_.Start();
     } catch (const std::exception& error) {
@@ -29,10 +32,33 @@ DemoOffice::DemoOffice(int port, const std::filesystem::path& logFile, std::chro
             (port != 0 ? " (is another hrclient --demo running? --port 0 picks a free port)" : ""));
     }
     DemoData::Fill(office_, today);
+    std::error_code missing;
+    if (std::filesystem::exists(stateFile_, missing)) {
+        try {
+            office_.Data().RestoreState(platform::File::ReadAll(stateFile_));
+        } catch (const std::exception& error) {
+            stateNote_ = "demo state " + stateFile_.string() + " is unreadable (" + error.what() +
+                         "): starting from the demo data, and it is written anew at the next change\n";
+        }
+    }
+    office_.Data().SetStateChangedHandler([this] { SaveState(); });
 }
 
 DemoOffice::~DemoOffice() {
     office_.Stop();
+    office_.Data().SetStateChangedHandler(nullptr);
+}
+
+void DemoOffice::SaveState() {
+    // Requests arrive on the server's threads: one write at a time, each whole.
+    std::lock_guard lock(saving_);
+    try {
+        platform::File::WriteAtomic(stateFile_, office_.Data().StateJson(), std::filesystem::perms::owner_read |
+                                                                                 std::filesystem::perms::owner_write);
+    } catch (const std::exception& error) {
+        std::cerr << "hrclient: cannot save the demo state to " << stateFile_.string() << ": " << error.what()
+                  << std::endl;
+    }
 }
 
 std::string DemoOffice::Introduction() const {
@@ -48,7 +74,7 @@ std::string DemoOffice::Introduction() const {
            account(DemoSignInUser, DemoSignInPassword) + " signs in; " +
            account(DemoBindingUser, DemoBindingPassword) + " and " +
            account(DemoBindingInputUser, DemoBindingInputPassword) + " bind the device first; " +
-           account(DemoRefusedUser, DemoRefusedPassword) + " is refused\n";
+           account(DemoRefusedUser, DemoRefusedPassword) + " is refused\n" + stateNote_;
 }
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "host/backoffice/BackOffice.h"
@@ -10,11 +11,16 @@
 namespace host {
 
 // The demo's back office: the loopback stand-in with the demo data, on 127.0.0.1 in this
-// process, logging every request it receives to a file of the data folder.
+// process, logging every request it receives to a file of the data folder. Like a real
+// back office with its database it keeps what requests changed (devices bound, passwords
+// reset) in a state file of the data folder, read back at the next start.
 class DemoOffice {
   public:
-    // Starts listening; throws std::runtime_error with the reason when it cannot.
-    DemoOffice(int port, const std::filesystem::path& logFile, std::chrono::year_month_day today);
+    // Starts listening; throws std::runtime_error with the reason when it cannot. A state
+    // file that cannot be read does not stop it: it starts from the demo data and says so
+    // in its introduction.
+    DemoOffice(int port, const std::filesystem::path& logFile, const std::filesystem::path& stateFile,
+               std::chrono::year_month_day today);
     ~DemoOffice();
     DemoOffice(const DemoOffice&) = delete;
     DemoOffice& operator=(const DemoOffice&) = delete;
@@ -26,7 +32,12 @@ class DemoOffice {
     std::string Introduction() const;
 
   private:
+    void SaveState();
+
     std::filesystem::path logFile_;
+    std::filesystem::path stateFile_;
+    std::string stateNote_;
+    std::mutex saving_;
     BackOffice office_;
 };
 

@@ -6,7 +6,9 @@
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIBarItemView.h"
+#include "platform/core/TimeZone.h"
 #include "platform/ui/UIKitState.h"
+#include "platform/ui/UILocalNotification.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextView.h"
 #include "platform/ui/UIViewDescription.h"
@@ -31,7 +33,45 @@ void CollectTabs(const std::shared_ptr<platform::UIView>& view,
     for (const auto& child : view->DriverChildren()) CollectTabs(child, tabs);
 }
 
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return Lower(x) == Lower(y);
+           });
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        auto end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> ScreenLines(const std::vector<std::string>& lines) {
+    std::vector<std::string> screens;
+    for (const auto& line : lines)
+        if (line.find_first_not_of(' ') != std::string::npos &&
+            line.compare(line.find_first_not_of(' '), 7, "screen ") == 0)
+            screens.push_back(line);
+    return screens;
+}
+
+std::string FireTime(const platform::UILocalNotification& notification) {
+    return platform::TimeZone::Local().ToLocal(notification.FireDate()).ToString();
+}
+
 }  // namespace
+
+FrontEnd::~FrontEnd() {
+    if (auto application = watched_.lock()) application->LocalNotificationDelivered.Unsubscribe(watch_);
+}
 
 FrontEnd::FrontEnd(platform::Environment& environment, Options options, BusyProbe busy)
     : environment_(environment),
@@ -40,7 +80,14 @@ FrontEnd::FrontEnd(platform::Environment& environment, Options options, BusyProb
       driver_(environment) {}
 
 FrontEnd::Outcome FrontEnd::Perform(const std::string& line) {
+    Watch();
     Outcome outcome;
+    performing_ = true;
+    notices_.clear();
+    struct Performing {
+        bool& flag;
+        ~Performing() { flag = false; }
+    } performing{performing_};
     try {
         const auto first = line.find_first_not_of(" \t\r");
         if (first != std::string::npos && line[first] != '#') outcome.echo = line;
@@ -54,18 +101,84 @@ FrontEnd::Outcome FrontEnd::Perform(const std::string& line) {
             case Command::Kind::Quit:
                 outcome.quit = true;
                 return outcome;
+            case Command::Kind::Notifications:
+                outcome.text = Notifications();
+                return outcome;
             default:
                 Execute(*command);
         }
+        const std::string before = lastScreen_;
+        const std::string screen = Screen();
+        outcome.text = notices_ + (command->kind == Command::Kind::Type ? Changes(before, screen) : screen);
     } catch (const CommandError& error) {
-        outcome.text = std::string("error: ") + error.what() + "\n";
-        return outcome;
+        outcome.failed = true;
+        outcome.text = notices_ + "error: " + error.what() + "\n";
     } catch (const platform::UIDriverError& error) {
-        outcome.text = std::string("error: ") + error.what() + "\n";
-        return outcome;
+        outcome.failed = true;
+        outcome.text = notices_ + "error: " + error.what() + "\n";
     }
-    outcome.text = Screen();
+    notices_.clear();
     return outcome;
+}
+
+void FrontEnd::Watch() {
+    if (watching_) return;
+    auto application = environment_.Service<platform::UIKitState>().Application();
+    if (!application) return;
+    watching_ = true;
+    watched_ = application;
+    watch_ = application->LocalNotificationDelivered += [this](const auto& notification) {
+        if (notification)
+            Notice("notification " + platform::UIViewDescription::Quote(notification->AlertBody()) + " at " +
+                   FireTime(*notification) + "\n");
+    };
+}
+
+void FrontEnd::Notice(const std::string& text) {
+    if (!performing_ && sink_) {
+        sink_(text);
+    } else {
+        notices_ += text;
+    }
+}
+
+std::string FrontEnd::Notifications() {
+    auto list = environment_.Service<platform::UIKitState>().Application()->ScheduledLocalNotifications();
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return a->FireDate() < b->FireDate(); });
+    if (list.empty()) return "no local notification is scheduled\n";
+    std::string text = std::to_string(list.size()) + " scheduled local notification" +
+                       (list.size() == 1 ? "" : "s") + ":\n";
+    for (const auto& notification : list)
+        text += "  " + FireTime(*notification) + " " + platform::UIViewDescription::Quote(notification->AlertBody()) +
+                "\n";
+    return text;
+}
+
+std::string FrontEnd::Changes(const std::string& before, const std::string& after) const {
+    const auto old = Lines(before);
+    const auto now = Lines(after);
+    if (old.empty() || ScreenLines(old) != ScreenLines(now)) return after;
+    // The longest common run of lines; what is left of the new screen is what changed.
+    std::vector<std::vector<std::size_t>> common(old.size() + 1, std::vector<std::size_t>(now.size() + 1, 0));
+    for (std::size_t i = old.size(); i-- > 0;)
+        for (std::size_t j = now.size(); j-- > 0;)
+            common[i][j] = old[i] == now[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
+    const std::size_t kept = common[0][0];
+    // Something vanished without a line in its place: the whole screen says it better.
+    if (old.size() - kept > now.size() - kept) return after;
+    std::string changed;
+    for (std::size_t i = 0, j = 0; j < now.size();) {
+        if (i < old.size() && old[i] == now[j]) {
+            ++i;
+            ++j;
+        } else if (i < old.size() && common[i + 1][j] >= common[i][j + 1]) {
+            ++i;
+        } else {
+            changed += now[j++] + "\n";
+        }
+    }
+    return changed.empty() ? "the screen did not change\n" : changed;
 }
 
 std::string FrontEnd::Echo(const std::string& line, const Command& command) {
@@ -105,8 +218,10 @@ std::shared_ptr<platform::UITextField> FrontEnd::TypeTarget(const Command& comma
 }
 
 std::string FrontEnd::Screen() {
+    Watch();
     WaitUntilQuiet();
-    return driver_.DescribeScreen();
+    lastScreen_ = driver_.DescribeScreen();
+    return lastScreen_;
 }
 
 void FrontEnd::WaitUntilQuiet() {
@@ -134,12 +249,16 @@ void FrontEnd::Execute(const Command& command) {
         case Command::Kind::Tab:
             ChooseTab(command.args[0]);
             break;
+        case Command::Kind::Scroll:
+            Scroll(command);
+            break;
         case Command::Kind::Wait:
             Wait(command.duration);
             break;
         case Command::Kind::Foreground:
             driver_.EnterForeground();
             break;
+        case Command::Kind::Notifications:
         case Command::Kind::Help:
         case Command::Kind::Quit:
             break;
@@ -198,19 +317,26 @@ void FrontEnd::ChooseTab(const std::string& name) {
     if (tabs.empty()) throw platform::UIDriverError("no tab bar is on the screen");
     for (const auto& tab : tabs)
         if (tab->Describe().Text == name) return driver_.Tap(tab);
+    for (const auto& tab : tabs)
+        if (SameIgnoringCase(tab->Describe().Text, name)) return driver_.Tap(tab);
+    // The index the screen prints.
     const auto number = Number(name);
-    if (!number || *number < 1 || static_cast<std::size_t>(*number) > tabs.size())
+    if (!number || static_cast<std::size_t>(*number) >= tabs.size())
         throw platform::UIDriverError("the tab bar has no tab \"" + name + "\"");
-    driver_.Tap(tabs[static_cast<std::size_t>(*number) - 1]);
+    driver_.Tap(tabs[static_cast<std::size_t>(*number)]);
+}
+
+void FrontEnd::Scroll(const Command& command) {
+    if (command.args.size() == 2) {
+        driver_.ScrollTo(command.args[0], command.args[1]);
+    } else {
+        driver_.Scroll(command.args[0], {command.dx, command.dy});
+    }
 }
 
 void FrontEnd::Wait(std::chrono::milliseconds duration) {
-    auto& loop = environment_.MainLoop();
-    if (environment_.GetVirtualClock() != nullptr) {
-        loop.Advance(duration);
-    } else {
-        loop.RunUntil([] { return false; }, duration);
-    }
+    // The clock moves ahead (the real one too), firing what comes due in order.
+    environment_.MainLoop().Advance(duration);
 }
 
 }  // namespace host

@@ -7,6 +7,7 @@
 
 #include "host/program/Command.h"
 #include "platform/core/Environment.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIDriver.h"
 #include "platform/ui/UITextField.h"
 
@@ -18,7 +19,11 @@ namespace host {
 // After every command it lets the client settle: it runs the main loop until no service call
 // is outstanding (the busy probe, bounded by quietTimeout), then prints the screen. On the
 // virtual clock "wait" advances that clock, so a replay prints the same screens every time;
-// on the real clock it runs the loop for that long.
+// on the real clock it moves that clock ahead, so a person need not sit out a day.
+//
+// Local notifications that come due are printed as the phone shows them (their text and fire
+// time): within a command's printout, or at once through the notice sink between commands.
+// After a type command on the same screen only the lines that changed are printed.
 class FrontEnd {
   public:
     struct Options {
@@ -33,14 +38,21 @@ class FrontEnd {
         std::string echo;  // the command as a transcript shows it: typed secrets masked
         std::string text;  // what to print: the screen, an error line or the help
         bool quit = false;
+        bool failed = false;  // the command could not be read or done
     };
+    using NoticeSink = std::function<void(const std::string&)>;
 
     FrontEnd(platform::Environment& environment, Options options, BusyProbe busy);
+    ~FrontEnd();
+    FrontEnd(const FrontEnd&) = delete;
+    FrontEnd& operator=(const FrontEnd&) = delete;
 
     // One line from the terminal or the script.
     Outcome Perform(const std::string& line);
     // Lets the client settle and describes the screen.
     std::string Screen();
+    // Where notices that arrive between commands go (main thread).
+    void SetNoticeSink(NoticeSink sink) { sink_ = std::move(sink); }
 
   private:
     void Execute(const Command& command);
@@ -50,6 +62,12 @@ class FrontEnd {
     void Type(const Command& command);
     void ChooseButton(const std::string& name);
     void ChooseTab(const std::string& name);
+    void Scroll(const Command& command);
+    std::string Notifications();
+    void Watch();
+    void Notice(const std::string& text);
+    // The lines of the screen that a type command changed, or the whole screen.
+    std::string Changes(const std::string& before, const std::string& after) const;
     void Wait(std::chrono::milliseconds duration);
     void WaitUntilQuiet();
 
@@ -57,6 +75,13 @@ class FrontEnd {
     Options options_;
     BusyProbe busy_;
     platform::UIDriver driver_;
+    NoticeSink sink_;
+    bool watching_ = false;
+    std::weak_ptr<platform::UIApplication> watched_;
+    std::uint64_t watch_ = 0;
+    bool performing_ = false;
+    std::string notices_;     // arrived during the command being performed
+    std::string lastScreen_;  // as last printed
 };
 
 }  // namespace host

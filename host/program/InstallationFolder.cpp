@@ -30,6 +30,7 @@ void InstallationFolder::Clear(const std::filesystem::path& folder) {
         folder / platform::Keychain::FileName,
         folder / "Documents",
         folder / RequestLogName,
+        folder / DemoStateName,
     };
     for (const auto& entry : entries) {
         std::error_code error;

@@ -14,6 +14,8 @@ class InstallationFolder {
     // a real installation.
     static constexpr const char* DemoSubfolder = "demo";
     static constexpr const char* RequestLogName = "backoffice.log";
+    // What the demo back office keeps between runs (devices bound, passwords reset).
+    static constexpr const char* DemoStateName = "backoffice-state.json";
 
     // The --data option when given, else the user's data folder (its demo subfolder for the
     // demo). Throws std::runtime_error when there is none.
@@ -22,7 +24,8 @@ class InstallationFolder {
     // Creates the folder (and its parents); throws std::runtime_error with the reason.
     static void Create(const std::filesystem::path& folder);
 
-    // Removes the settings, the keychain, the documents and the request log, and only those,
+    // Removes the settings, the keychain, the documents, the request log and the demo back
+    // office's state, and only those,
     // so a mistyped --data never loses anything else.
     static void Clear(const std::filesystem::path& folder);
 };

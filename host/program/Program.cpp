@@ -8,7 +8,10 @@
 #include <thread>
 
 #include "app/Application.h"
+#include "app/SettingsKeys.h"
+#include "device/ShiftReminderScheduler.h"
 #include "host/program/DemoOffice.h"
+#include "host/program/FolderLock.h"
 #include "host/program/FrontEnd.h"
 #include "host/program/InstallationFolder.h"
 #include "host/program/ProgramOptions.h"
@@ -20,6 +23,8 @@
 #include "platform/push/PushService.h"
 #include "platform/soap/SoapRuntime.h"
 #include "platform/store/Bundle.h"
+#include "platform/store/UserDefaults.h"
+#include "service/ServiceTexts.h"
 #include "service/WireNames.h"
 
 namespace host {
@@ -67,6 +72,24 @@ std::chrono::year_month_day Today(platform::Environment& environment) {
                                        std::chrono::day(unsigned(now.day))};
 }
 
+// The demo's data folder belongs to the demo: a service address stored by an earlier run (on
+// another port, or another demo's) would send the sign-in elsewhere, so it always names the
+// back office that runs now. Shift reminders start switched on, as a person would have set
+// them on the reminder settings, so that the demo shows its reminders.
+void PrepareDemoSettings(DemoOffice& demo) {
+    auto& settings = platform::UserDefaults::StandardUserDefaults();
+    if (const auto stored = settings.StringForKey(hr::ServiceAddressKey); stored && !stored->empty())
+        settings.SetString(demo.Office().ServiceAddress(), hr::ServiceAddressKey);
+    if (!settings.StringForKey(hr::AlarmEnabledKey)) {
+        settings.SetString(hr::TrueText, hr::AlarmEnabledKey);
+        settings.SetString(hr::ShiftReminderScheduler::ShortLeadTimeCode, hr::AlarmLeadTimeKey);
+        settings.SetString(std::string(hr::ShiftReminderScheduler::StartKindCode) +
+                               hr::ShiftReminderScheduler::KindSeparator + hr::ShiftReminderScheduler::EndKindCode,
+                           hr::AlarmKindsKey);
+    }
+    settings.Synchronize();
+}
+
 bool OutstandingServiceCalls() {
     auto engine = platform::SoapRuntime::CurrentEngine();
     return engine && engine->OutstandingCount() > 0;
@@ -81,6 +104,7 @@ int RunClient(const ProgramOptions& options, const std::vector<std::string>& arg
     }
     const auto folder = InstallationFolder::Resolve(options.dataFolder, options.demo);
     InstallationFolder::Create(folder);
+    FolderLock lock(folder);
     if (options.fresh) InstallationFolder::Clear(folder);
     const auto bundle = BundleFolder();
 
@@ -95,8 +119,10 @@ int RunClient(const ProgramOptions& options, const std::vector<std::string>& arg
     if (options.directoryAddress)
         hr::WireNames::Current().SetDirectoryServiceAddress(*options.directoryAddress);
     if (options.demo) {
-        demo.emplace(options.demoPort, folder / InstallationFolder::RequestLogName, Today(environment));
+        demo.emplace(options.demoPort, folder / InstallationFolder::RequestLogName,
+                     folder / InstallationFolder::DemoStateName, Today(environment));
         hr::WireNames::Current().SetDirectoryServiceAddress(demo->Office().DirectoryAddress());
+        PrepareDemoSettings(*demo);
         std::string introduction = demo->Introduction();
         for (std::size_t start = 0, end; start < introduction.size(); start = end + 1) {
             end = introduction.find('\n', start);
@@ -108,7 +134,7 @@ int RunClient(const ProgramOptions& options, const std::vector<std::string>& arg
     err << std::flush;
 
     FrontEnd frontEnd(environment, {}, OutstandingServiceCalls);
-    TerminalSession session(environment, frontEnd, {!terminal, terminal});
+    TerminalSession session(environment, frontEnd, {!terminal, terminal, scripted});
     auto end = TerminalSession::End::ClientStopped;
     std::thread person([&] {
         end = session.Run(scripted ? script : in, out,
@@ -122,6 +148,11 @@ int RunClient(const ProgramOptions& options, const std::vector<std::string>& arg
     if (end == TerminalSession::End::ClientStopped) {
         err << ProgramName << ": the client stopped (its last console lines say why)\n";
         return Program::ExitStartFailed;
+    }
+    if (end == TerminalSession::End::CommandFailed) {
+        err << ProgramName << ": " << *options.scriptFile << " line " << session.FailedLine() << ": "
+            << session.Failure() << "\n";
+        return Program::ExitScriptFailed;
     }
     return Program::ExitNormal;
 }

@@ -13,6 +13,7 @@ class Program {
     static constexpr int ExitNormal = 0;
     static constexpr int ExitStartFailed = 1;
     static constexpr int ExitBadArguments = 2;
+    static constexpr int ExitScriptFailed = 3;  // a command of the --script file failed
 
     // args excludes the program name. Screens and answers go to `out`, the program's own
     // lines to `err` (the client's console lines go to standard error as well).

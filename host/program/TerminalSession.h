@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <istream>
+#include <mutex>
 #include <ostream>
+#include <string>
 
 #include "host/program/FrontEnd.h"
 
@@ -10,14 +12,17 @@ namespace host {
 
 // Reads commands line by line on a thread of its own (the person, not the phone) and hands
 // each to the front end on the main thread, printing what comes back. It ends at "quit",
-// at the end of the input, or when the client's main loop has stopped.
+// at the end of the input, or when the client's main loop has stopped; with stopOnFailure
+// (a script) also at the first command that fails. Notices the client raises between
+// commands (a local notification coming due) are printed at once.
 class TerminalSession {
   public:
     struct Options {
         bool echo = false;    // repeat each command before its screen (scripts, piped input)
         bool prompt = false;  // "> " before each read (a terminal)
+        bool stopOnFailure = false;
     };
-    enum class End { Quit, EndOfInput, ClientStopped };
+    enum class End { Quit, EndOfInput, ClientStopped, CommandFailed };
 
     TerminalSession(platform::Environment& environment, FrontEnd& frontEnd, Options options);
 
@@ -25,10 +30,17 @@ class TerminalSession {
     // works through the input. Stops the main loop before it returns.
     End Run(std::istream& in, std::ostream& out, const std::function<void()>& launched);
 
+    // After End::CommandFailed: the failed command's line number (from 1) and what was wrong.
+    std::size_t FailedLine() const { return failedLine_; }
+    const std::string& Failure() const { return failure_; }
+
   private:
     platform::Environment& environment_;
     FrontEnd& frontEnd_;
     Options options_;
+    std::mutex output_;  // the person's thread and the main thread's notices share the output
+    std::size_t failedLine_ = 0;
+    std::string failure_;
 };
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 
@@ -16,10 +17,20 @@ class Clock {
     virtual bool IsVirtual() const = 0;
 };
 
+// The system's time, plus however far it was moved ahead (a person at the terminal skipping
+// an hour): it runs on from there in real time.
 class RealClock final : public Clock {
   public:
-    TimePoint Now() const override { return std::chrono::system_clock::now(); }
+    TimePoint Now() const override { return std::chrono::system_clock::now() + Ahead(); }
     bool IsVirtual() const override { return false; }
+    // Moves it forward (never back).
+    void SkipAhead(Duration by) {
+        if (by > Duration::zero()) ahead_ += by.count();
+    }
+    Duration Ahead() const { return Duration(ahead_.load()); }
+
+  private:
+    std::atomic<Duration::rep> ahead_{0};
 };
 
 // Moves only when told to; the run loop advances it and fires due timers in order.

@@ -128,7 +128,9 @@ void RunLoop::WaitForWork(TimePoint realDeadline) {
     if (!posted_.empty() || stopped_) return;
     TimePoint until = realDeadline;
     if (!clock_.IsVirtual()) {
-        for (const auto& [id, timer] : timers_) until = std::min(until, timer.due);
+        // Timers are due on the clock, which may run ahead of the system's time.
+        const auto ahead = clock_.Now() - std::chrono::system_clock::now();
+        for (const auto& [id, timer] : timers_) until = std::min(until, timer.due - ahead);
     }
     wake_.wait_until(lock, until, [&] { return !posted_.empty() || stopped_; });
 }
@@ -169,8 +171,16 @@ bool RunLoop::Stopped() const {
 
 void RunLoop::Advance(Duration by) {
     auto* virtualClock = dynamic_cast<VirtualClock*>(&clock_);
-    if (virtualClock == nullptr) throw std::logic_error("Advance needs the virtual clock");
-    const TimePoint target = virtualClock->Now() + by;
+    auto* realClock = dynamic_cast<RealClock*>(&clock_);
+    if (virtualClock == nullptr && realClock == nullptr) throw std::logic_error("Advance needs a clock it can move");
+    auto moveTo = [&](TimePoint next) {
+        if (virtualClock != nullptr) {
+            virtualClock->Set(next);
+        } else {
+            realClock->SkipAhead(next - realClock->Now());
+        }
+    };
+    const TimePoint target = clock_.Now() + by;
     RunPending();
     for (;;) {
         TimePoint next = target;
@@ -178,7 +188,7 @@ void RunLoop::Advance(Duration by) {
             std::lock_guard lock(mutex_);
             for (const auto& [id, timer] : timers_) next = std::min(next, timer.due);
         }
-        if (next > virtualClock->Now()) virtualClock->Set(next);
+        if (next > clock_.Now()) moveTo(next);
         bool fired = FireOneDueTimer(next);
         RunPending();
         if (!fired && next >= target) break;

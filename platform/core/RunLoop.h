@@ -54,7 +54,8 @@ class RunLoop {
     void Stop();
     bool Stopped() const;
 
-    // Virtual clock only: moves time forward, firing due timers in order at their due time.
+    // Moves time forward, firing due timers in order at their due time: the virtual clock
+    // is set, the real clock skips ahead and runs on from there.
     void Advance(Duration by);
 
     Clock& GetClock() const { return clock_; }

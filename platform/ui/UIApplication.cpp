@@ -180,6 +180,7 @@ std::vector<std::shared_ptr<UILocalNotification>> UIApplication::ScheduledLocalN
 
 void UIApplication::Deliver(const std::shared_ptr<UILocalNotification>& notification) {
     delivered_.push_back(notification);
+    LocalNotificationDelivered.Raise(notification);
     if (auto delegate = delegate_) delegate->ReceivedLocalNotification(*this, notification);
 }
 

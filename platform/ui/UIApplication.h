@@ -65,6 +65,7 @@ class UIApplication : public NSObject {
     // Cancels the scheduled notification that is this object or has the same content.
     void CancelLocalNotification(const std::shared_ptr<UILocalNotification>& notification);
     void CancelAllLocalNotifications();
+    // In the order they were scheduled.
     std::vector<std::shared_ptr<UILocalNotification>> ScheduledLocalNotifications() const;
     std::vector<std::shared_ptr<UILocalNotification>> DeliveredLocalNotifications() const {
         return delivered_;
@@ -81,6 +82,9 @@ class UIApplication : public NSObject {
     void DeliverMemoryWarning();
 
     Event<> WillEnterForegroundNotification;
+    // A local notification came due (before the delegate hears of it): what the system shows
+    // of it, for whoever stands in for the phone's screen.
+    Event<std::shared_ptr<UILocalNotification>> LocalNotificationDelivered;
 
   private:
     struct Scheduled {

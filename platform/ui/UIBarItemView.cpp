@@ -29,6 +29,7 @@ UIViewDescription UIBarItemView::Describe() const {
     description.Kind = kind_;
     if (text_) {
         description.Text = text_();
+        description.Detail = detail_;
         if (state_) description.State = state_();
         if (!Enabled()) description.State.push_back("disabled");
         return description;
@@ -44,6 +45,7 @@ UIViewDescription UIBarItemView::Describe() const {
             description.Detail = "image " + UIViewDescription::Quote(item->Image()->FileName());
     } else if (item->Image()) {
         description.Detail = "image " + UIViewDescription::Quote(item->Image()->FileName());
+        description.ImageName = item->Image()->FileName();
     }
     if (item->Style() == UIBarButtonItemStyle::Done) description.State.push_back("done");
     if (!item->Enabled()) description.State.push_back("disabled");

@@ -21,6 +21,8 @@ class UIBarItemView : public UIControl {
                   std::function<std::vector<std::string>()> state, std::function<void()> action);
 
     std::shared_ptr<UIBarButtonItem> Item() const { return item_.lock(); }
+    // A fixed detail of its printed line (a tab's index), for the second constructor's buttons.
+    void SetDetail(std::string detail) { detail_ = std::move(detail); }
 
     UIViewDescription Describe() const override;
 
@@ -33,6 +35,7 @@ class UIBarItemView : public UIControl {
     std::function<std::string()> text_;
     std::function<std::vector<std::string>()> state_;
     std::function<void()> action_;
+    std::string detail_;
 };
 
 }  // namespace platform

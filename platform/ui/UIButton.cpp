@@ -127,8 +127,10 @@ UIViewDescription UIButton::Describe() const {
     auto description = UIControl::Describe();
     description.Kind = "button";
     description.Text = CurrentTitle();
-    if (auto image = CurrentImage(); image && !image->FileName().empty())
+    if (auto image = CurrentImage(); image && !image->FileName().empty()) {
         description.Detail = "image " + UIViewDescription::Quote(image->FileName());
+        if (description.Text.empty()) description.ImageName = image->FileName();
+    }
     return description;
 }
 

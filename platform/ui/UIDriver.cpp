@@ -41,6 +41,36 @@ bool IsShown(const UIView& view) {
     return !view.Hidden() && view.Alpha() >= 0.01;
 }
 
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameName(std::string_view text, std::string_view name, bool ignoreCase) {
+    if (text.size() != name.size()) return false;
+    if (!ignoreCase) return text == name;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (Lower(text[i]) != Lower(name[i])) return false;
+    return true;
+}
+
+// An image is named by its file name, with or without the extension.
+bool SameImage(const std::string& image, const std::string& name, bool ignoreCase) {
+    if (image.empty() || name.empty()) return false;
+    if (SameName(image, name, ignoreCase)) return true;
+    const auto dot = image.rfind('.');
+    return dot != std::string::npos && dot > 0 && SameName(std::string_view(image).substr(0, dot), name, ignoreCase);
+}
+
+void CollectEdges(const UIView& view, CGRect within, std::vector<CGFloat>& xs, std::vector<CGFloat>& ys) {
+    if (!IsShown(view)) return;
+    const CGRect rect = view.ConvertRectToView(view.Bounds(), nullptr);
+    for (const CGFloat x : {rect.GetMinX(), rect.GetMaxX()})
+        if (x > within.GetMinX() && x < within.GetMaxX()) xs.push_back(x);
+    for (const CGFloat y : {rect.GetMinY(), rect.GetMaxY()})
+        if (y > within.GetMinY() && y < within.GetMaxY()) ys.push_back(y);
+    for (const auto& child : view.Subviews()) CollectEdges(*child, within, xs, ys);
+}
+
 }  // namespace
 
 UIDriver::UIDriver(Environment& env) : env_(env) {}
@@ -98,22 +128,18 @@ void UIDriver::Walk(const std::shared_ptr<UIView>& view, int depth, std::vector<
         controller = nullptr;
     if (controller && !view->Hidden()) {
         if (text != nullptr) {
+            // What a person reads first: the title; the class tells the screens apart.
             std::string title = controller->Title();
             if (title.empty()) title = controller->NavigationItem()->Title();
-            *text += indent(depth) + "screen " + ScreenName(*controller);
-            if (!title.empty()) *text += " " + UIViewDescription::Quote(title);
-            *text += "\n";
+            *text += indent(depth) + "screen ";
+            if (!title.empty()) *text += UIViewDescription::Quote(title) + " ";
+            *text += "[" + ScreenName(*controller) + "]\n";
         }
         ++depth;
     }
+    // A hidden view and everything in it is not seen.
+    if (view->Hidden()) return;
     auto description = view->Describe();
-    if (view->Hidden()) {
-        if (description.Listed && text != nullptr) {
-            description.State.push_back("hidden");
-            *text += indent(depth) + Line(description, view->AccessibilityIdentifier()) + "\n";
-        }
-        return;
-    }
     int childDepth = depth;
     if (description.Listed) {
         if (text != nullptr)
@@ -155,18 +181,23 @@ std::shared_ptr<UIView> UIDriver::Match(const std::string& name, bool controlsFi
     auto isControl = [](const Node& node) {
         return std::dynamic_pointer_cast<UIControl>(node.view) != nullptr;
     };
-    for (int pass = 0; pass < 4; ++pass) {
-        if (pass == 1 && !controlsFirst) continue;
-        for (const auto& node : nodes) {
-            bool match = false;
-            if (pass == 0) match = node.view->AccessibilityIdentifier() == name;
-            if (pass == 1 || pass == 2)
-                match = !node.description.Text.empty() && node.description.Text == name;
-            if (pass == 1) match = match && isControl(node);
-            if (pass == 3)
-                if (auto field = std::dynamic_pointer_cast<UITextField>(node.view))
-                    match = !field->Placeholder().empty() && field->Placeholder() == name;
-            if (match) return node.view;
+    // Exactly first, then ignoring letter case; within each, by outlet name, shown text,
+    // placeholder, then the image of a control that shows only an image.
+    for (const bool ignoreCase : {false, true}) {
+        for (int pass = 0; pass < 5; ++pass) {
+            if (pass == 1 && !controlsFirst) continue;
+            for (const auto& node : nodes) {
+                bool match = false;
+                if (pass == 0) match = SameName(node.view->AccessibilityIdentifier(), name, ignoreCase);
+                if (pass == 1 || pass == 2)
+                    match = !node.description.Text.empty() && SameName(node.description.Text, name, ignoreCase);
+                if (pass == 1) match = match && isControl(node);
+                if (pass == 3)
+                    if (auto field = std::dynamic_pointer_cast<UITextField>(node.view))
+                        match = !field->Placeholder().empty() && SameName(field->Placeholder(), name, ignoreCase);
+                if (pass == 4) match = SameImage(node.description.ImageName, name, ignoreCase);
+                if (match) return node.view;
+            }
         }
     }
     return nullptr;
@@ -212,24 +243,58 @@ void UIDriver::Tap(const std::string& name) {
     Tap(view);
 }
 
+bool UIDriver::Reaches(const std::shared_ptr<UIView>& view, CGPoint point) {
+    auto hit = HitAt(point);
+    return hit && (hit == view || hit->IsDescendantOfView(view.get()) || view->IsDescendantOfView(hit.get()));
+}
+
+std::optional<CGPoint> UIDriver::VisiblePoint(const std::shared_ptr<UIView>& view) {
+    const CGRect rect = view->ConvertRectToView(view->Bounds(), nullptr);
+    if (rect.IsEmpty()) return std::nullopt;
+    if (Reaches(view, rect.Center())) return rect.Center();
+    // The edges of every view cut the view's rectangle into cells that are each wholly
+    // covered or wholly free: trying one point per cell finds any part that shows.
+    std::vector<CGFloat> xs{rect.GetMinX(), rect.GetMaxX()};
+    std::vector<CGFloat> ys{rect.GetMinY(), rect.GetMaxY()};
+    CollectEdges(*env_.Service<UIKitState>().AlertWindow(), rect, xs, ys);
+    for (const auto& window : Windows()) CollectEdges(*window, rect, xs, ys);
+    for (auto* cuts : {&xs, &ys}) {
+        std::sort(cuts->begin(), cuts->end());
+        cuts->erase(std::unique(cuts->begin(), cuts->end()), cuts->end());
+    }
+    std::vector<CGPoint> cells;
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i)
+        for (std::size_t j = 0; j + 1 < ys.size(); ++j)
+            cells.push_back({(xs[i] + xs[i + 1]) / 2, (ys[j] + ys[j + 1]) / 2});
+    // A person aims as near the middle as the screen lets them.
+    const CGPoint centre = rect.Center();
+    auto distance = [&](CGPoint p) {
+        return (p.X - centre.X) * (p.X - centre.X) + (p.Y - centre.Y) * (p.Y - centre.Y);
+    };
+    std::stable_sort(cells.begin(), cells.end(),
+                     [&](CGPoint a, CGPoint b) { return distance(a) < distance(b); });
+    for (const auto& cell : cells)
+        if (Reaches(view, cell)) return cell;
+    return std::nullopt;
+}
+
 void UIDriver::Tap(const std::shared_ptr<UIView>& view) {
     CheckThread();
     if (!view) throw UIDriverError("nothing to tap");
     Settle();
     CheckOnScreen(view);
-    // Scroll enclosing scroll views so that the view shows.
-    for (auto v = view->Superview(); v; v = v->Superview())
-        if (auto scroll = std::dynamic_pointer_cast<UIScrollView>(v))
-            scroll->ScrollRectToVisible(view->ConvertRectToView(view->Bounds(), scroll.get()), false);
-    const CGRect bounds = view->Bounds();
-    const CGPoint point = view->ConvertPointToView(bounds.Center(), nullptr);
-    auto hit = HitAt(point);
-    const bool reaches =
-        hit && (hit == view || hit->IsDescendantOfView(view.get()) || view->IsDescendantOfView(hit.get()));
-    if (!reaches) {
+    const auto point = VisiblePoint(view);
+    if (!point) {
+        const CGRect rect = view->ConvertRectToView(view->Bounds(), nullptr);
+        auto hit = rect.IsEmpty() ? nullptr : HitAt(rect.Center());
+        bool scrolls = false;
+        for (auto v = view->Superview(); v && !scrolls; v = v->Superview())
+            scrolls = std::dynamic_pointer_cast<UIScrollView>(v) != nullptr;
         throw UIDriverError(Describe(view) + " cannot be tapped: " +
-                            (hit ? "covered by " + Describe(hit) : std::string("outside the screen")));
+                            (hit ? "covered by " + Describe(hit) : std::string("outside the screen")) +
+                            (scrolls ? " (scroll to reach it)" : ""));
     }
+    auto hit = HitAt(*point);
     if (auto control = std::dynamic_pointer_cast<UIControl>(hit)) {
         // A bar item says so in its description; its view stays enabled.
         const auto state = control->Describe().State;
@@ -356,6 +421,59 @@ void UIDriver::TypeInAlert(long fieldIndex, const std::string& text) {
     }
     field->DeleteAll();
     field->InsertText(text);
+    Settle();
+}
+
+std::shared_ptr<UIScrollView> UIDriver::ScrollViewToSwipe(const std::string& name) {
+    std::shared_ptr<UIScrollView> scroll;
+    if (!name.empty()) {
+        auto view = Get(name);
+        scroll = std::dynamic_pointer_cast<UIScrollView>(view);
+        if (!scroll) throw UIDriverError(Describe(view) + " is no scroll view");
+        if (!VisiblePoint(scroll)) throw UIDriverError(Describe(scroll) + " cannot be reached: nothing of it shows");
+    } else {
+        const auto nodes = VisibleNodes();
+        for (auto it = nodes.rbegin(); it != nodes.rend() && !scroll; ++it)
+            if (auto candidate = std::dynamic_pointer_cast<UIScrollView>(it->view); candidate && VisiblePoint(candidate))
+                scroll = candidate;
+        if (!scroll) throw UIDriverError("no scroll view is on the screen");
+    }
+    if (!scroll->ScrollEnabled()) throw UIDriverError(Describe(scroll) + " does not scroll");
+    return scroll;
+}
+
+void UIDriver::Scroll(const std::string& scrollView, CGPoint distance) {
+    CheckThread();
+    Settle();
+    ScrollViewToSwipe(scrollView)->Swipe(distance);
+    Settle();
+}
+
+void UIDriver::ScrollTo(const std::string& scrollView, const std::string& name) {
+    CheckThread();
+    auto view = Get(name);
+    std::shared_ptr<UIScrollView> scroll;
+    if (!scrollView.empty()) {
+        scroll = ScrollViewToSwipe(scrollView);
+        if (!view->IsDescendantOfView(scroll.get()))
+            throw UIDriverError(Describe(view) + " is not in " + Describe(scroll));
+    } else {
+        for (auto v = view->Superview(); v && !scroll; v = v->Superview())
+            scroll = std::dynamic_pointer_cast<UIScrollView>(v);
+        if (!scroll) throw UIDriverError(Describe(view) + " is in no scroll view");
+        if (!VisiblePoint(scroll)) throw UIDriverError(Describe(scroll) + " cannot be reached: nothing of it shows");
+        if (!scroll->ScrollEnabled()) throw UIDriverError(Describe(scroll) + " does not scroll");
+    }
+    // As little as needed, as ScrollRectToVisible does; Swipe keeps it within the content.
+    const CGRect rect = view->ConvertRectToView(view->Bounds(), scroll.get());
+    const CGPoint from = scroll->ContentOffset();
+    CGPoint to = from;
+    const CGSize size = scroll->Bounds().Size;
+    if (rect.GetMaxX() > to.X + size.Width) to.X = rect.GetMaxX() - size.Width;
+    if (rect.GetMinX() < to.X) to.X = rect.GetMinX();
+    if (rect.GetMaxY() > to.Y + size.Height) to.Y = rect.GetMaxY() - size.Height;
+    if (rect.GetMinY() < to.Y) to.Y = rect.GetMinY();
+    scroll->Swipe({to.X - from.X, to.Y - from.Y});
     Settle();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 
 namespace platform {
 
+class UIScrollView;
 class UIWindow;
 class UIViewController;
 
@@ -22,16 +24,20 @@ class UIDriverError : public std::runtime_error {
 
 // Works the visible screen as a person would, for tests and the terminal front end: finds
 // views, taps, types, chooses alert and sheet buttons, goes back, and prints the screen.
-// It acts only through what a touch raises: it hit-tests the centre of the view (scrolling
-// it into view first), so a disabled control, a view under a full-screen overlay and
-// anything under an alert takes no tap (UIDriverError). Every action then runs the main
-// loop's pending steps (the virtual clock does not move). Main thread only.
+// It acts only through what a touch raises: it taps a point of the view that shows (its
+// centre when that shows, else the visible point nearest to it), so a disabled control, a
+// view wholly under other views, a full-screen overlay or an alert takes no tap
+// (UIDriverError). It does not scroll for a tap: a person scrolls (Scroll, ScrollTo) to
+// reach what is out of sight. Every action then runs the main loop's pending steps (the
+// virtual clock does not move). Main thread only.
 //
 // Names: a view matches by its accessibility identifier (the outlet name of interface
 // files) first, then by the text it shows (title, text, cell label, bar item or tab title),
-// then by a text field's placeholder; alerts and sheets come first, then the screen in
-// printed order. Tapping by name prefers controls (buttons, bar items, tabs, switches) among
-// the views that show the text.
+// then by a text field's placeholder, then, for a control that shows only an image, by the
+// image's file name with or without its extension; alerts and sheets come first, then the
+// screen in printed order. All of that exactly first, then again ignoring letter case.
+// Tapping by name prefers controls (buttons, bar items, tabs, switches) among the views that
+// show the text.
 class UIDriver {
   public:
     explicit UIDriver(Environment& env);
@@ -66,6 +72,12 @@ class UIDriver {
     void ChooseButton(long index);
     // Types into a text field of the topmost alert.
     void TypeInAlert(long fieldIndex, const std::string& text);
+    // A person's swipe on a scroll view (the frontmost one a finger can reach when the name is
+    // empty) that moves its content by the distance, within its content size.
+    void Scroll(const std::string& scrollView, CGPoint distance);
+    // Scrolls as little as needed for the view to show in the named scroll view, else in the
+    // one that holds it, within the content size.
+    void ScrollTo(const std::string& scrollView, const std::string& view);
     // Taps the back button of the navigation bar on screen.
     void GoBack();
     void EnterForeground();
@@ -100,6 +112,10 @@ class UIDriver {
     std::vector<std::shared_ptr<UIWindow>> Windows();
     std::shared_ptr<UIView> TopmostModal();
     std::shared_ptr<UIView> HitAt(CGPoint point);
+    bool Reaches(const std::shared_ptr<UIView>& view, CGPoint point);
+    // A point (window coordinates) where a touch reaches the view; none when no part shows.
+    std::optional<CGPoint> VisiblePoint(const std::shared_ptr<UIView>& view);
+    std::shared_ptr<UIScrollView> ScrollViewToSwipe(const std::string& name);
     void CheckOnScreen(const std::shared_ptr<UIView>& view);
     static std::string Line(const UIViewDescription& description, const std::string& identifier);
     static std::string ScreenName(const UIViewController& controller);

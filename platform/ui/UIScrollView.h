@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "platform/ui/UIScrollViewDelegate.h"
 #include "platform/ui/UIView.h"
 
 namespace platform {
@@ -13,16 +16,27 @@ class UIScrollView : public UIView {
     CGSize ContentSize() const { return contentSize_; }
     void SetContentSize(CGSize size) { contentSize_ = size; }
     CGPoint ContentOffset() const { return Bounds().Origin; }
+    // Tells the delegate's Scrolled when the offset changes.
     void SetContentOffset(CGPoint offset, bool animated = false);
+    // The largest offset the content size allows (zero where the content fits).
+    CGPoint MaximumContentOffset() const;
     bool ScrollEnabled() const { return scrollEnabled_; }
     void SetScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
     // Scrolls as little as needed for the rectangle (in content coordinates) to show.
     void ScrollRectToVisible(CGRect rect, bool animated);
+    // A person's swipe that moves the content by the distance, kept within the content size:
+    // the delegate hears DraggingStarted, Scrolled (when the offset changes), DraggingEnded.
+    void Swipe(CGPoint distance);
+
+    // Held weakly, as the toolkit does.
+    std::shared_ptr<UIScrollViewDelegate> Delegate() const { return delegate_.lock(); }
+    void SetDelegate(const std::shared_ptr<UIScrollViewDelegate>& delegate) { delegate_ = delegate; }
 
     UIViewDescription Describe() const override;
 
   private:
     CGSize contentSize_;
+    std::weak_ptr<UIScrollViewDelegate> delegate_;
     bool scrollEnabled_ = true;
 };
 

@@ -35,6 +35,8 @@ void UITabBar::SetItems(std::vector<std::shared_ptr<UITabBarItem>> items,
                 auto item = weakItem.lock();
                 if (item && item->Enabled() && select) select(i);
             });
+        // The number a person chooses it by, as an alert's buttons show theirs.
+        view->SetDetail("index " + std::to_string(i));
         itemViews_.push_back(view);
         AddSubview(view);
     }

@@ -18,10 +18,13 @@ struct UIViewDescription {
     std::vector<std::string> State;  // "disabled", "on", "checkmark", "secure" ...
     bool Transient = false;          // a passing message (toast, banner)
     bool Listed = true;              // false: no line of its own, children move up a level
+    // The image's file name of a control that shows only an image: a person names it so.
+    std::string ImageName;
 
     // A text in double quotes on one line: quotes, backslashes and line breaks escaped.
     static std::string Quote(std::string_view text);
-    // How long a passing message still stands, for its detail: "3 s left", "2.5 s left".
+    // How long a passing message still stands, for its detail, in whole seconds as a person
+    // reads a countdown: "3 s left" (2.5 s reads as 3; only a message that is gone reads 0).
     static std::string TimeLeft(Duration left);
 };
 

@@ -41,7 +41,7 @@ class LoginScreenTest : public ClientTest {
 TEST_F(LoginScreenTest, FirstStartWithoutServiceAddressOpensTheSetUpScreenBeforeSignInIsSeen) {
     Launch();
     EXPECT_EQ(TopScreenName(), "ServiceSetUpController");
-    EXPECT_EQ(Screen().rfind("screen ServiceSetUpController \"Service set-up\"\n", 0), 0u) << Screen();
+    EXPECT_EQ(Screen().rfind("screen \"Service set-up\" [ServiceSetUpController]\n", 0), 0u) << Screen();
     EXPECT_TRUE(office.Requests(SoapService::Directory, "GetServiceInfo").empty());
     EXPECT_TRUE(office.Requests(SoapService::HrService, "GetAppVersion").empty());
 }

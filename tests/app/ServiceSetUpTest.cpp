@@ -50,7 +50,8 @@ TEST_F(ServiceSetUpTest, FirstSetUpStoresTheAddressAndTheTrimmedCodeAndReturnsTo
     EXPECT_EQ(App().WebBaseAddress, entry.webBaseAddress);
     EXPECT_EQ(App().DownloadAddress, entry.downloadAddress);
     EXPECT_EQ(TopScreenName(), "LoginViewController");
-    EXPECT_NE(Screen().find("navigation bar (hidden)"), std::string::npos) << Screen();
+    // The sign-in screen's hidden navigation bar is not printed.
+    EXPECT_EQ(Screen().find("navigation bar"), std::string::npos) << Screen();
 
     // The next start checks the configuration with the code the lookup succeeded with.
     Restart();

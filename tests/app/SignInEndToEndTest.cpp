@@ -46,7 +46,7 @@ TEST_F(SignInEndToEndTest, FirstStartSetUpSignInShiftsAndHome) {
     Advance(1s);
 
     const auto screen = Screen();
-    EXPECT_EQ(screen.rfind("screen Zerakmoor_HomeTabController", 0), 0u) << screen;
+    EXPECT_EQ(screen.rfind("screen [Zerakmoor_HomeTabController]", 0), 0u) << screen;
     for (const char* title : {"Schedule", "Punch", "Leave", "Approvals"})
         EXPECT_NE(screen.find(std::string("\"") + title + "\""), std::string::npos) << title << "\n"
                                                                                     << screen;

@@ -68,7 +68,9 @@ TEST(LoadingOverlayTest, CoversTheScreenUntilHiddenThenFadesForHalfASecondAndLea
     window->AddSubview(overlay);
 
     UIDriver driver;
-    EXPECT_NE(driver.DescribeScreen().find("busy \"Loading...\"\n"), std::string::npos);
+    // A spinner only: the overlay's text is not seen.
+    EXPECT_NE(driver.DescribeScreen().find("busy\n"), std::string::npos);
+    EXPECT_EQ(driver.DescribeScreen().find("Loading..."), std::string::npos);
     EXPECT_THROW(driver.Tap("Sign in"), UIDriverError);
     EXPECT_EQ(taps, 0);
 

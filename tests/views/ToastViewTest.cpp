@@ -117,7 +117,7 @@ TEST_F(ToastViewTest, ATouchFadesItBeforeItsTimeAndTheTimerChangesNothingLater) 
     toast->SetGravity(hr::ToastGravity::Bottom, 0, 10)->Show();
     EXPECT_NE(driver.DescribeScreen().find("toast \"Enter your password\" 5 s left\n"), std::string::npos);
     test.Loop().Advance(1500ms);
-    EXPECT_NE(driver.DescribeScreen().find("toast \"Enter your password\" 3.5 s left\n"), std::string::npos);
+    EXPECT_NE(driver.DescribeScreen().find("toast \"Enter your password\" 4 s left\n"), std::string::npos);
 
     driver.Tap("Enter your password");
     const auto& button = toast->Button();

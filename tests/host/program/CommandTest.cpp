@@ -21,7 +21,12 @@ TEST(CommandTest, ReadsEachCommandWithItsArguments) {
         {"tap \"#1 pick\"", Kind::Tap, {"#1 pick"}},
         {"  type   txtUserName alice ", Kind::Type, {"txtUserName", "alice"}},
         {"type #txtPassword \"two words\"", Kind::Type, {"txtPassword", "two words"}},
-        {"type \"say \\\"hi\\\"\\n\"", Kind::Type, {"say \"hi\"\n"}},
+        {"type \"say \\\"hi\\\"\"", Kind::Type, {"say \"hi\""}},
+        // Only \" and \\ are escapes; any other backslash is text.
+        {"type \"pa\\ss\"", Kind::Type, {"pa\\ss"}},
+        {"type \"C:\\\\new\\n\"", Kind::Type, {"C:\\new\\n"}},
+        {"type pa\\ss", Kind::Type, {"pa\\ss"}},
+        {"notifications", Kind::Notifications, {}},
         {"type \"\"", Kind::Type, {""}},
         {"return", Kind::Return, {}},
         {"button OK", Kind::Button, {"OK"}},
@@ -38,6 +43,34 @@ TEST(CommandTest, ReadsEachCommandWithItsArguments) {
         EXPECT_EQ(command->kind, c.kind) << c.line;
         EXPECT_EQ(command->args, c.args) << c.line;
     }
+}
+
+TEST(CommandTest, ScrollTakesADistanceOrAViewAndOptionallyTheScrollView) {
+    struct Case {
+        std::string line;
+        std::vector<std::string> args;
+        double dx, dy;
+    };
+    const std::vector<Case> cases = {
+        {"scroll 200", {""}, 0, 200},
+        {"scroll -50.5", {""}, 0, -50.5},
+        {"scroll 10 200", {""}, 10, 200},
+        {"scroll #scrollView 120", {"scrollView"}, 0, 120},
+        {"scroll menu list 0 80", {"menu list"}, 0, 80},
+        {"scroll to Branches", {"", "Branches"}, 0, 0},
+        {"scroll scrollView to Exception records", {"scrollView", "Exception records"}, 0, 0},
+        {"scroll to \"to\"", {"", "to"}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const auto command = Command::Parse(c.line);
+        ASSERT_TRUE(command) << c.line;
+        EXPECT_EQ(command->kind, Kind::Scroll) << c.line;
+        EXPECT_EQ(command->args, c.args) << c.line;
+        EXPECT_EQ(command->dx, c.dx) << c.line;
+        EXPECT_EQ(command->dy, c.dy) << c.line;
+    }
+    for (const char* line : {"scroll", "scroll down", "scroll to", "scroll 1e9", "scroll nan"})
+        EXPECT_THROW(Command::Parse(line), CommandError) << line;
 }
 
 TEST(CommandTest, WaitTakesSecondsWithFractions) {
@@ -57,7 +90,7 @@ TEST(CommandTest, RefusesLinesItCannotRead) {
     const std::vector<std::string> lines = {
         "jump",     "\"tap\" x",   "tap",         "type",        "type a b c", "type \"open",
         "tap a\"b", "type \"a\"b", "wait",        "wait soon",   "wait -1",    "wait 1e9",
-        "wait nan", "back now",    "quit please", "tap a \"b\"", "button",
+        "wait nan", "back now",    "quit please", "tap a \"b\"", "button",     "notifications 2",
     };
     for (const auto& line : lines) EXPECT_THROW(Command::Parse(line), CommandError) << line;
 }

@@ -90,15 +90,15 @@ class DemoScenarioTest : public testing::Test {
 }  // namespace
 
 TEST_F(DemoScenarioTest, FirstStartGoesThroughSetUpAndSignInToTheHomeMenu) {
-    const auto run = Run(SetUp() + SignIn(host::DemoSignInUser, host::DemoSignInPassword) + "tab 2\n");
+    const auto run = Run(SetUp() + SignIn(host::DemoSignInUser, host::DemoSignInPassword) + "tab 1\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     const auto first = steps.at(0).screen;
-    EXPECT_EQ(first.rfind("screen ServiceSetUpController " + Quoted(hr::ServiceSetUpTitle) + "\n", 0), 0u)
+    EXPECT_EQ(first.rfind("screen " + Quoted(hr::ServiceSetUpTitle) + " [ServiceSetUpController]\n", 0), 0u)
         << first;
     EXPECT_TRUE(Shows(After("type txtService"), "text field #txtService \"DEMO\"")) << run.out;
     const auto signIn = After("tap Submit");
-    EXPECT_EQ(signIn.rfind("screen LoginViewController\n", 0), 0u) << signIn;
+    EXPECT_EQ(signIn.rfind("screen [LoginViewController]\n", 0), 0u) << signIn;
     EXPECT_TRUE(Shows(signIn, "button #btnLogin " + Quoted(hr::LoginButtonTitle))) << signIn;
     // The password never shows, not even in the echo of the command that typed it.
     EXPECT_FALSE(Shows(run.out, std::string(host::DemoSignInPassword))) << run.out;
@@ -108,13 +108,13 @@ TEST_F(DemoScenarioTest, FirstStartGoesThroughSetUpAndSignInToTheHomeMenu) {
 
     // The home tabs, with a menu button for every function the back office grants.
     const auto home = After("tap btnLogin");
-    EXPECT_TRUE(Shows(home, "  screen HomeViewController\n")) << home;
+    EXPECT_TRUE(Shows(home, "  screen [HomeViewController]\n")) << home;
     EXPECT_TRUE(Shows(home, "label #lblUserName \"Alice Archer\"")) << home;
     for (const auto& function : host::DemoData::Functions())
         EXPECT_TRUE(Shows(home, "button " + Quoted(function.title))) << function.title << "\n" << home;
-    EXPECT_TRUE(Shows(home, "tab \"Home\" (selected)")) << home;
+    EXPECT_TRUE(Shows(home, "tab \"Home\" index 0 (selected)")) << home;
     EXPECT_FALSE(Shows(home, "banner")) << home;
-    EXPECT_TRUE(Shows(After("tab 2"), "tab \"Settings\" (selected)")) << run.out;
+    EXPECT_TRUE(Shows(After("tab 1"), "tab \"Settings\" index 1 (selected)")) << run.out;
 }
 
 TEST_F(DemoScenarioTest, DeviceBindingWithAndWithoutACode) {
@@ -147,7 +147,7 @@ TEST_F(DemoScenarioTest, ARefusedSignInShowsTheServersText) {
     const auto run = Run(SetUp() + SignIn(host::DemoRefusedUser, host::DemoRefusedPassword) + "wait 3\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto refused = After("tap btnLogin");
-    EXPECT_EQ(refused.rfind("screen LoginViewController\n", 0), 0u) << refused;
+    EXPECT_EQ(refused.rfind("screen [LoginViewController]\n", 0), 0u) << refused;
     EXPECT_TRUE(Shows(refused, "banner " + Quoted(host::DemoRefusedStatus) + " title " +
                                    Quoted(hr::LoginFailedTitle) + ", 3 s left (error)"))
         << refused;
@@ -164,7 +164,7 @@ TEST_F(DemoScenarioTest, ARestartReusesTheStoredServiceAndTheSavedUserName) {
         Run("type txtPassword " + std::string(host::DemoSignInPassword) + "\ntap btnLogin\n", port);
     ASSERT_EQ(second.exitCode, 0) << second.err;
     const auto start = steps.at(0).screen;
-    EXPECT_EQ(start.rfind("screen LoginViewController\n", 0), 0u) << start;
+    EXPECT_EQ(start.rfind("screen [LoginViewController]\n", 0), 0u) << start;
     EXPECT_TRUE(Shows(start, "text field #txtUserName " + Quoted(host::DemoSignInUser))) << start;
     EXPECT_FALSE(Shows(After("tap btnLogin"), "banner")) << second.out;
     // The second start asked the directory again with the stored code, and signed in at the
@@ -196,13 +196,13 @@ TEST_F(DemoScenarioTest, AReplayPrintsTheSameScreensEveryTime) {
 TEST_F(DemoScenarioTest, FreshStartsAgainFromTheSetUpScreen) {
     ASSERT_EQ(Run(SetUp()).exitCode, 0);
     const auto again = Run("");
-    EXPECT_EQ(steps.at(0).screen.rfind("screen LoginViewController\n", 0), 0u) << again.out;
+    EXPECT_EQ(steps.at(0).screen.rfind("screen [LoginViewController]\n", 0), 0u) << again.out;
     const auto file = folder.Path() / "empty.txt";
     std::ofstream(file) << "";
     const auto fresh = ProgramRun::Start({"--demo", "--port", "0", "--fresh", "--data",
                                           (folder.Path() / "data").string(), "--script", file.string()});
     EXPECT_EQ(fresh.exitCode, 0) << fresh.err;
-    EXPECT_EQ(fresh.out.rfind("screen ServiceSetUpController", 0), 0u) << fresh.out;
+    EXPECT_EQ(fresh.out.rfind("screen " + Quoted(hr::ServiceSetUpTitle) + " [ServiceSetUpController]", 0), 0u) << fresh.out;
 }
 
 TEST_F(DemoScenarioTest, TheDeviceReportsTheNetworkItIsTold) {
@@ -211,7 +211,7 @@ TEST_F(DemoScenarioTest, TheDeviceReportsTheNetworkItIsTold) {
     EXPECT_TRUE(Shows(After("tap btnLogin"), "banner " + Quoted(hr::NetworkErrorText)))
         << After("tap btnLogin");
     ASSERT_EQ(Run(script, 0, {"--network", "cellular", "--fresh"}).exitCode, 0);
-    EXPECT_TRUE(Shows(After("tap btnLogin"), "  screen HomeViewController\n")) << After("tap btnLogin");
+    EXPECT_TRUE(Shows(After("tap btnLogin"), "  screen [HomeViewController]\n")) << After("tap btnLogin");
 }
 
 TEST_F(DemoScenarioTest, TheDirectoryOptionPointsTheClientAtAnotherDirectory) {
@@ -226,7 +226,7 @@ TEST_F(DemoScenarioTest, TheDirectoryOptionPointsTheClientAtAnotherDirectory) {
                            (folder.Path() / "data").string(), "--script", file.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     steps = Steps(run.out);
-    EXPECT_TRUE(Shows(After("tap btnLogin"), "  screen HomeViewController\n")) << run.out;
+    EXPECT_TRUE(Shows(After("tap btnLogin"), "  screen [HomeViewController]\n")) << run.out;
     EXPECT_EQ(office.Requests(host::SoapService::Directory, "GetServiceInfo").size(), 1u);
     EXPECT_EQ(office.Requests(host::SoapService::HrService, "Login").size(), 1u);
 }

@@ -11,7 +11,9 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIApplicationDelegate.h"
 #include "platform/ui/UIButton.h"
+#include "platform/core/TimeZone.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UILocalNotification.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITabBarController.h"
@@ -115,6 +117,9 @@ struct Delegate : UIApplicationDelegate {
         return true;
     }
     void WillEnterForeground(UIApplication&) override { world->heard.push_back("foreground"); }
+    void ReceivedLocalNotification(UIApplication&, const std::shared_ptr<UILocalNotification>& n) override {
+        world->heard.push_back("notification " + n->AlertBody());
+    }
 };
 
 struct FrontEndTest : testing::Test {
@@ -143,14 +148,58 @@ struct FrontEndTest : testing::Test {
 
 TEST_F(FrontEndTest, PrintsTheScreenWithMaskedSecretsAndDisabledButtons) {
     Step("type txtName alice");
-    const auto screen = Step("type #txtSecret s3cret");
-    EXPECT_TRUE(Has(screen, "screen UIViewController \"Play\"") || Has(screen, "screen PlayScreen \"Play\""))
-        << screen;
+    Step("type #txtSecret s3cret");
+    const auto screen = Step("wait 0");
+    EXPECT_TRUE(Has(screen, "screen \"Play\" [PlayScreen]\n")) << screen;
     EXPECT_TRUE(Has(screen, "text field #txtName \"alice\" placeholder \"Name\"\n")) << screen;
     EXPECT_TRUE(Has(screen, "\"\u2022\u2022\u2022\u2022\u2022\u2022\" (secure, editing)")) << screen;
     EXPECT_FALSE(Has(screen, "s3cret")) << screen;
     EXPECT_TRUE(Has(screen, "button #btnOff \"Off\" (disabled)")) << screen;
-    EXPECT_TRUE(Has(screen, "tab \"Play\" (selected)")) << screen;
+    EXPECT_TRUE(Has(screen, "tab \"Play\" index 0 (selected)")) << screen;
+    EXPECT_FALSE(Has(screen, "(hidden)")) << screen;  // the hidden navigation bar is not seen
+}
+
+TEST_F(FrontEndTest, AfterTypingOnlyTheChangedLinesPrintAndAChangedScreenPrintsWhole) {
+    const auto first = Step("wait 0");
+    EXPECT_EQ(Step("type txtName alice"), "  text field #txtName \"alice\" placeholder \"Name\" (editing)\n");
+    // Two lines change: the name field stops editing, the secret field starts.
+    const auto secret = Step("type txtSecret ab");
+    EXPECT_TRUE(Has(secret, "#txtName \"alice\" placeholder \"Name\"\n")) << secret;
+    EXPECT_TRUE(Has(secret, "#txtSecret \"\u2022\u2022\" (secure, editing)\n")) << secret;
+    EXPECT_FALSE(Has(secret, "screen")) << secret;
+    EXPECT_EQ(Step("type txtSecret ab"), "the screen did not change\n");
+    // An alert is up: the typed text shows with the whole screen it belongs to.
+    Step("tap Ask");
+    EXPECT_TRUE(Has(Step("type 7F3A"), "  text field \"7F3A\"")) << first;
+    EXPECT_TRUE(Has(Step("button Cancel"), "screen \"Play\" [PlayScreen]"));
+}
+
+TEST_F(FrontEndTest, NotificationsShowWhenDueAndTheListIsByFireDate) {
+    auto& loop = test.Loop();
+    const auto now = test.Env().GetClock().Now();
+    auto application = UIApplication::SharedApplication();
+    for (const auto& [seconds, body] : {std::pair{90, "Later"}, std::pair{30, "Sooner"}}) {
+        auto notification = std::make_shared<UILocalNotification>();
+        notification->SetFireDate(now + std::chrono::seconds(seconds));
+        notification->SetAlertBody(body);
+        application->ScheduleLocalNotification(notification);
+    }
+    auto at = [&](int seconds) {
+        return platform::TimeZone::Local().ToLocal(now + std::chrono::seconds(seconds)).ToString();
+    };
+    EXPECT_EQ(Step("notifications"), "2 scheduled local notifications:\n  " + at(30) + " \"Sooner\"\n  " + at(90) +
+                                         " \"Later\"\n");
+    const auto waited = Step("wait 60");
+    EXPECT_EQ(waited.rfind("notification \"Sooner\" at " + at(30) + "\n", 0), 0u) << waited;
+    EXPECT_EQ(shared.heard, std::vector<std::string>{"notification Sooner"});
+    EXPECT_FALSE(Has(Step("wait 0"), "notification")) << "printed once";
+
+    // Between commands a notice goes out at once.
+    std::vector<std::string> notices;
+    frontEnd->SetNoticeSink([&](const std::string& notice) { notices.push_back(notice); });
+    loop.Advance(std::chrono::seconds(30));
+    EXPECT_EQ(notices, std::vector<std::string>{"notification \"Later\" at " + at(90) + "\n"});
+    EXPECT_EQ(Step("notifications"), "no local notification is scheduled\n");
 }
 
 TEST_F(FrontEndTest, WaitsForOutstandingCallsBeforePrinting) {
@@ -185,10 +234,11 @@ TEST_F(FrontEndTest, TypesIntoTheFieldBeingEdited) {
     EXPECT_EQ(Step("tap lblStatus"), Step("tap lblStatus"));  // a label takes a tap and nothing happens
 }
 
-TEST_F(FrontEndTest, ChoosesTabsByTitleOrNumber) {
-    EXPECT_TRUE(Has(Step("tab Other"), "tab \"Other\" (selected)"));
-    EXPECT_TRUE(Has(Step("tab 1"), "tab \"Play\" (selected)"));
-    EXPECT_EQ(Step("tab 3"), "error: the tab bar has no tab \"3\"\n");
+TEST_F(FrontEndTest, ChoosesTabsByTitleAnyCaseOrByThePrintedIndex) {
+    EXPECT_TRUE(Has(Step("tab Other"), "tab \"Other\" index 1 (selected)"));
+    EXPECT_TRUE(Has(Step("tab 0"), "tab \"Play\" index 0 (selected)"));
+    EXPECT_TRUE(Has(Step("tab other"), "tab \"Other\" index 1 (selected)"));
+    EXPECT_EQ(Step("tab 2"), "error: the tab bar has no tab \"2\"\n");
 }
 
 TEST_F(FrontEndTest, SaysWhatAPersonCouldNotDo) {
@@ -255,6 +305,20 @@ TEST_F(FrontEndTest, ASessionEndsWhenAnExceptionEndsTheClient) {
     person.join();
     EXPECT_EQ(end, host::TerminalSession::End::ClientStopped);
     EXPECT_FALSE(shared.busy);
+}
+
+TEST_F(FrontEndTest, AScriptStopsAtTheFirstCommandThatFailsWithItsLineNumber) {
+    std::istringstream script("# sign in\ntap Send\ntap Nothing\ntap Ask\n");
+    std::ostringstream out;
+    host::TerminalSession session(test.Env(), *frontEnd, {true, false, true});
+    auto end = host::TerminalSession::End::Quit;
+    std::thread person([&] { end = session.Run(script, out, nullptr); });
+    test.Loop().Run();
+    person.join();
+    EXPECT_EQ(end, host::TerminalSession::End::CommandFailed);
+    EXPECT_EQ(session.FailedLine(), 3u);
+    EXPECT_EQ(session.Failure(), "nothing on the screen is called \"Nothing\"");
+    EXPECT_EQ(out.str().find("> tap Ask"), std::string::npos) << out.str();
 }
 
 TEST_F(FrontEndTest, ASessionEndsAtTheEndOfItsInput) {

@@ -96,7 +96,7 @@ TEST(ProgramTest, ReadsCommandsFromStandardInputUntilQuit) {
     const auto run = ProgramRun::Start({"--demo", "--port", "0", "--data", folder.Path().string()},
                                        "tap nowhere\nhelp\nquit\ntap Submit\n");
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out.rfind("screen ServiceSetUpController", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.rfind("screen \"Service set-up\" [ServiceSetUpController]", 0), 0u) << run.out;
     const auto help = run.out.find("> help\nCommands:\n");
     EXPECT_NE(help, std::string::npos) << run.out;
     EXPECT_NE(run.out.find("> tap nowhere\nerror: nothing on the screen is called \"nowhere\"\n"),

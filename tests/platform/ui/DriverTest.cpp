@@ -147,14 +147,12 @@ TEST(DriverTest, WalksASmallClientFromSignInToAListAndBack) {
     driver.Settle();
 
     EXPECT_EQ(driver.DescribeScreen(),
-              "screen LoginViewController\n"
+              "screen [LoginViewController]\n"
               "  text field #txtUserName placeholder \"User name\"\n"
               "  text field #txtPassword placeholder \"Password\" (secure)\n"
               "  button #btnLogin \"Sign in\"\n"
               "  switch #swRemember (off)\n"
-              "  label \"Version 1.0\"\n"
-              "navigation bar (hidden)\n"
-              "toolbar (hidden)\n");
+              "  label \"Version 1.0\"\n");
 
     driver.Tap("Sign in");
     EXPECT_EQ(driver.TransientMessages(), (std::vector<std::string>{"Enter your user name"}));
@@ -186,13 +184,12 @@ TEST(DriverTest, WalksASmallClientFromSignInToAListAndBack) {
     test.Loop().Advance(1s);
     driver.Settle();
     EXPECT_EQ(driver.DescribeScreen(),
-              "screen HomeScreen \"Home\"\n"
+              "screen \"Home\" [HomeScreen]\n"
               "  table\n"
               "    cell \"Schedule\" (disclosure)\n"
               "    cell \"Bulletins\" detail \"3 new\" (disclosure)\n"
               "navigation bar \"Home\"\n"
               "  back button \"Back\"\n"
-              "toolbar (hidden)\n"
               "toast \"Enter your user name\"\n");
 
     driver.Tap("Bulletins");
@@ -204,7 +201,7 @@ TEST(DriverTest, WalksASmallClientFromSignInToAListAndBack) {
     driver.ChooseButton("OK");
 
     driver.GoBack();
-    EXPECT_EQ(driver.DescribeScreen().rfind("screen LoginViewController\n", 0), 0u);
+    EXPECT_EQ(driver.DescribeScreen().rfind("screen [LoginViewController]\n", 0), 0u);
     EXPECT_THROW(driver.GoBack(), UIDriverError);
     EXPECT_THROW(driver.Tap("No such thing"), UIDriverError);
 
@@ -236,7 +233,7 @@ TEST(DriverTest, FindsByNameBeforeTextAndOnlyWhatIsOnScreen) {
     EXPECT_EQ(driver.Find("Save"), named);
     EXPECT_EQ(driver.Find("Secret"), nullptr);
     EXPECT_EQ(driver.Find("Faded"), nullptr);
-    EXPECT_EQ(driver.DescribeScreen(), "button \"Save\"\nbutton #Save\nlabel \"Secret\" (hidden)\n");
+    EXPECT_EQ(driver.DescribeScreen(), "button \"Save\"\nbutton #Save\n");
 }
 
 TEST(DriverTest, BarItemsAndTabsAreTappedLikeButtons) {
@@ -274,15 +271,14 @@ TEST(DriverTest, BarItemsAndTabsAreTappedLikeButtons) {
     EXPECT_THROW(driver.Tap("Save"), UIDriverError);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(driver.DescribeScreen(),
-              "screen UIViewController \"Home\"\n"
+              "screen \"Home\" [UIViewController]\n"
               "  toolbar\n"
               "    bar button \"Update\"\n"
               "navigation bar \"Home\"\n"
               "  bar button \"Save\" (done, disabled)\n"
-              "toolbar (hidden)\n"
               "tab bar\n"
-              "  tab \"Home\" (selected)\n"
-              "  tab \"Settings\"\n");
+              "  tab \"Home\" index 0 (selected)\n"
+              "  tab \"Settings\" index 1\n");
 
     // Tabs switch screens; the selected navigation tab goes back to its root when tapped again.
     auto detail = std::make_shared<UIViewController>();

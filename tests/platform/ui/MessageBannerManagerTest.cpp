@@ -45,7 +45,7 @@ TEST_F(MessageBannerManagerTest, ABannerStandsAboveTheScreenForItsDefaultTimeThe
               std::string::npos)
         << screen;
     test.Loop().Advance(2500ms);
-    EXPECT_NE(driver.DescribeScreen().find("0.5 s left"), std::string::npos);
+    EXPECT_NE(driver.DescribeScreen().find("1 s left"), std::string::npos);
     test.Loop().Advance(500ms);
     EXPECT_TRUE(driver.TransientMessages().empty());
     EXPECT_TRUE(banners.Banners().empty());
@@ -99,9 +99,10 @@ TEST(MessageBannerManagerWithoutWindowTest, ShowsNothingWhenNoWindowIsOnShow) {
     EXPECT_EQ(test.Loop().TimerCount(), 0u);
 }
 
-TEST(ViewDescriptionTest, TimeLeftIsInSecondsWithoutTrailingZeros) {
-    const std::pair<Duration, const char*> cases[] = {{3s, "3 s left"},      {2500ms, "2.5 s left"},
-                                                      {1ms, "0.001 s left"}, {1230ms, "1.23 s left"},
-                                                      {0ms, "0 s left"},     {-5s, "0 s left"}};
+TEST(ViewDescriptionTest, TimeLeftIsInWholeSecondsRoundedUp) {
+    // A message still standing never reads 0 s.
+    const std::pair<Duration, const char*> cases[] = {{3s, "3 s left"},   {2500ms, "3 s left"},
+                                                      {1ms, "1 s left"},  {1230ms, "2 s left"},
+                                                      {0ms, "0 s left"},  {-5s, "0 s left"}};
     for (const auto& [left, text] : cases) EXPECT_EQ(UIViewDescription::TimeLeft(left), text);
 }
