@@ -460,3 +460,34 @@ TEST(BackOfficeWireTest, ServesADeploymentsOwnNamespaceAndActions) {
 }
 
 }  // namespace
+
+TEST_F(BackOfficeTest, BoundDevicesAndResetPasswordsCarryOverInItsSavedState) {
+    int changes = 0;
+    office.Data().SetStateChangedHandler([&] { ++changes; });
+    auto erin = User("erin", "old", "K1");
+    erin.canResetPassword = true;
+    auto bea = User("bea", "pw", "K2");
+    bea.outcome = host::LoginOutcome::BindDevice;
+    for (const auto& user : {erin, bea}) office.Data().AddUser(user);
+    Call(Hr, "ResetPassword", {{"deviceId", "d"}, {"deviceIdAgain", "d"}, {"newPassword", "n3w"}, {"userName", "erin"}});
+    Call(Hr, "ApplyDeviceBinding", {{"userKey", "K2"}, {"deviceId", "dev-1"}, {"bindingText", ""}});
+    EXPECT_EQ(changes, 2);
+    const auto state = office.Data().StateJson();
+    EXPECT_EQ(state.find("n3w"), std::string::npos) << "the new password is kept as a digest only: " << state;
+
+    // The next start: the same accounts afresh, then the saved state.
+    host::BackOffice next;
+    next.Start();
+    for (const auto& user : {erin, bea}) next.Data().AddUser(user);
+    EXPECT_THROW(next.Data().RestoreState("{\"boundDevices\": 3}"), std::runtime_error);
+    EXPECT_THROW(next.Data().RestoreState("not json"), std::runtime_error);
+    next.Data().RestoreState(state);
+    SoapPoster nextPoster(next.Port());
+    auto login = [&](const std::string& user, const std::string& password) {
+        return nlohmann::json::parse(nextPoster.Call(Hr, "Login", LoginParameters(user, password)).result);
+    };
+    EXPECT_EQ(login("erin", "n3w")["Success"], true);
+    EXPECT_EQ(login("erin", "old")["Success"], false);
+    EXPECT_EQ(login("bea", "pw")["Success"], true);  // the bound device signs in without binding
+    EXPECT_EQ(next.Data().FindUser("erin")->password, "");
+}

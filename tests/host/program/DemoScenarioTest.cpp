@@ -230,3 +230,42 @@ TEST_F(DemoScenarioTest, TheDirectoryOptionPointsTheClientAtAnotherDirectory) {
     EXPECT_EQ(office.Requests(host::SoapService::Directory, "GetServiceInfo").size(), 1u);
     EXPECT_EQ(office.Requests(host::SoapService::HrService, "Login").size(), 1u);
 }
+
+TEST_F(DemoScenarioTest, ADemoOnAnotherPortSignsInAtItsOwnBackOffice) {
+    ASSERT_EQ(Run(SetUp()).exitCode, 0);
+    // The first demo is gone; the next one takes another port (0: the system's choice).
+    const auto second = Run(SignIn(host::DemoSignInUser, host::DemoSignInPassword));
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_TRUE(Shows(After("tap btnLogin"), "  screen [HomeViewController]\n")) << second.out;
+}
+
+TEST_F(DemoScenarioTest, ADeviceBoundInOneRunStaysBoundInTheNext) {
+    ASSERT_EQ(Run(SetUp() + SignIn(host::DemoBindingUser, host::DemoBindingPassword) + "button OK\n").exitCode, 0);
+    const auto again = Run(SignIn(host::DemoBindingUser, host::DemoBindingPassword));
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_TRUE(Shows(After("tap btnLogin"), "  screen [HomeViewController]\n")) << again.out;
+    // --fresh forgets it with the rest.
+    ASSERT_EQ(Run(SetUp() + SignIn(host::DemoBindingUser, host::DemoBindingPassword), 0, {"--fresh"}).exitCode, 0);
+    EXPECT_TRUE(Shows(After("tap btnLogin"), "alert message " + Quoted(hr::BindingConfirmMessage))) << steps.back().screen;
+}
+
+TEST_F(DemoScenarioTest, AnUnreadableDemoStateDoesNotStopTheDemo) {
+    std::filesystem::create_directories(folder.Path() / "data");
+    std::ofstream(folder.Path() / "data" / "backoffice-state.json") << "{\"boundDevices\": [";
+    const auto run = Run(SetUp() + SignIn(host::DemoBindingUser, host::DemoBindingPassword) + "button OK\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(Shows(run.err, "backoffice-state.json is unreadable")) << run.err;
+    EXPECT_TRUE(Shows(After("button OK"), "banner " + Quoted(hr::BindingSucceededText))) << run.out;
+    // Written anew at the change.
+    const auto again = Run(SignIn(host::DemoBindingUser, host::DemoBindingPassword));
+    EXPECT_FALSE(Shows(again.err, "unreadable")) << again.err;
+    EXPECT_TRUE(Shows(After("tap btnLogin"), "  screen [HomeViewController]\n")) << again.out;
+}
+
+TEST_F(DemoScenarioTest, AScriptStopsAtAFailingCommandWithItsLineAndCodeThree) {
+    const auto run = Run("# set-up\n" + SetUp() + "tap Nowhere\ntap btnLogin\n");
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_TRUE(Shows(run.err, "script" + std::to_string(runs) + ".txt line 4: nothing on the screen is called \"Nowhere\"\n"))
+        << run.err;
+    EXPECT_FALSE(Shows(run.out, "> tap btnLogin")) << run.out;
+}

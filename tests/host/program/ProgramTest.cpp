@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 
 #include "host/backoffice/BackOffice.h"
+#include "host/program/FolderLock.h"
 #include "tests/host/program/ProgramRun.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -117,4 +119,18 @@ TEST(ProgramTest, AProgramWithoutItsBundleDoesNotStart) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err.rfind("hrclient: no application bundle beside the program", 0), 0u) << run.err;
     EXPECT_EQ(Lines(run.err), 1u) << run.err;
+}
+
+TEST(ProgramTest, ASecondProgramOnAFolderInUseDoesNotStart) {
+    testsupport::TempFolder folder;
+    std::optional<host::FolderLock> running;
+    running.emplace(folder.Path());  // as a running hrclient holds it
+    const auto refused = ProgramRun::Start({"--demo", "--port", "0", "--data", folder.Path().string()}, "quit\n");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err.rfind("hrclient: the data folder " + folder.Path().string() + " is in use by another hrclient", 0), 0u)
+        << refused.err;
+    EXPECT_EQ(refused.out, "");
+    running.reset();
+    const auto started = ProgramRun::Start({"--demo", "--port", "0", "--data", folder.Path().string()}, "quit\n");
+    EXPECT_EQ(started.exitCode, 0) << started.err;
 }
