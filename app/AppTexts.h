@@ -58,7 +58,8 @@ inline constexpr char PushAliasStrip = '-';
 
 // Service set-up screen.
 inline constexpr const char* ServiceSetUpTitle = "Service set-up";
-inline constexpr const char* ServiceCodePlaceholder = "Service code";
+// The field's placeholder and the toast for an empty code: it reads well as both.
+inline constexpr const char* ServiceCodePlaceholder = "Enter your service code";
 inline constexpr const char* SubmitButtonTitle = "Submit";
 
 // Password reset screen.

@@ -112,10 +112,12 @@ std::string ProgramOptions::HelpText() {
            "                    log of the data folder first.\n"
            "  --network KIND    the network the device reports: host (the machine's own), wifi,\n"
            "                    cellular or none. Default: host, or wifi with --demo.\n"
-           "  --script FILE     run the commands of FILE on a virtual clock, then quit.\n"
+           "  --script FILE     run the commands of FILE on a virtual clock, then quit; the first\n"
+           "                    command that fails stops it (exit code 3, its line on stderr).\n"
            "  --help            show this text.\n"
            "\n"
-           "Exit codes: 0 normal end, 1 the client could not start, 2 bad arguments.\n";
+           "Exit codes: 0 normal end, 1 the client could not start (also: the data folder is in use\n"
+           "by another hrclient), 2 bad arguments, 3 a command of the script failed.\n";
 }
 
 }  // namespace host

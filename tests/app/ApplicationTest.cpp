@@ -22,7 +22,11 @@ TEST(ApplicationTest, AnExceptionEscapingTheLoopIsWrittenToTheConsoleAndEndsTheE
     ConsoleLines console;
     test.Loop().Post([] { throw std::runtime_error("the loop broke"); });
     EXPECT_EQ(hr::Application::Main({"hrclient"}), 0);
-    EXPECT_TRUE(console.Contains("std::runtime_error: the loop broke"));
+    // Its type and message, then the stack where it was thrown: the step that threw is in it.
+    std::string text;
+    for (const auto& line : console.Lines()) text += line + "\n";
+    EXPECT_EQ(text.rfind("std::runtime_error: the loop broke\n 0# ", 0), 0u) << text;
+    EXPECT_NE(text.find("ApplicationTest_AnExceptionEscapingTheLoop"), std::string::npos) << text;
     EXPECT_TRUE(platform::UnhandledExceptions::HasHandler());
     EXPECT_NE(
         std::dynamic_pointer_cast<hr::AppDelegate>(platform::UIApplication::SharedApplication()->Delegate()),
