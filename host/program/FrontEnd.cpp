@@ -301,12 +301,12 @@ void FrontEnd::ChooseButton(const std::string& name) {
     const auto alerts = driver_.Alerts();
     if (alerts.empty()) throw platform::UIDriverError("no alert or sheet is on the screen");
     const auto& buttons = alerts.front().Buttons;
-    const auto index = Number(name);
-    if (std::find(buttons.begin(), buttons.end(), name) == buttons.end() && index) {
-        driver_.ChooseButton(*index);
-    } else {
-        driver_.ChooseButton(name);
-    }
+    if (std::find(buttons.begin(), buttons.end(), name) != buttons.end()) return driver_.ChooseButton(name);
+    for (const auto& title : buttons)
+        if (SameIgnoringCase(title, name)) return driver_.ChooseButton(title);
+    // The index the screen prints.
+    if (const auto index = Number(name)) return driver_.ChooseButton(*index);
+    driver_.ChooseButton(name);
 }
 
 void FrontEnd::ChooseTab(const std::string& name) {

@@ -4,7 +4,10 @@
 
 #include <sys/socket.h>
 
+#include <atomic>
+#include <memory>
 #include <stdexcept>
+#include <thread>
 
 namespace testsupport {
 
@@ -70,7 +73,14 @@ LoopbackServer::LoopbackServer(std::size_t threads) : server_(std::make_unique<h
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("the loopback server could not bind");
     if (listening >= 0) ::listen(listening, SOMAXCONN);
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    auto listenEnded = std::make_shared<std::atomic<bool>>(false);
+    thread_ = std::thread([this, listenEnded] {
+        server_->listen_after_bind();
+        *listenEnded = true;
+    });
+    // stop() only takes effect once the accept loop runs: a server stopped before that would
+    // never stop, and its destructor would wait for it forever.
+    while (!server_->is_running() && !listenEnded->load()) std::this_thread::yield();
 }
 
 LoopbackServer::~LoopbackServer() {

@@ -224,7 +224,7 @@ TEST_F(FrontEndTest, TypesIntoTheAlertAndChoosesItsButtons) {
     Step("type 0 \"1 2\"");
     EXPECT_TRUE(Has(Step("button 1"), "\"code 1 2\""));
     Step("tap Ask");
-    EXPECT_TRUE(Has(Step("button Cancel"), "\"cancelled\""));
+    EXPECT_TRUE(Has(Step("button cancel"), "\"cancelled\""));  // any letter case
 }
 
 TEST_F(FrontEndTest, TypesIntoTheFieldBeingEdited) {
