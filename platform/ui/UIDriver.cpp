@@ -23,6 +23,8 @@
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextView.h"
 #include "platform/ui/UIViewController.h"
+#include "platform/ui/UIWebPageElement.h"
+#include "platform/ui/UIWebView.h"
 #include "platform/ui/UIWindow.h"
 
 namespace platform {
@@ -153,6 +155,9 @@ std::shared_ptr<UIView> UIDriver::Match(const std::string& name, bool controlsFi
     CheckThread();
     const auto nodes = VisibleNodes();
     auto isControl = [](const Node& node) {
+        if (auto element = std::dynamic_pointer_cast<UIWebPageElement>(node.view))
+            return element->Info().ElementRole == UIWebPageElement::Role::Link ||
+                   element->Info().ElementRole == UIWebPageElement::Role::Button;
         return std::dynamic_pointer_cast<UIControl>(node.view) != nullptr;
     };
     for (int pass = 0; pass < 4; ++pass) {
@@ -163,9 +168,14 @@ std::shared_ptr<UIView> UIDriver::Match(const std::string& name, bool controlsFi
             if (pass == 1 || pass == 2)
                 match = !node.description.Text.empty() && node.description.Text == name;
             if (pass == 1) match = match && isControl(node);
-            if (pass == 3)
+            if (pass == 3) {
                 if (auto field = std::dynamic_pointer_cast<UITextField>(node.view))
                     match = !field->Placeholder().empty() && field->Placeholder() == name;
+                // A page's field by its label.
+                if (auto element = std::dynamic_pointer_cast<UIWebPageElement>(node.view))
+                    match = element->Info().ElementRole == UIWebPageElement::Role::Field &&
+                            !element->Info().Label.empty() && element->Info().Label == name;
+            }
             if (match) return node.view;
         }
     }
@@ -215,6 +225,14 @@ void UIDriver::Tap(const std::string& name) {
 void UIDriver::Tap(const std::shared_ptr<UIView>& view) {
     CheckThread();
     if (!view) throw UIDriverError("nothing to tap");
+    if (auto element = std::dynamic_pointer_cast<UIWebPageElement>(view)) {
+        auto page = ReachPage(*element);
+        if (!element->Tappable()) throw UIDriverError(Describe(view) + " is not a link, button or field");
+        if (const auto refused = page->ClickElement(*element); !refused.empty())
+            throw UIDriverError(Describe(view) + " cannot be tapped: " + refused);
+        Settle();
+        return;
+    }
     Settle();
     CheckOnScreen(view);
     // Scroll enclosing scroll views so that the view shows.
@@ -266,6 +284,19 @@ void UIDriver::Tap(const std::shared_ptr<UIView>& view) {
     Settle();
 }
 
+std::shared_ptr<UIWebView> UIDriver::ReachPage(const UIWebPageElement& element) {
+    auto page = element.Page();
+    if (!page) throw UIDriverError("the page is gone");
+    CheckOnScreen(page);
+    // A person touches the page where the element shows; an overlay or alert takes the touch.
+    const CGPoint point = page->ConvertPointToView(element.TouchPoint(), nullptr);
+    auto hit = HitAt(point);
+    if (!hit || (hit != page && !hit->IsDescendantOfView(page.get())))
+        throw UIDriverError(Describe(page) + " cannot be touched: " +
+                            (hit ? "covered by " + Describe(hit) : std::string("outside the screen")));
+    return page;
+}
+
 void UIDriver::TapRow(long section, long row) {
     for (const auto& node : VisibleNodes()) {
         if (auto table = std::dynamic_pointer_cast<UITableView>(node.view)) {
@@ -288,7 +319,23 @@ void UIDriver::BeginEditing(const std::string& field) {
 }
 
 void UIDriver::Type(const std::string& field, const std::string& text) {
-    auto view = Get(field);
+    // A page's field by its name or label comes before a line of the page showing that text.
+    std::shared_ptr<UIView> view;
+    for (const auto& node : VisibleNodes())
+        if (auto element = std::dynamic_pointer_cast<UIWebPageElement>(node.view);
+            element && element->Info().ElementRole == UIWebPageElement::Role::Field &&
+            (element->Info().Name == field || (!element->Info().Label.empty() && element->Info().Label == field))) {
+            view = element;
+            break;
+        }
+    if (!view) view = Get(field);
+    if (auto element = std::dynamic_pointer_cast<UIWebPageElement>(view)) {
+        auto page = ReachPage(*element);
+        if (const auto refused = page->FillElement(*element, text); !refused.empty())
+            throw UIDriverError(Describe(view) + " takes no text: " + refused);
+        Settle();
+        return;
+    }
     if (!std::dynamic_pointer_cast<UITextField>(view) && !std::dynamic_pointer_cast<UITextView>(view))
         throw UIDriverError(Describe(view) + " takes no text");
     if (!view->IsFirstResponder()) {

@@ -13,6 +13,8 @@ namespace platform {
 
 class UIWindow;
 class UIViewController;
+class UIWebPageElement;
+class UIWebView;
 
 // What a person could not do (a view that is not on screen, disabled or covered).
 class UIDriverError : public std::runtime_error {
@@ -32,6 +34,10 @@ class UIDriverError : public std::runtime_error {
 // then by a text field's placeholder; alerts and sheets come first, then the screen in
 // printed order. Tapping by name prefers controls (buttons, bar items, tabs, switches) among
 // the views that show the text.
+//
+// A web view lists its page under it (title, text lines, links, buttons, fields): tapping a
+// link or button clicks it and typing fills a field (found by its name or label) through
+// the page's own DOM events, so the page's scripts run.
 class UIDriver {
   public:
     explicit UIDriver(Environment& env);
@@ -101,6 +107,7 @@ class UIDriver {
     std::shared_ptr<UIView> TopmostModal();
     std::shared_ptr<UIView> HitAt(CGPoint point);
     void CheckOnScreen(const std::shared_ptr<UIView>& view);
+    std::shared_ptr<UIWebView> ReachPage(const UIWebPageElement& element);
     static std::string Line(const UIViewDescription& description, const std::string& identifier);
     static std::string ScreenName(const UIViewController& controller);
     void CheckThread() const;

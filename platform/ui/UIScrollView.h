@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/UIEdgeInsets.h"
 #include "platform/ui/UIView.h"
 
 namespace platform {
@@ -14,6 +15,9 @@ class UIScrollView : public UIView {
     void SetContentSize(CGSize size) { contentSize_ = size; }
     CGPoint ContentOffset() const { return Bounds().Origin; }
     void SetContentOffset(CGPoint offset, bool animated = false);
+    // Extra room around the content, e.g. for bars that cover the view's top.
+    UIEdgeInsets ContentInset() const { return contentInset_; }
+    void SetContentInset(UIEdgeInsets inset) { contentInset_ = inset; }
     bool ScrollEnabled() const { return scrollEnabled_; }
     void SetScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
     // Scrolls as little as needed for the rectangle (in content coordinates) to show.
@@ -23,6 +27,7 @@ class UIScrollView : public UIView {
 
   private:
     CGSize contentSize_;
+    UIEdgeInsets contentInset_;
     bool scrollEnabled_ = true;
 };
 

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/UIView.h"
+
+namespace platform {
+
+class UIWebView;
+
+// One thing a person reads or works on a web page, as the UI driver lists it under the web
+// view: the title, a line of text, a link, a button or a field. It is not a subview: the
+// driver acts on it through its web view.
+class UIWebPageElement : public UIView {
+  public:
+    enum class Role { Title, Text, MoreText, Link, Button, Field };
+
+    struct Data {
+        Role ElementRole = Role::Text;
+        int Index = -1;     // position among the page's links, buttons and fields
+        std::string Text;   // what it shows: the title, the line, the link's or button's text
+        std::string Name;   // a field's (or control's) name or id
+        std::string Label;  // a field's label (or placeholder)
+        std::string Value;  // a field's value
+        std::string Type;   // "text", "password", "checkbox", "select" ...
+        bool Checked = false;
+        bool Disabled = false;
+        CGRect Rect;  // in the web view's coordinates
+    };
+
+    UIWebPageElement(std::weak_ptr<UIWebView> page, Data data);
+
+    const Data& Info() const { return data_; }
+    std::shared_ptr<UIWebView> Page() const { return page_.lock(); }
+    // A person can tap it (a link, a button or a field).
+    bool Tappable() const;
+    // Where a touch lands, in the web view's coordinates (inside the view).
+    CGPoint TouchPoint() const;
+
+    UIViewDescription Describe() const override;
+
+  private:
+    std::weak_ptr<UIWebView> page_;
+    Data data_;
+};
+
+}  // namespace platform
