@@ -24,7 +24,6 @@
 #include "platform/ui/UITextView.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWebPageElement.h"
-#include "platform/ui/UIWebView.h"
 #include "platform/ui/UIWindow.h"
 
 namespace platform {
@@ -226,9 +225,8 @@ void UIDriver::Tap(const std::shared_ptr<UIView>& view) {
     CheckThread();
     if (!view) throw UIDriverError("nothing to tap");
     if (auto element = std::dynamic_pointer_cast<UIWebPageElement>(view)) {
-        auto page = ReachPage(*element);
-        if (!element->Tappable()) throw UIDriverError(Describe(view) + " is not a link, button or field");
-        if (const auto refused = page->ClickElement(*element); !refused.empty())
+        ReachPage(*element);
+        if (const auto refused = element->Click(); !refused.empty())
             throw UIDriverError(Describe(view) + " cannot be tapped: " + refused);
         Settle();
         return;
@@ -284,7 +282,7 @@ void UIDriver::Tap(const std::shared_ptr<UIView>& view) {
     Settle();
 }
 
-std::shared_ptr<UIWebView> UIDriver::ReachPage(const UIWebPageElement& element) {
+void UIDriver::ReachPage(const UIWebPageElement& element) {
     auto page = element.Page();
     if (!page) throw UIDriverError("the page is gone");
     CheckOnScreen(page);
@@ -294,7 +292,6 @@ std::shared_ptr<UIWebView> UIDriver::ReachPage(const UIWebPageElement& element) 
     if (!hit || (hit != page && !hit->IsDescendantOfView(page.get())))
         throw UIDriverError(Describe(page) + " cannot be touched: " +
                             (hit ? "covered by " + Describe(hit) : std::string("outside the screen")));
-    return page;
 }
 
 void UIDriver::TapRow(long section, long row) {
@@ -330,8 +327,8 @@ void UIDriver::Type(const std::string& field, const std::string& text) {
         }
     if (!view) view = Get(field);
     if (auto element = std::dynamic_pointer_cast<UIWebPageElement>(view)) {
-        auto page = ReachPage(*element);
-        if (const auto refused = page->FillElement(*element, text); !refused.empty())
+        ReachPage(*element);
+        if (const auto refused = element->Fill(text); !refused.empty())
             throw UIDriverError(Describe(view) + " takes no text: " + refused);
         Settle();
         return;

@@ -14,7 +14,6 @@ namespace platform {
 class UIWindow;
 class UIViewController;
 class UIWebPageElement;
-class UIWebView;
 
 // What a person could not do (a view that is not on screen, disabled or covered).
 class UIDriverError : public std::runtime_error {
@@ -107,7 +106,8 @@ class UIDriver {
     std::shared_ptr<UIView> TopmostModal();
     std::shared_ptr<UIView> HitAt(CGPoint point);
     void CheckOnScreen(const std::shared_ptr<UIView>& view);
-    std::shared_ptr<UIWebView> ReachPage(const UIWebPageElement& element);
+    // Throws unless a touch at the element reaches its web view.
+    void ReachPage(const UIWebPageElement& element);
     static std::string Line(const UIViewDescription& description, const std::string& identifier);
     static std::string ScreenName(const UIViewController& controller);
     void CheckThread() const;

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/ui/UIWebView.h"
 
 namespace platform {
 
-UIWebPageElement::UIWebPageElement(std::weak_ptr<UIWebView> page, Data data)
-    : page_(std::move(page)), data_(std::move(data)) {
+UIWebPageElement::UIWebPageElement(std::weak_ptr<UIView> page, Data data, Actions actions)
+    : page_(std::move(page)), data_(std::move(data)), actions_(std::move(actions)) {
     if (data_.ElementRole == Role::Field || data_.ElementRole == Role::Button)
         SetAccessibilityIdentifier(data_.Name);
 }
@@ -15,6 +14,16 @@ UIWebPageElement::UIWebPageElement(std::weak_ptr<UIWebView> page, Data data)
 bool UIWebPageElement::Tappable() const {
     return data_.ElementRole == Role::Link || data_.ElementRole == Role::Button ||
            data_.ElementRole == Role::Field;
+}
+
+std::string UIWebPageElement::Click() const {
+    if (!Tappable()) return "it is not a link, button or field";
+    return actions_.Click ? actions_.Click(*this) : "the page is gone";
+}
+
+std::string UIWebPageElement::Fill(const std::string& text) const {
+    if (data_.ElementRole != Role::Field) return "it takes no text";
+    return actions_.Fill ? actions_.Fill(*this, text) : "the page is gone";
 }
 
 CGPoint UIWebPageElement::TouchPoint() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -7,11 +8,10 @@
 
 namespace platform {
 
-class UIWebView;
-
 // One thing a person reads or works on a web page, as the UI driver lists it under the web
 // view: the title, a line of text, a link, a button or a field. It is not a subview: the
-// driver acts on it through its web view.
+// driver acts on it through its web view. It knows the view only as a view, so that the
+// driver does not bring the engine into programs that never show a page.
 class UIWebPageElement : public UIView {
   public:
     enum class Role { Title, Text, MoreText, Link, Button, Field };
@@ -29,10 +29,19 @@ class UIWebPageElement : public UIView {
         CGRect Rect;  // in the web view's coordinates
     };
 
-    UIWebPageElement(std::weak_ptr<UIWebView> page, Data data);
+    // What the page does when the element is clicked or filled: empty when done, else why not.
+    struct Actions {
+        std::function<std::string(const UIWebPageElement&)> Click;
+        std::function<std::string(const UIWebPageElement&, const std::string&)> Fill;
+    };
+
+    UIWebPageElement(std::weak_ptr<UIView> page, Data data, Actions actions);
 
     const Data& Info() const { return data_; }
-    std::shared_ptr<UIWebView> Page() const { return page_.lock(); }
+    // The web view showing the element.
+    std::shared_ptr<UIView> Page() const { return page_.lock(); }
+    std::string Click() const;
+    std::string Fill(const std::string& text) const;
     // A person can tap it (a link, a button or a field).
     bool Tappable() const;
     // Where a touch lands, in the web view's coordinates (inside the view).
@@ -41,8 +50,9 @@ class UIWebPageElement : public UIView {
     UIViewDescription Describe() const override;
 
   private:
-    std::weak_ptr<UIWebView> page_;
+    std::weak_ptr<UIView> page_;
     Data data_;
+    Actions actions_;
 };
 
 }  // namespace platform

@@ -272,9 +272,18 @@ std::vector<std::shared_ptr<UIView>> UIWebView::DriverChildren() const {
     const auto page = nlohmann::json::parse(text, nullptr, false);
     if (!page.is_object()) return children;
     std::weak_ptr<UIWebView> weak = SharedFrom<UIWebView>(this);
+    UIWebPageElement::Actions actions;
+    actions.Click = [weak](const UIWebPageElement& element) {
+        auto page = weak.lock();
+        return page ? page->ClickElement(element) : std::string("the page is gone");
+    };
+    actions.Fill = [weak](const UIWebPageElement& element, const std::string& text) {
+        auto page = weak.lock();
+        return page ? page->FillElement(element, text) : std::string("the page is gone");
+    };
     using Role = UIWebPageElement::Role;
     auto add = [&](UIWebPageElement::Data data) {
-        children.push_back(std::make_shared<UIWebPageElement>(weak, std::move(data)));
+        children.push_back(std::make_shared<UIWebPageElement>(weak, std::move(data), actions));
     };
     auto addText = [&](Role role, std::string text) {
         UIWebPageElement::Data data;

@@ -57,8 +57,8 @@ class UIWebView : public UIView {
     // The page as a person reads it: title, the first lines of text, links, buttons, fields.
     std::vector<std::shared_ptr<UIView>> DriverChildren() const override;
 
-    // The UI driver's actions on a page element of DriverChildren, through the page's DOM
-    // events. Empty on success, else why not ("the page changed" ...).
+    // The actions of a page element of DriverChildren, through the page's DOM events.
+    // Empty on success, else why not ("the page changed" ...).
     std::string ClickElement(const UIWebPageElement& element);
     std::string FillElement(const UIWebPageElement& element, const std::string& text);
 
