@@ -74,6 +74,17 @@ LoopbackServer::LoopbackServer(std::size_t threads, std::chrono::milliseconds id
     if (port_ <= 0) throw std::runtime_error("the loopback server could not bind");
     if (listening >= 0) ::listen(listening, SOMAXCONN);
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // stop() does nothing until the listening thread runs: a test over before that would
+    // leave the thread in accept() and its end waiting for it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!server_->is_running()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            server_->stop();
+            thread_.detach();
+            throw std::runtime_error("the loopback server did not start listening");
+        }
+        std::this_thread::yield();
+    }
 }
 
 LoopbackServer::~LoopbackServer() {
