@@ -223,10 +223,16 @@ void UIWebView::SetBackgroundColor(const UIColor& color) {
 }
 
 void UIWebView::Deliver(std::function<void(UIWebView&)> event) {
+    // Called from the engine's callbacks: nothing may be thrown through them. A view that
+    // outlived its platform hears nothing more.
+    if (!Environment::HasCurrent()) return;
     std::weak_ptr<UIWebView> weak = SharedFrom<UIWebView>(this);
-    Environment::Current().MainLoop().Post([weak, event = std::move(event)] {
-        if (auto webView = weak.lock()) event(*webView);
-    });
+    try {
+        Environment::Current().MainLoop().Post([weak, event = std::move(event)] {
+            if (auto webView = weak.lock()) event(*webView);
+        });
+    } catch (const std::exception&) {
+    }
 }
 
 void UIWebView::LoadRequest(const NSUrlRequest& request) {
