@@ -250,6 +250,15 @@ TEST_F(WebViewTest, EvaluationWorksInsideTheDecision) {
     EXPECT_EQ(seen, "photo on Leave form");
 }
 
+TEST_F(WebViewTest, ThePageIsLaidOutAtTheViewsSize) {
+    ASSERT_TRUE(LoadPage("/page"));
+    auto size = [&] { return webView->EvaluateJavascript("window.innerWidth + 'x' + window.innerHeight"); };
+    EXPECT_TRUE(RunUntil([&] { return size() == "320x480"; })) << size();
+    webView->SetFrame(CGRect(0, 0, 200, 300));
+    webView->LayoutIfNeeded();
+    EXPECT_TRUE(RunUntil([&] { return size() == "200x300"; })) << size();
+}
+
 TEST_F(WebViewTest, AStepPostedByAWorkerWakesTheLoopWaitingOnTheEngine) {
     std::thread worker([&] { env.Loop().Post([&] { env.Loop().Stop(); }); });
     env.Loop().Run();
