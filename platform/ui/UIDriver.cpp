@@ -321,7 +321,8 @@ void UIDriver::Type(const std::string& field, const std::string& text) {
     for (const auto& node : VisibleNodes())
         if (auto element = std::dynamic_pointer_cast<UIWebPageElement>(node.view);
             element && element->Info().ElementRole == UIWebPageElement::Role::Field &&
-            (element->Info().Name == field || (!element->Info().Label.empty() && element->Info().Label == field))) {
+            (element->Info().Name == field ||
+             (!element->Info().Label.empty() && element->Info().Label == field))) {
             view = element;
             break;
         }
