@@ -23,6 +23,21 @@ void RunLoop::Post(Step step) {
         posted_.push_back(std::move(step));
     }
     wake_.notify_all();
+    WakeSource();
+}
+
+void RunLoop::SetSource(std::shared_ptr<RunLoopSource> source) {
+    std::lock_guard lock(mutex_);
+    source_ = std::move(source);
+}
+
+std::shared_ptr<RunLoopSource> RunLoop::CurrentSource() const {
+    std::lock_guard lock(mutex_);
+    return source_;
+}
+
+void RunLoop::WakeSource() const {
+    if (auto source = CurrentSource()) source->Wake();
 }
 
 bool RunLoop::InvokeSync(const Step& step) {
@@ -51,6 +66,7 @@ bool RunLoop::InvokeSync(const Step& step) {
         });
     }
     wake_.notify_all();
+    WakeSource();
     std::unique_lock lock(mutex_);
     handoffDone_.wait(lock, [&] { return *finished || stopped_; });
     return *finished;
@@ -63,6 +79,7 @@ RunLoop::TimerId RunLoop::AddTimer(Duration interval, bool repeats, Step fire) {
     TimerId id = ++nextTimer_;
     timers_.emplace(id, Timer{clock_.Now() + interval, interval, repeats, std::move(fire)});
     wake_.notify_all();
+    // The timer is added on the main thread, which is not waiting now: no source to wake.
     return id;
 }
 
@@ -116,9 +133,17 @@ bool RunLoop::FireOneDueTimer(TimePoint now) {
 }
 
 void RunLoop::RunPending() {
+    // An engine that always has something ready must not keep this call from returning.
+    constexpr int maxSourceBatches = 256;
+    const auto source = CurrentSource();
+    int sourceBatches = 0;
     for (;;) {
         bool did = RunOnePosted();
         if (!did) did = FireOneDueTimer(clock_.Now());
+        if (!did && source && sourceBatches < maxSourceBatches) {
+            ++sourceBatches;
+            did = source->Dispatch();
+        }
         if (!did) return;
     }
 }
@@ -131,6 +156,12 @@ void RunLoop::WaitForWork(TimePoint realDeadline) {
         // Timers are due on the clock, which may run ahead of the system's time.
         const auto ahead = clock_.Now() - std::chrono::system_clock::now();
         for (const auto& [id, timer] : timers_) until = std::min(until, timer.due - ahead);
+    }
+    if (auto source = source_) {
+        // A Post after this point wakes the source, so nothing is missed.
+        lock.unlock();
+        source->Wait(until);
+        return;
     }
     wake_.wait_until(lock, until, [&] { return !posted_.empty() || stopped_; });
 }
@@ -162,6 +193,7 @@ void RunLoop::Stop() {
     }
     wake_.notify_all();
     handoffDone_.notify_all();
+    WakeSource();
 }
 
 bool RunLoop::Stopped() const {

@@ -5,12 +5,26 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 #include "platform/core/Clock.h"
 
 namespace platform {
+
+// Events of an outside engine (the web view's GLib main context) that the main loop serves
+// between its own steps. Dispatch and Wait run on the main thread; Wake from any thread.
+class RunLoopSource {
+  public:
+    virtual ~RunLoopSource() = default;
+    // Runs one batch of what is ready now without blocking; false when nothing was.
+    virtual bool Dispatch() = 0;
+    // Blocks until the source has work, Wake() is called or the real-time deadline passes,
+    // running what became ready.
+    virtual void Wait(TimePoint realDeadline) = 0;
+    virtual void Wake() = 0;
+};
 
 // The main thread's loop: posted steps and timers. Timers follow the environment's clock,
 // so under a virtual clock they fire only when time is advanced; waits for other threads
@@ -60,6 +74,9 @@ class RunLoop {
 
     Clock& GetClock() const { return clock_; }
 
+    // Serves the source between steps and while waiting (main thread; null removes it).
+    void SetSource(std::shared_ptr<RunLoopSource> source);
+
   private:
     struct Timer {
         TimePoint due;
@@ -71,6 +88,8 @@ class RunLoop {
     bool RunOnePosted();
     bool FireOneDueTimer(TimePoint now);
     void WaitForWork(TimePoint realDeadline);
+    std::shared_ptr<RunLoopSource> CurrentSource() const;
+    void WakeSource() const;
 
     Clock& clock_;
     std::thread::id mainThread_;
@@ -81,6 +100,7 @@ class RunLoop {
     std::map<TimerId, Timer> timers_;
     TimerId nextTimer_ = 0;
     bool stopped_ = false;
+    std::shared_ptr<RunLoopSource> source_;
 };
 
 }  // namespace platform

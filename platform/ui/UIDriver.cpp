@@ -23,6 +23,7 @@
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextView.h"
 #include "platform/ui/UIViewController.h"
+#include "platform/ui/UIWebPageElement.h"
 #include "platform/ui/UIWindow.h"
 
 namespace platform {
@@ -179,10 +180,14 @@ std::shared_ptr<UIView> UIDriver::Match(const std::string& name, bool controlsFi
     CheckThread();
     const auto nodes = VisibleNodes();
     auto isControl = [](const Node& node) {
+        if (auto element = std::dynamic_pointer_cast<UIWebPageElement>(node.view))
+            return element->Info().ElementRole == UIWebPageElement::Role::Link ||
+                   element->Info().ElementRole == UIWebPageElement::Role::Button;
         return std::dynamic_pointer_cast<UIControl>(node.view) != nullptr;
     };
     // Exactly first, then ignoring letter case; within each, by outlet name, shown text,
-    // placeholder, then the image of a control that shows only an image.
+    // placeholder (or a page field's label), then the image of a control that shows only an
+    // image.
     for (const bool ignoreCase : {false, true}) {
         for (int pass = 0; pass < 5; ++pass) {
             if (pass == 1 && !controlsFirst) continue;
@@ -192,9 +197,13 @@ std::shared_ptr<UIView> UIDriver::Match(const std::string& name, bool controlsFi
                 if (pass == 1 || pass == 2)
                     match = !node.description.Text.empty() && SameName(node.description.Text, name, ignoreCase);
                 if (pass == 1) match = match && isControl(node);
-                if (pass == 3)
+                if (pass == 3) {
                     if (auto field = std::dynamic_pointer_cast<UITextField>(node.view))
                         match = !field->Placeholder().empty() && SameName(field->Placeholder(), name, ignoreCase);
+                    if (auto element = std::dynamic_pointer_cast<UIWebPageElement>(node.view))
+                        match = element->Info().ElementRole == UIWebPageElement::Role::Field &&
+                                !element->Info().Label.empty() && SameName(element->Info().Label, name, ignoreCase);
+                }
                 if (pass == 4) match = SameImage(node.description.ImageName, name, ignoreCase);
                 if (match) return node.view;
             }
@@ -281,6 +290,13 @@ std::optional<CGPoint> UIDriver::VisiblePoint(const std::shared_ptr<UIView>& vie
 void UIDriver::Tap(const std::shared_ptr<UIView>& view) {
     CheckThread();
     if (!view) throw UIDriverError("nothing to tap");
+    if (auto element = std::dynamic_pointer_cast<UIWebPageElement>(view)) {
+        ReachPage(*element);
+        if (const auto refused = element->Click(); !refused.empty())
+            throw UIDriverError(Describe(view) + " cannot be tapped: " + refused);
+        Settle();
+        return;
+    }
     Settle();
     CheckOnScreen(view);
     const auto point = VisiblePoint(view);
@@ -331,6 +347,18 @@ void UIDriver::Tap(const std::shared_ptr<UIView>& view) {
     Settle();
 }
 
+void UIDriver::ReachPage(const UIWebPageElement& element) {
+    auto page = element.Page();
+    if (!page) throw UIDriverError("the page is gone");
+    CheckOnScreen(page);
+    // A person touches the page where the element shows; an overlay or alert takes the touch.
+    const CGPoint point = page->ConvertPointToView(element.TouchPoint(), nullptr);
+    auto hit = HitAt(point);
+    if (!hit || (hit != page && !hit->IsDescendantOfView(page.get())))
+        throw UIDriverError(Describe(page) + " cannot be touched: " +
+                            (hit ? "covered by " + Describe(hit) : std::string("outside the screen")));
+}
+
 void UIDriver::TapRow(long section, long row) {
     for (const auto& node : VisibleNodes()) {
         if (auto table = std::dynamic_pointer_cast<UITableView>(node.view)) {
@@ -353,7 +381,24 @@ void UIDriver::BeginEditing(const std::string& field) {
 }
 
 void UIDriver::Type(const std::string& field, const std::string& text) {
-    auto view = Get(field);
+    // A page's field by its name or label comes before a line of the page showing that text.
+    std::shared_ptr<UIView> view;
+    for (const auto& node : VisibleNodes())
+        if (auto element = std::dynamic_pointer_cast<UIWebPageElement>(node.view);
+            element && element->Info().ElementRole == UIWebPageElement::Role::Field &&
+            (element->Info().Name == field ||
+             (!element->Info().Label.empty() && element->Info().Label == field))) {
+            view = element;
+            break;
+        }
+    if (!view) view = Get(field);
+    if (auto element = std::dynamic_pointer_cast<UIWebPageElement>(view)) {
+        ReachPage(*element);
+        if (const auto refused = element->Fill(text); !refused.empty())
+            throw UIDriverError(Describe(view) + " takes no text: " + refused);
+        Settle();
+        return;
+    }
     if (!std::dynamic_pointer_cast<UITextField>(view) && !std::dynamic_pointer_cast<UITextView>(view))
         throw UIDriverError(Describe(view) + " takes no text");
     if (!view->IsFirstResponder()) {

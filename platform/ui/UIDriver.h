@@ -15,6 +15,7 @@ namespace platform {
 class UIScrollView;
 class UIWindow;
 class UIViewController;
+class UIWebPageElement;
 
 // What a person could not do (a view that is not on screen, disabled or covered).
 class UIDriverError : public std::runtime_error {
@@ -38,6 +39,10 @@ class UIDriverError : public std::runtime_error {
 // screen in printed order. All of that exactly first, then again ignoring letter case.
 // Tapping by name prefers controls (buttons, bar items, tabs, switches) among the views that
 // show the text.
+//
+// A web view lists its page under it (title, text lines, links, buttons, fields): tapping a
+// link or button clicks it and typing fills a field (found by its name or label) through
+// the page's own DOM events, so the page's scripts run.
 class UIDriver {
   public:
     explicit UIDriver(Environment& env);
@@ -117,6 +122,8 @@ class UIDriver {
     std::optional<CGPoint> VisiblePoint(const std::shared_ptr<UIView>& view);
     std::shared_ptr<UIScrollView> ScrollViewToSwipe(const std::string& name);
     void CheckOnScreen(const std::shared_ptr<UIView>& view);
+    // Throws unless a touch at the element reaches its web view.
+    void ReachPage(const UIWebPageElement& element);
     static std::string Line(const UIViewDescription& description, const std::string& identifier);
     static std::string ScreenName(const UIViewController& controller);
     void CheckThread() const;

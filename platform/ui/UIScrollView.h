@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/ui/UIEdgeInsets.h"
 #include "platform/ui/UIScrollViewDelegate.h"
 #include "platform/ui/UIView.h"
 
@@ -20,6 +21,9 @@ class UIScrollView : public UIView {
     void SetContentOffset(CGPoint offset, bool animated = false);
     // The largest offset the content size allows (zero where the content fits).
     CGPoint MaximumContentOffset() const;
+    // Extra room around the content, e.g. for bars that cover the view's top.
+    UIEdgeInsets ContentInset() const { return contentInset_; }
+    void SetContentInset(UIEdgeInsets inset) { contentInset_ = inset; }
     bool ScrollEnabled() const { return scrollEnabled_; }
     void SetScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
     // Scrolls as little as needed for the rectangle (in content coordinates) to show.
@@ -37,6 +41,7 @@ class UIScrollView : public UIView {
   private:
     CGSize contentSize_;
     std::weak_ptr<UIScrollViewDelegate> delegate_;
+    UIEdgeInsets contentInset_;
     bool scrollEnabled_ = true;
 };
 

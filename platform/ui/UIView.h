@@ -77,7 +77,7 @@ class UIView : public NSObject {
 
     // --- Appearance.
     UIColor BackgroundColor() const { return backgroundColor_; }
-    void SetBackgroundColor(const UIColor& color) { backgroundColor_ = color; }
+    virtual void SetBackgroundColor(const UIColor& color) { backgroundColor_ = color; }
     CGFloat Alpha() const { return alpha_; }
     void SetAlpha(CGFloat alpha);
     bool Hidden() const { return hidden_; }

@@ -11,11 +11,14 @@
 
 namespace testsupport {
 
-LoopbackServer::LoopbackServer(std::size_t threads) : server_(std::make_unique<httplib::Server>()) {
+LoopbackServer::LoopbackServer(std::size_t threads, std::chrono::milliseconds idleTimeout)
+    : server_(std::make_unique<httplib::Server>()) {
     server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     responder_ = [](const RecordedRequest&) { return CannedReply{}; };
     server_->set_tcp_nodelay(true);
     server_->set_keep_alive_max_count(100000);
+    server_->set_read_timeout(std::chrono::duration_cast<std::chrono::microseconds>(idleTimeout));
+    server_->set_keep_alive_timeout(std::max<time_t>(1, std::chrono::duration_cast<std::chrono::seconds>(idleTimeout).count()));
     auto handle = [this](const httplib::Request& req, httplib::Response& res) {
         RecordedRequest recorded;
         recorded.Method = req.method;

@@ -55,8 +55,10 @@ class LoopbackServer {
   public:
     using Responder = std::function<CannedReply(const RecordedRequest&)>;
 
-    // threads: how many requests the server handles at once.
-    explicit LoopbackServer(std::size_t threads = 8);
+    // threads: how many requests the server handles at once. idleTimeout: how long a
+    // connection may stay silent (the end of the server waits for silent ones).
+    explicit LoopbackServer(std::size_t threads = 8,
+                            std::chrono::milliseconds idleTimeout = std::chrono::seconds(5));
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Event.h"
+#include "platform/core/NSError.h"
+#include "platform/core/NSUrlRequest.h"
+#include "platform/ui/UIScrollView.h"
+#include "platform/ui/UIView.h"
+#include "platform/ui/UIWebLoaderControl.h"
+#include "platform/ui/UIWebViewNavigationType.h"
+
+namespace platform {
+
+class UIWebPageElement;
+
+// A web page view on the real engine (WebKitGTK): a web view in an off-screen GTK window of
+// the view's size, loading through the engine's own network stack and running the page's
+// scripts. Engine events reach the view as steps of the main loop, never inside the call that
+// caused them: the decision whether to load a request (should-start-load), then load started,
+// finished or failed. A connection failure and an HTTP error status are failed loads. Main
+// thread only.
+class UIWebView : public UIView {
+  public:
+    UIWebView();
+    explicit UIWebView(CGRect frame);
+    ~UIWebView() override;
+
+    // Asks the should-start-load decision (navigation type Other) and loads when it allows.
+    void LoadRequest(const NSUrlRequest& request);
+    // Runs the script in the page and waits for its result, as the phone does: only the
+    // engine's events run meanwhile. An error or an undefined or null result is the empty text.
+    std::string EvaluateJavascript(const std::string& script);
+    // The scripts evaluated so far, oldest first.
+    const std::vector<std::string>& EvaluatedScripts() const { return evaluated_; }
+
+    // The request of the page shown (or being loaded); null before the first load.
+    std::shared_ptr<NSUrlRequest> Request() const;
+    bool IsLoading() const;
+
+    UIWebLoaderControl ShouldStartLoad() const { return shouldStartLoad_; }
+    void SetShouldStartLoad(UIWebLoaderControl decision) { shouldStartLoad_ = std::move(decision); }
+
+    Event<const std::shared_ptr<UIWebView>&> LoadStarted;
+    Event<const std::shared_ptr<UIWebView>&> LoadFinished;
+    Event<const std::shared_ptr<UIWebView>&, const NSError&> LoadError;
+
+    bool ScalesPageToFit() const { return scalesPageToFit_; }
+    void SetScalesPageToFit(bool scales) { scalesPageToFit_ = scales; }
+    const std::shared_ptr<UIScrollView>& ScrollView() const { return scrollView_; }
+    void SetBackgroundColor(const UIColor& color) override;
+
+    void LayoutSubviews() override;
+    UIViewDescription Describe() const override;
+    // The page as a person reads it: title, the first lines of text, links, buttons, fields.
+    std::vector<std::shared_ptr<UIView>> DriverChildren() const override;
+
+    // The actions of a page element of DriverChildren, through the page's DOM events.
+    // Empty on success, else why not ("the page changed" ...).
+    std::string ClickElement(const UIWebPageElement& element);
+    std::string FillElement(const UIWebPageElement& element, const std::string& text);
+
+    struct Impl;
+
+  private:
+    void Start();
+    void SyncSize();
+    std::string RunDriverScript(const std::string& command);
+    void Deliver(std::function<void(UIWebView&)> event);
+
+    std::unique_ptr<Impl> impl_;
+    std::shared_ptr<UIScrollView> scrollView_;
+    UIWebLoaderControl shouldStartLoad_;
+    bool scalesPageToFit_ = false;
+    std::vector<std::string> evaluated_;
+
+    friend struct Impl;
+};
+
+}  // namespace platform

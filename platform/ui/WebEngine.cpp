@@ -1,0 +1,118 @@
+#include "platform/ui/WebEngine.h"
+
+#include <glib.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+#include <stdexcept>
+
+#include "platform/core/Environment.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/XvfbDisplay.h"
+
+namespace platform {
+
+namespace {
+
+// Lives until the process ends; its display outlives every GTK object.
+struct EngineProcess {
+    std::unique_ptr<XvfbDisplay> display;
+    WebKitWebContext* context = nullptr;
+    std::string failure;
+};
+
+EngineProcess& Process() {
+    static EngineProcess process;
+    return process;
+}
+
+int pumpDepth = 0;
+
+guint Milliseconds(Duration span) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(span).count();
+    return static_cast<guint>(std::clamp<long long>(ms, 0, 3600 * 1000));
+}
+
+// One pass of the default context, blocking at most until the deadline.
+void IterateUntil(TimePoint realDeadline) {
+    GSource* timeout = g_timeout_source_new(Milliseconds(realDeadline - std::chrono::system_clock::now()));
+    g_source_set_callback(
+        timeout, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr, nullptr);
+    g_source_attach(timeout, nullptr);
+    g_main_context_iteration(nullptr, TRUE);
+    g_source_destroy(timeout);
+    g_source_unref(timeout);
+}
+
+class GlibSource : public RunLoopSource {
+  public:
+    bool Dispatch() override { return g_main_context_iteration(nullptr, FALSE) != FALSE; }
+    void Wait(TimePoint realDeadline) override { IterateUntil(realDeadline); }
+    void Wake() override { g_main_context_wakeup(nullptr); }
+};
+
+void StartProcessEngine() {
+    auto& process = Process();
+    if (process.context != nullptr) return;
+    if (!process.failure.empty()) throw std::runtime_error(process.failure);
+    try {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0') {
+            process.display = XvfbDisplay::Start();
+            // The engine's helper processes inherit these.
+            setenv("DISPLAY", process.display->Name().c_str(), 1);
+            setenv("XAUTHORITY", process.display->AuthorityFile().c_str(), 1);
+            setenv("GDK_BACKEND", "x11", 1);
+        }
+        // No accessibility bus: nothing here reads the screen through it.
+        setenv("NO_AT_BRIDGE", "1", 0);
+        if (!gtk_init_check(nullptr, nullptr))
+            throw std::runtime_error("the web view cannot open the X display " +
+                                     std::string(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : ""));
+        // Nothing is kept on disk: cookies and caches live as long as the process.
+        process.context = webkit_web_context_new_ephemeral();
+        webkit_web_context_set_cache_model(process.context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    } catch (const std::exception& error) {
+        process.failure = error.what();
+        process.display.reset();
+        throw;
+    }
+}
+
+}  // namespace
+
+WebEngine::WebEngine(Environment& env) : env_(env) {
+    if (!env.MainLoop().IsMainThread()) throw std::logic_error("the web engine starts on the main thread");
+    StartProcessEngine();
+    env_.MainLoop().SetSource(std::make_shared<GlibSource>());
+}
+
+WebEngine::~WebEngine() {
+    env_.MainLoop().SetSource(nullptr);
+}
+
+void* WebEngine::NativeContext() const {
+    return Process().context;
+}
+
+bool WebEngine::PumpUntil(const std::function<bool()>& done, Duration limit) {
+    const TimePoint deadline = std::chrono::system_clock::now() + limit;
+    ++pumpDepth;
+    struct Leave {
+        ~Leave() { --pumpDepth; }
+    } leave;
+    while (!done()) {
+        if (std::chrono::system_clock::now() >= deadline) return false;
+        IterateUntil(deadline);
+    }
+    return true;
+}
+
+bool WebEngine::Pumping() {
+    return pumpDepth > 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/core/Clock.h"
+
+namespace platform {
+
+class Environment;
+
+// The web engine (WebKitGTK) as one environment sees it. The engine itself is one per
+// process: GTK is initialised once, on the display found in DISPLAY or on a private Xvfb
+// started on the first use and stopped when the process ends (GTK cannot move to another
+// display once initialised), and one engine context serves every web view, so its helper
+// processes start once. This service hooks GLib's main context into the environment's main
+// loop, so engine events arrive on the main thread between the loop's steps.
+class WebEngine {
+  public:
+    // Starts the engine if this is the first use in the process; throws std::runtime_error
+    // with a readable cause when there is no display to be had.
+    explicit WebEngine(Environment& env);
+    ~WebEngine();
+    WebEngine(const WebEngine&) = delete;
+    WebEngine& operator=(const WebEngine&) = delete;
+
+    // The process's WebKitWebContext.
+    void* NativeContext() const;
+
+    // Runs only the engine's own events (never a step or timer of the main loop) until done()
+    // holds or the real-time limit passes; returns done(). Main thread only.
+    static bool PumpUntil(const std::function<bool()>& done, Duration limit);
+    // True while PumpUntil runs: engine callbacks then wait for the main loop.
+    static bool Pumping();
+
+  private:
+    Environment& env_;
+};
+
+}  // namespace platform

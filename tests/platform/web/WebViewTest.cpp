@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIDriver.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UIWebView.h"
+#include "platform/ui/UIWindow.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/TestEnvironment.h"
+
+using namespace platform;
+using namespace std::chrono_literals;
+
+namespace {
+
+const char* FormPage = R"(<html><head><title>Leave form</title></head><body>
+<h1>Leave request</h1>
+<p id="status">Days left: 3</p>
+<a href="/next">Next page</a>
+<a id="photo" href="hrbridge://takephoto/1">Take photo</a>
+<form action="/submitted" method="get">
+  <label for="days">Days</label>
+  <input id="days" name="days" value="1" oninput="document.getElementById('echo').textContent = 'Asked: ' + this.value">
+  <input type="password" name="pin" placeholder="PIN">
+  <input type="submit" value="Send">
+</form>
+<p id="echo"></p>
+<button onclick="document.getElementById('status').textContent = 'Saved'">Save</button>
+<button disabled>Locked</button>
+<script>function setName(name) { document.title = name; return 'set ' + name; }</script>
+</body></html>)";
+
+std::string TypeName(UIWebViewNavigationType type) {
+    switch (type) {
+        case UIWebViewNavigationType::LinkClicked:
+            return "link";
+        case UIWebViewNavigationType::FormSubmitted:
+            return "form";
+        case UIWebViewNavigationType::BackForward:
+            return "back-forward";
+        case UIWebViewNavigationType::Reload:
+            return "reload";
+        case UIWebViewNavigationType::FormResubmitted:
+            return "form again";
+        case UIWebViewNavigationType::Other:
+            return "other";
+    }
+    return "?";
+}
+
+// A port on 127.0.0.1 that nothing listens on (the system chose it, then it was let go).
+int RefusingPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+class WebViewTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        server.SetResponder([](const testsupport::RecordedRequest& request) {
+            // The engine would keep idle connections open, and the server's end waits for them.
+            auto page = [](int status, std::string body) {
+                return testsupport::CannedReply(status, std::move(body), "text/html; charset=utf-8", 0,
+                                                {{"Connection", "close"}});
+            };
+            if (request.Path == "/page") return page(200, FormPage);
+            if (request.Path == "/next") return page(200, "<title>Next</title><p>Second page</p>");
+            if (request.Path == "/submitted") return page(200, "<p>Thank you</p>");
+            return page(404, "<p>Not here</p>");
+        });
+        window = std::make_shared<UIWindow>(UIScreen::MainScreen()->Bounds());
+        window->MakeKeyAndVisible();
+        webView = std::make_shared<UIWebView>(CGRect(0, 0, 320, 480));
+        window->AddSubview(webView);
+        webView->SetShouldStartLoad(
+            UIWebLoaderControl([this](const std::shared_ptr<UIWebView>& view, const NSUrlRequest& request,
+                                      UIWebViewNavigationType type) {
+                EXPECT_EQ(view, webView);
+                events.push_back("decide " + TypeName(type) + " " + request.Url()->AbsoluteString());
+                return request.Url()->Scheme() != "hrbridge";
+            }));
+        webView->LoadStarted += [this](const std::shared_ptr<UIWebView>&) { events.push_back("started"); };
+        webView->LoadFinished += [this](const std::shared_ptr<UIWebView>&) { events.push_back("finished"); };
+        webView->LoadError += [this](const std::shared_ptr<UIWebView>&, const NSError& error) {
+            events.push_back("failed");
+            failure = error;
+        };
+    }
+
+    void Load(const std::string& address) { webView->LoadRequest(NSUrlRequest(NSUrl::FromString(address))); }
+
+    bool RunUntil(const std::function<bool()>& done) { return env.Loop().RunUntil(done, 30s); }
+
+    bool Saw(const std::string& event) const {
+        return std::find(events.begin(), events.end(), event) != events.end();
+    }
+
+    bool LoadPage(const std::string& path) {
+        events.clear();
+        Load(server.Url(path));
+        return RunUntil([&] { return Saw("finished") || Saw("failed"); }) && Saw("finished");
+    }
+
+    testsupport::TestEnvironment env;
+    testsupport::LoopbackServer server{8, std::chrono::seconds(1)};
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<UIWebView> webView;
+    std::vector<std::string> events;
+    NSError failure;
+};
+
+TEST_F(WebViewTest, LoadEventsComeInOrderFromLaterSteps) {
+    Load(server.Url("/page"));
+    EXPECT_TRUE(events.empty()) << "nothing is raised inside the load call";
+    ASSERT_TRUE(RunUntil([&] { return Saw("finished"); }));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"decide other " + server.Url("/page"), "started", "finished"}));
+    ASSERT_NE(webView->Request(), nullptr);
+    EXPECT_EQ(webView->Request()->Url()->AbsoluteString(), server.Url("/page"));
+    EXPECT_FALSE(webView->IsLoading());
+}
+
+TEST_F(WebViewTest, RefusedConnectionAndHttpErrorAreFailedLoads) {
+    const struct {
+        std::string address;
+        std::string inDescription;
+    } cases[] = {
+        {"http://127.0.0.1:" + std::to_string(RefusingPort()) + "/page", "onnect"},
+        {server.Url("/missing"), "404 Not Found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        events.clear();
+        Load(c.address);
+        ASSERT_TRUE(RunUntil([&] { return Saw("failed"); }));
+        env.Loop().RunUntil([] { return false; }, 200ms);
+        EXPECT_FALSE(Saw("finished"));
+        EXPECT_NE(failure.LocalizedDescription.find(c.inDescription), std::string::npos)
+            << failure.LocalizedDescription;
+    }
+}
+
+TEST_F(WebViewTest, DecisionSeesLinkClicksFormSubmitsAndCancelsBridgeAddresses) {
+    ASSERT_TRUE(LoadPage("/page"));
+    UIDriver driver(env.Env());
+
+    // A bridge address is cancelled: nothing loads, the page stays.
+    events.clear();
+    driver.Tap("Take photo");
+    ASSERT_TRUE(RunUntil([&] { return !events.empty(); }));
+    env.Loop().RunUntil([] { return false; }, 300ms);
+    EXPECT_EQ(events, (std::vector<std::string>{"decide link hrbridge://takephoto/1"}));
+    EXPECT_EQ(webView->EvaluateJavascript("document.title"), "Leave form");
+
+    events.clear();
+    driver.Tap("Send");
+    ASSERT_TRUE(RunUntil([&] { return Saw("finished"); }));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front().rfind("decide form " + server.Url("/submitted?days=1"), 0), 0u)
+        << events.front();
+    EXPECT_EQ(server.Requests().back().Path, "/submitted");
+
+    ASSERT_TRUE(LoadPage("/page"));
+    events.clear();
+    driver.Tap("Next page");
+    ASSERT_TRUE(RunUntil([&] { return Saw("finished"); }));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"decide link " + server.Url("/next"), "started", "finished"}));
+    EXPECT_EQ(webView->EvaluateJavascript("document.title"), "Next");
+}
+
+TEST_F(WebViewTest, CombinedDecisionsAllRunAndTheLastAnswerCounts) {
+    std::vector<std::string> asked;
+    auto refuse = UIWebLoaderControl([&](const auto&, const auto&, auto) {
+        asked.push_back("first");
+        return false;
+    });
+    auto allow = UIWebLoaderControl([&](const auto&, const auto&, auto) {
+        asked.push_back("second");
+        return true;
+    });
+    webView->SetShouldStartLoad(UIWebLoaderControl::Combine(refuse, allow));
+    ASSERT_TRUE(LoadPage("/page"));
+    EXPECT_EQ(asked, (std::vector<std::string>{"first", "second"}));
+
+    // Answering false ignores the navigation: nothing is requested, nothing is raised.
+    webView->SetShouldStartLoad(UIWebLoaderControl::Combine(allow, refuse));
+    const auto requests = server.RequestCount();
+    events.clear();
+    Load(server.Url("/next"));
+    ASSERT_TRUE(RunUntil([&] { return asked.size() == 4; }));
+    env.Loop().RunUntil([] { return false; }, 300ms);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(server.RequestCount(), requests);
+    EXPECT_EQ(webView->Request()->Url()->AbsoluteString(), server.Url("/page"));
+}
+
+TEST_F(WebViewTest, EvaluationIsSynchronousAndRunsNoStepOfTheLoop) {
+    ASSERT_TRUE(LoadPage("/page"));
+    bool stepRan = false;
+    env.Loop().Post([&] { stepRan = true; });
+    const struct {
+        std::string script;
+        std::string result;
+    } cases[] = {
+        {"1 + 1", "2"},
+        {"document.getElementById('status').textContent", "Days left: 3"},
+        {"setName('Leave')", "set Leave"},
+        {"undefined", ""},
+        {"var unused = 1", ""},
+        {"null", ""},
+        {"throw new Error('no')", ""},
+        {"missingFunction()", ""},
+        // A badly quoted argument fails in the page as in any browser.
+        {"setName('O'Brien')", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(webView->EvaluateJavascript(c.script), c.result) << c.script;
+    EXPECT_FALSE(stepRan);
+    EXPECT_EQ(webView->EvaluateJavascript("document.title"), "Leave");
+    EXPECT_EQ(webView->EvaluatedScripts().size(), std::size(cases) + 1);
+    EXPECT_EQ(webView->EvaluatedScripts().front(), "1 + 1");
+    env.Loop().RunPending();
+    EXPECT_TRUE(stepRan);
+}
+
+TEST_F(WebViewTest, EvaluationWorksInsideTheDecision) {
+    ASSERT_TRUE(LoadPage("/page"));
+    std::string seen;
+    webView->SetShouldStartLoad(
+        UIWebLoaderControl([&](const std::shared_ptr<UIWebView>& view, const NSUrlRequest& request, auto) {
+            if (request.Url()->Scheme() != "hrbridge") return true;
+            seen = view->EvaluateJavascript("document.getElementById('photo').id + ' on ' + document.title");
+            return false;
+        }));
+    UIDriver driver(env.Env());
+    driver.Tap("Take photo");
+    ASSERT_TRUE(RunUntil([&] { return !seen.empty(); }));
+    EXPECT_EQ(seen, "photo on Leave form");
+}
+
+TEST_F(WebViewTest, ThePageIsLaidOutAtTheViewsSize) {
+    ASSERT_TRUE(LoadPage("/page"));
+    auto size = [&] { return webView->EvaluateJavascript("window.innerWidth + 'x' + window.innerHeight"); };
+    EXPECT_TRUE(RunUntil([&] { return size() == "320x480"; })) << size();
+    webView->SetFrame(CGRect(0, 0, 200, 300));
+    webView->LayoutIfNeeded();
+    EXPECT_TRUE(RunUntil([&] { return size() == "200x300"; })) << size();
+}
+
+TEST_F(WebViewTest, AStepPostedByAWorkerWakesTheLoopWaitingOnTheEngine) {
+    std::thread worker([&] { env.Loop().Post([&] { env.Loop().Stop(); }); });
+    env.Loop().Run();
+    worker.join();
+    EXPECT_TRUE(env.Loop().Stopped());
+}
+
+TEST_F(WebViewTest, DriverShowsThePageAndWorksItThroughTheDom) {
+    ASSERT_TRUE(LoadPage("/page"));
+    UIDriver driver(env.Env());
+    const auto screen = driver.DescribeScreen();
+    for (const std::string& line : std::vector<std::string>{
+             "web view \"" + server.Url("/page") + "\"", "  page title \"Leave form\"",
+             "  text \"Leave request\"", "  text \"Days left: 3\"", "  link \"Next page\"",
+             "  page field #days \"1\" label \"Days\"", "  page field #pin label \"PIN\" (secure)",
+             "  page button \"Send\"", "  page button \"Save\"", "  page button \"Locked\" (disabled)"})
+        EXPECT_NE(screen.find(line + "\n"), std::string::npos) << line << "\n" << screen;
+    EXPECT_EQ(screen.find("setName"), std::string::npos) << "scripts are not on the screen";
+
+    // By label and by name; the page's own input handler runs.
+    driver.Type("Days", "4");
+    driver.Type("pin", "1234");
+    driver.Tap("Save");
+    const auto after = driver.DescribeScreen();
+    for (const char* line : {"page field #days \"4\" label \"Days\"", "text \"Asked: 4\"", "text \"Saved\"",
+                             "page field #pin \"\u2022\u2022\u2022\u2022\" label \"PIN\" (secure)"})
+        EXPECT_NE(after.find(line), std::string::npos) << line << "\n" << after;
+    EXPECT_EQ(webView->EvaluateJavascript("document.querySelector('[name=pin]').value"), "1234");
+
+    EXPECT_THROW(driver.Tap("Locked"), UIDriverError);
+    EXPECT_THROW(driver.Type("Send", "x"), UIDriverError);
+
+    // A view over the page takes the touch.
+    auto cover = std::make_shared<UIView>(window->Bounds());
+    window->AddSubview(cover);
+    EXPECT_THROW(driver.Tap("Save"), UIDriverError);
+}
+
+}  // namespace
