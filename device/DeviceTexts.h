@@ -18,4 +18,13 @@ inline constexpr const char* PunchFailedText = "The punch could not be sent. Ple
 inline constexpr const char* PunchSucceededText = "Your punch has been recorded.";
 inline constexpr const char* TorchButtonTitle = "Torch";
 
+// Console lines of the location tracker.
+inline constexpr const char* AltitudeLabel = "Altitude: ";
+inline constexpr const char* AltitudeUnitText = " metres";
+inline constexpr const char* LongitudeLabel = "Longitude: ";
+inline constexpr const char* LatitudeLabel = "Latitude: ";
+inline constexpr const char* CourseLabel = "Course: ";
+inline constexpr const char* SpeedLabel = "Speed: ";
+inline constexpr const char* LocationServicesOffText = "Location services are off.";
+
 }  // namespace hr
