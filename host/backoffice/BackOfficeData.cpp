@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/backoffice/BackOfficeTexts.h"
+#include "host/backoffice/WireNames.h"
 
 namespace host {
 
@@ -192,11 +193,23 @@ SoapReply BackOfficeData::ResetPassword(const SoapRequest& request) {
 }
 
 SoapReply BackOfficeData::SubmitPunch(const SoapRequest& request) {
-    auto code1 = Require(request, "code1");
-    auto code2 = Require(request, "code2");
+    PunchEntry punch;
+    punch.code1 = Require(request, "code1");
+    punch.code2 = Require(request, "code2");
+    punch.userKey = request.Value("userKey");
+    punch.longitude = request.Value("longitude");
+    punch.latitude = request.Value("latitude");
     std::lock_guard lock(mutex_);
-    auto it = punchReplies_.find({code1, code2});
-    return JsonString(it != punchReplies_.end() ? it->second : defaultPunchReply_);
+    auto it = punchReplies_.find({punch.code1, punch.code2});
+    punch.reply = it != punchReplies_.end() ? it->second : defaultPunchReply_;
+    punch.accepted = punch.reply == wire::PunchSuccessReply;
+    punches_.push_back(punch);
+    return JsonString(punch.reply);
+}
+
+std::vector<PunchEntry> BackOfficeData::Punches() const {
+    std::lock_guard lock(mutex_);
+    return punches_;
 }
 
 UserAccount* BackOfficeData::UserByKey(const std::string& userKey) {

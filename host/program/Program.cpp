@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/Application.h"
+#include "host/backoffice/DemoAccounts.h"
 #include "host/program/DemoOffice.h"
 #include "host/program/FrontEnd.h"
 #include "host/program/InstallationFolder.h"
@@ -18,6 +19,7 @@
 #include "platform/net/NetworkConditions.h"
 #include "platform/net/NetworkReachability.h"
 #include "platform/push/PushService.h"
+#include "platform/sensors/PositionSource.h"
 #include "platform/soap/SoapRuntime.h"
 #include "platform/store/Bundle.h"
 #include "service/WireNames.h"
@@ -97,6 +99,8 @@ int RunClient(const ProgramOptions& options, const std::vector<std::string>& arg
     if (options.demo) {
         demo.emplace(options.demoPort, folder / InstallationFolder::RequestLogName, Today(environment));
         hr::WireNames::Current().SetDirectoryServiceAddress(demo->Office().DirectoryAddress());
+        environment.Service<platform::PositionSource>().SetFix(DemoOfficeLatitude, DemoOfficeLongitude,
+                                                               DemoFixAccuracy);
         std::string introduction = demo->Introduction();
         for (std::size_t start = 0, end; start < introduction.size(); start = end + 1) {
             end = introduction.find('\n', start);
