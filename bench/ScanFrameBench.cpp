@@ -2,9 +2,8 @@
 // shown, the frame handed over by the frame source, decoded, the screen gone and the
 // completion run) against zxing-cpp's ReadBarcode called directly on the same pixels with
 // the same formats. Prints the ratio of the two (goal: at most 1.05) and the time per frame.
-#include <benchmark/benchmark.h>
-
 #include <ZXing/ReadBarcode.h>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <iostream>
@@ -62,15 +61,15 @@ void ReadBarcodeDirectly(benchmark::State& state) {
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::EAN8 | ZXing::BarcodeFormat::EAN13 |
                      ZXing::BarcodeFormat::UPCA | ZXing::BarcodeFormat::UPCE | ZXing::BarcodeFormat::Code39 |
-                     ZXing::BarcodeFormat::Code93 | ZXing::BarcodeFormat::Code128 | ZXing::BarcodeFormat::ITF |
-                     ZXing::BarcodeFormat::Codabar);
+                     ZXing::BarcodeFormat::Code93 | ZXing::BarcodeFormat::Code128 |
+                     ZXing::BarcodeFormat::ITF | ZXing::BarcodeFormat::Codabar);
     hints.setTryHarder(true);
     hints.setTryRotate(true);
     const auto& frame = *fixture.frame;
     bool failed = false;
     for (auto _ : state) {
-        const ZXing::ImageView view(frame.Rgba().data(), frame.Width(), frame.Height(), ZXing::ImageFormat::RGBX,
-                                    static_cast<int>(frame.BytesPerRow()));
+        const ZXing::ImageView view(frame.Rgba().data(), frame.Width(), frame.Height(),
+                                    ZXing::ImageFormat::RGBX, static_cast<int>(frame.BytesPerRow()));
         const auto result = ZXing::ReadBarcode(view, hints);
         failed = failed || result.text() != CodeText;
     }
@@ -121,9 +120,10 @@ int main(int argc, char** argv) {
     if (!ratios.empty()) {
         std::sort(ratios.begin(), ratios.end());
         std::sort(perFrame.begin(), perFrame.end());
-        std::cout << "QR frame 1280x720, scanner / ReadBarcode: median " << ratios[ratios.size() / 2] << " (best "
-                  << ratios.front() << ", worst " << ratios.back() << ", goal <= 1.05); through the scanner "
-                  << perFrame[perFrame.size() / 2] << " ms per frame\n";
+        std::cout << "QR frame 1280x720, scanner / ReadBarcode: median " << ratios[ratios.size() / 2]
+                  << " (best " << ratios.front() << ", worst " << ratios.back()
+                  << ", goal <= 1.05); through the scanner " << perFrame[perFrame.size() / 2]
+                  << " ms per frame\n";
     }
     benchmark::Shutdown();
     return 0;

@@ -33,7 +33,8 @@ namespace {
 void BuildInterface(platform::InterfaceFile& file) {
     auto root = file.View();
     root->SetBackgroundColor(platform::UIColor::White());
-    auto button = file.Outlet("btnScanBarCode", std::make_shared<platform::UIButton>(platform::UIButtonType::System));
+    auto button =
+        file.Outlet("btnScanBarCode", std::make_shared<platform::UIButton>(platform::UIButtonType::System));
     button->SetFrame({40, 200, 240, 60});
     button->SetTitle(ScanButtonTitle, platform::UIControlState::Normal);
     button->SetBackgroundColor(platform::UIColor::FromRGB(255, 119, 0));
@@ -99,11 +100,11 @@ void AttendanceViewController::ViewWillAppear(bool animated) {
                 if (auto self = screen.lock()) self->OnLocationsUpdated(locations);
             });
     } else {
-        LocationManager->UpdatedLocation.Subscribe(
-            [screen](platform::CLLocationManager&, const platform::CLLocation& location,
-                     const std::optional<platform::CLLocation>&) {
-                if (auto self = screen.lock()) self->OnUpdatedLocation(location);
-            });
+        LocationManager->UpdatedLocation.Subscribe([screen](platform::CLLocationManager&,
+                                                            const platform::CLLocation& location,
+                                                            const std::optional<platform::CLLocation>&) {
+            if (auto self = screen.lock()) self->OnUpdatedLocation(location);
+        });
     }
     if (device->CheckSystemVersion(8, 0)) LocationManager->RequestWhenInUseAuthorization();
     if (platform::CLLocationManager::LocationServicesEnabled()) LocationManager->StartUpdatingLocation();
@@ -178,7 +179,8 @@ void AttendanceViewController::AfterScan(const platform::BarcodeScanner::Outcome
             });
         punchHandlerSubscribed_ = true;
     }
-    Client->SubmitPunchAsync(App ? App->UserKey : std::string(), codes->First, codes->Second, longitude, latitude);
+    Client->SubmitPunchAsync(App ? App->UserKey : std::string(), codes->First, codes->Second, longitude,
+                             latitude);
 }
 
 void AttendanceViewController::OnPunchCompleted(const Weak& screen, platform::RunLoop& loop,

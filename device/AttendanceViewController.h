@@ -60,7 +60,8 @@ class AttendanceViewController : public platform::UIViewController {
 
     void AfterScan(const platform::BarcodeScanner::Outcome& outcome, const std::string& longitude,
                    const std::string& latitude);
-    static void OnPunchCompleted(const Weak& screen, platform::RunLoop& loop, const SubmitPunchCompletedEventArgs& e);
+    static void OnPunchCompleted(const Weak& screen, platform::RunLoop& loop,
+                                 const SubmitPunchCompletedEventArgs& e);
     void ShowPunchFailed();
     void HideOverlay();
     Weak Self();

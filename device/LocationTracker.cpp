@@ -23,10 +23,12 @@ void LocationTracker::StartUpdates() {
     if (platform::UIDevice::CurrentDevice()->CheckSystemVersion(6, 0)) {
         manager_->LocationsUpdated.Subscribe(
             [this](platform::CLLocationManager&, const std::vector<platform::CLLocation>& locations) {
-                if (!locations.empty()) LocationChanged.Raise(*this, LocationChangedEventArgs(locations.back()));
+                if (!locations.empty())
+                    LocationChanged.Raise(*this, LocationChangedEventArgs(locations.back()));
             });
     } else {
-        manager_->UpdatedLocation.Subscribe([this](platform::CLLocationManager&, const platform::CLLocation& location,
+        manager_->UpdatedLocation.Subscribe([this](platform::CLLocationManager&,
+                                                   const platform::CLLocation& location,
                                                    const std::optional<platform::CLLocation>&) {
             LocationChanged.Raise(*this, LocationChangedEventArgs(location));
         });

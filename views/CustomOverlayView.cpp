@@ -12,8 +12,8 @@ namespace hr {
 
 using namespace platform;
 
-CustomOverlayView::CustomOverlayView(const std::shared_ptr<BarcodeScanner>& scanner, const std::string& torchTitle,
-                                     const std::string& cancelTitle)
+CustomOverlayView::CustomOverlayView(const std::shared_ptr<BarcodeScanner>& scanner,
+                                     const std::string& torchTitle, const std::string& cancelTitle)
     : scanner_(scanner) {
     SetOpaque(false);
     SetBackgroundColor(UIColor::Clear());
@@ -30,8 +30,8 @@ CustomOverlayView::CustomOverlayView(const std::shared_ptr<BarcodeScanner>& scan
     std::weak_ptr<Ticker> ticker = ticker_;
     auto* loop = loop_;
     auto id = std::make_shared<RunLoop::TimerId>(0);
-    timer_ = loop_->AddTimer(std::chrono::duration_cast<Duration>(std::chrono::duration<double>(TickSeconds)), true,
-                             [ticker, loop, id] {
+    timer_ = loop_->AddTimer(std::chrono::duration_cast<Duration>(std::chrono::duration<double>(TickSeconds)),
+                             true, [ticker, loop, id] {
                                  if (auto state = ticker.lock()) return Tick(*state);
                                  loop->CancelTimer(*id);
                              });
@@ -41,11 +41,13 @@ CustomOverlayView::CustomOverlayView(const std::shared_ptr<BarcodeScanner>& scan
     topShade_ = std::make_shared<UIView>();
     topShade_->SetBackgroundColor(UIColor::Black());
     topShade_->SetAlpha(0.6);
-    topShade_->SetAutoresizingMask(UIViewAutoresizing::FlexibleWidth | UIViewAutoresizing::FlexibleBottomMargin);
+    topShade_->SetAutoresizingMask(UIViewAutoresizing::FlexibleWidth |
+                                   UIViewAutoresizing::FlexibleBottomMargin);
     bottomShade_ = std::make_shared<UIView>();
     bottomShade_->SetBackgroundColor(UIColor::Black());
     bottomShade_->SetAlpha(0.6);
-    bottomShade_->SetAutoresizingMask(UIViewAutoresizing::FlexibleWidth | UIViewAutoresizing::FlexibleTopMargin);
+    bottomShade_->SetAutoresizingMask(UIViewAutoresizing::FlexibleWidth |
+                                      UIViewAutoresizing::FlexibleTopMargin);
 
     hint_ = std::make_shared<UILabel>(CGRect(20, 400, 280, 40));
     hint_->SetText(ScanHintText);
@@ -61,10 +63,10 @@ CustomOverlayView::CustomOverlayView(const std::shared_ptr<BarcodeScanner>& scan
     toolbar_ = std::make_shared<UIToolbar>();
     std::weak_ptr<BarcodeScanner> weakScanner = scanner_;
     std::vector<std::shared_ptr<UIBarButtonItem>> items;
-    items.push_back(std::make_shared<UIBarButtonItem>(
-        cancelTitle, UIBarButtonItemStyle::Done, [weakScanner](const std::shared_ptr<UIBarButtonItem>&) {
-            if (auto s = weakScanner.lock()) s->Cancel();
-        }));
+    items.push_back(std::make_shared<UIBarButtonItem>(cancelTitle, UIBarButtonItemStyle::Done,
+                                                      [weakScanner](const std::shared_ptr<UIBarButtonItem>&) {
+                                                          if (auto s = weakScanner.lock()) s->Cancel();
+                                                      }));
     auto camera = AVCaptureDevice::DefaultDeviceWithMediaType(AVMediaType::Video);
     if (camera && camera->IsTorchAvailable()) {
         items.push_back(std::make_shared<UIBarButtonItem>(UIBarButtonSystemItem::FlexibleSpace));

@@ -38,7 +38,8 @@ ShowPunchInfoView::ShowPunchInfoView() {
 }
 
 void ShowPunchInfoView::Register() {
-    ClassRegistry::Register("Zerakmoor_ShowPunchInfoView", [] { return std::make_shared<ShowPunchInfoView>(); });
+    ClassRegistry::Register("Zerakmoor_ShowPunchInfoView",
+                            [] { return std::make_shared<ShowPunchInfoView>(); });
 }
 
 void ShowPunchInfoView::Show(bool ok) {

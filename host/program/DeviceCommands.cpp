@@ -25,21 +25,23 @@ std::optional<double> Number(const std::string& text) {
 double Degrees(const std::string& text, double limit, const char* what) {
     const auto value = Number(text);
     if (!value || std::fabs(*value) > limit)
-        throw CommandError(std::string(what) + " must be a number of degrees from -" + std::to_string(int(limit)) +
-                           " to " + std::to_string(int(limit)) + ": " + text);
+        throw CommandError(std::string(what) + " must be a number of degrees from -" +
+                           std::to_string(int(limit)) + " to " + std::to_string(int(limit)) + ": " + text);
     return *value;
 }
 
 void Locate(platform::Environment& environment, const std::vector<std::string>& words) {
     auto& source = environment.Service<platform::PositionSource>();
     if (words.size() == 2 && words[1] == "off") return source.ClearFix();
-    if (words.size() != 3 && words.size() != 4) throw CommandError("usage: locate LAT LON [ACCURACY] | locate off");
+    if (words.size() != 3 && words.size() != 4)
+        throw CommandError("usage: locate LAT LON [ACCURACY] | locate off");
     const double latitude = Degrees(words[1], 90, "the latitude");
     const double longitude = Degrees(words[2], 180, "the longitude");
     double accuracy = 5;
     if (words.size() == 4) {
         const auto value = Number(words[3]);
-        if (!value || *value <= 0) throw CommandError("the accuracy must be a positive number of metres: " + words[3]);
+        if (!value || *value <= 0)
+            throw CommandError("the accuracy must be a positive number of metres: " + words[3]);
         accuracy = *value;
     }
     source.SetFix(latitude, longitude, accuracy);

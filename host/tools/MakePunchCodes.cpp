@@ -20,8 +20,9 @@ namespace {
 constexpr int ModulePixels = 8;
 
 void Write(const std::filesystem::path& file, std::string_view text) {
-    const auto code =
-        ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode).setMargin(4).encode(platform::Base64::Encode(text), 0, 0);
+    const auto code = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode)
+                          .setMargin(4)
+                          .encode(platform::Base64::Encode(text), 0, 0);
     const int side = code.width() * ModulePixels;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(side) * side * 4, 255);
     for (int y = 0; y < side; ++y)
@@ -45,8 +46,10 @@ int main(int argc, char** argv) {
     }
     try {
         const std::filesystem::path folder = argv[1];
-        Write(folder / std::filesystem::path(host::DemoAcceptedCodeImage).filename(), host::DemoAcceptedScanText);
-        Write(folder / std::filesystem::path(host::DemoRefusedCodeImage).filename(), host::DemoRefusedScanText);
+        Write(folder / std::filesystem::path(host::DemoAcceptedCodeImage).filename(),
+              host::DemoAcceptedScanText);
+        Write(folder / std::filesystem::path(host::DemoRefusedCodeImage).filename(),
+              host::DemoRefusedScanText);
     } catch (const std::exception& error) {
         std::cerr << "make_punch_codes: " << error.what() << "\n";
         return 1;

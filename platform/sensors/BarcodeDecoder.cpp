@@ -11,8 +11,8 @@ const ZXing::DecodeHints& Hints() {
         ZXing::DecodeHints h;
         h.setFormats(ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::EAN8 | ZXing::BarcodeFormat::EAN13 |
                      ZXing::BarcodeFormat::UPCA | ZXing::BarcodeFormat::UPCE | ZXing::BarcodeFormat::Code39 |
-                     ZXing::BarcodeFormat::Code93 | ZXing::BarcodeFormat::Code128 | ZXing::BarcodeFormat::ITF |
-                     ZXing::BarcodeFormat::Codabar);
+                     ZXing::BarcodeFormat::Code93 | ZXing::BarcodeFormat::Code128 |
+                     ZXing::BarcodeFormat::ITF | ZXing::BarcodeFormat::Codabar);
         h.setTryHarder(true);
         h.setTryRotate(true);
         return h;

@@ -37,7 +37,7 @@ void BarcodeScanner::Scan(Completion completion) {
     scanning_ = true;
     completion_ = std::move(completion);
     controller_ = std::make_shared<ScannerViewController>(UseCustomOverlay && CustomOverlay ? CustomOverlay
-                                                                                           : PlainOverlay());
+                                                                                            : PlainOverlay());
     std::weak_ptr<BarcodeScanner> weak = weak_from_this();
     capture_ = FrameSource::Current().Start([weak](const CameraFrame& frame) {
         if (auto self = weak.lock()) self->OnFrame(frame);

@@ -12,7 +12,8 @@ CameraPreviewView::CameraPreviewView(CGRect frame) : UIView(frame) {
 UIViewDescription CameraPreviewView::Describe() const {
     UIViewDescription description;
     description.Kind = "camera preview";
-    description.Detail = seeing_.empty() ? "sees nothing readable yet" : "last saw " + UIViewDescription::Quote(seeing_);
+    description.Detail =
+        seeing_.empty() ? "sees nothing readable yet" : "last saw " + UIViewDescription::Quote(seeing_);
     if (CaptureHardware::Current().TorchOn()) description.State.push_back("torch on");
     return description;
 }

@@ -17,7 +17,8 @@ FrameSource& FrameSource::Current() {
 std::shared_ptr<const CGImage> FrameSource::LoadFrameFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return nullptr;
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                          std::istreambuf_iterator<char>());
     return PngCodec::Decode(bytes);
 }
 

@@ -4,7 +4,8 @@
 
 namespace platform {
 
-ScannerViewController::ScannerViewController(std::shared_ptr<UIView> overlay) : overlay_(std::move(overlay)) {}
+ScannerViewController::ScannerViewController(std::shared_ptr<UIView> overlay)
+    : overlay_(std::move(overlay)) {}
 
 void ScannerViewController::LoadView() {
     preview_ = std::make_shared<CameraPreviewView>(UIScreen::MainScreen()->Bounds());

@@ -109,7 +109,8 @@ TEST_F(AttendanceTest, AcceptedCodeSendsTheFiveArgumentsAndShowsTheSuccessCard) 
 
     EXPECT_EQ(Punches(),
               (std::vector<std::vector<std::string>>{{"K-erin", "HQ", "7F3A", "116.420046", "39.911865"}}));
-    EXPECT_EQ(Banners(), std::vector<std::string>{std::string("Success | ") + hr::PunchSucceededText + " | success"});
+    EXPECT_EQ(Banners(),
+              std::vector<std::string>{std::string("Success | ") + hr::PunchSucceededText + " | success"});
     EXPECT_EQ(Card(*screen), "success");
     EXPECT_FALSE(screen->btnScanBarCode->Enabled());
     Advance(6500ms);
@@ -126,7 +127,8 @@ TEST_F(AttendanceTest, RefusedCodeShowsTheServersTextAndTheRetryCardOnceEachTime
         driver().Tap(round == 0 ? "btnScanBarCode" : hr::RetryButtonTitle);
         ASSERT_TRUE(CameraOpen()) << round;
         ShowCode(Refused);
-        WaitFor([&] { return Punches().size() == static_cast<std::size_t>(round + 1) && !Busy(); }, "the refusal");
+        WaitFor([&] { return Punches().size() == static_cast<std::size_t>(round + 1) && !Busy(); },
+                "the refusal");
         WaitFor([&] { return !Banners().empty(); }, "the banner");
         EXPECT_EQ(Banners(), std::vector<std::string>{std::string("Error | ") + RefusedReply + " | error"});
         EXPECT_EQ(Card(*screen), "failure");
@@ -162,7 +164,8 @@ TEST_F(AttendanceTest, UnreadableScansFailedScansAndOddRepliesEndWithABanner) {
     driver().Tap("btnScanBarCode");
     ASSERT_TRUE(platform::FrameSource::Current().Show({testsupport::RenderQrFrame(Accepted), "plain"}));
     driver().Settle();
-    EXPECT_EQ(Banners(), std::vector<std::string>{std::string("Error | ") + hr::InvalidScanText + " | error"});
+    EXPECT_EQ(Banners(),
+              std::vector<std::string>{std::string("Error | ") + hr::InvalidScanText + " | error"});
 
     // A reply that is no JSON string.
     office.SetHook(host::SoapService::HrService, "SubmitPunch",

@@ -11,8 +11,9 @@ TEST(LocationTrackerTest, ReportsEachFixAndWritesItToTheConsole) {
     apptest::ConsoleLines console;
     hr::LocationTracker tracker;
     std::vector<platform::CLLocationCoordinate2D> reported;
-    tracker.LocationChanged.Subscribe(
-        [&](hr::LocationTracker&, const hr::LocationChangedEventArgs& e) { reported.push_back(e.Location().Coordinate); });
+    tracker.LocationChanged.Subscribe([&](hr::LocationTracker&, const hr::LocationChangedEventArgs& e) {
+        reported.push_back(e.Location().Coordinate);
+    });
     platform::CLLocation fix;
     fix.Coordinate = {39.9, 116.4};
     fix.Altitude = 44.5;
@@ -22,8 +23,8 @@ TEST(LocationTrackerTest, ReportsEachFixAndWritesItToTheConsole) {
     EXPECT_EQ(tracker.LocationManager()->DesiredAccuracy(), 1.0);
     test.Loop().RunPending();
     EXPECT_EQ(reported, std::vector<platform::CLLocationCoordinate2D>{fix.Coordinate});
-    EXPECT_EQ(console.Lines(), (std::vector<std::string>{"Altitude: 44.5 metres", "Longitude: 116.4", "Latitude: 39.9",
-                                                         "Course: -1", "Speed: 1.25"}));
+    EXPECT_EQ(console.Lines(), (std::vector<std::string>{"Altitude: 44.5 metres", "Longitude: 116.4",
+                                                         "Latitude: 39.9", "Course: -1", "Speed: 1.25"}));
 }
 
 TEST(LocationTrackerTest, ServicesOffWritesOneLineAndStartsNothing) {

@@ -14,10 +14,10 @@ namespace testsupport {
 struct QrFrameOptions {
     int width = 1280;
     int height = 720;
-    int modulePixels = 7;      // size of one module
-    double degrees = 4;        // turn around the frame's centre
-    int noise = 24;            // +/- per pixel
-    std::uint32_t seed = 11;   // the noise repeats per seed
+    int modulePixels = 7;     // size of one module
+    double degrees = 4;       // turn around the frame's centre
+    int noise = 24;           // +/- per pixel
+    std::uint32_t seed = 11;  // the noise repeats per seed
 };
 
 std::shared_ptr<const platform::CGImage> RenderQrFrame(const std::string& text, QrFrameOptions options = {});

@@ -23,7 +23,8 @@ struct CustomOverlayViewTest : testing::Test {
     }
     static std::vector<std::string> Items(const hr::CustomOverlayView& overlay) {
         std::vector<std::string> titles;
-        for (const auto& item : overlay.Toolbar()->Items()) titles.push_back(item->IsSpace() ? "-" : item->Title());
+        for (const auto& item : overlay.Toolbar()->Items())
+            titles.push_back(item->IsSpace() ? "-" : item->Title());
         return titles;
     }
     void Ticks(int n) { test.Loop().Advance(n * 50ms); }

@@ -112,8 +112,8 @@ TEST_F(DemoDataTest, ResetAndPunchRepliesDifferPerCase) {
     const auto punches = office.Data().Punches();
     ASSERT_EQ(punches.size(), 2u);
     EXPECT_EQ(punches[0], (host::PunchEntry{"U1001", std::string(host::DemoAcceptedPunchCode1),
-                                            std::string(host::DemoAcceptedPunchCode2), "116.42", "39.9", "SUCCESS",
-                                            true}));
+                                            std::string(host::DemoAcceptedPunchCode2), "116.42", "39.9",
+                                            "SUCCESS", true}));
     EXPECT_FALSE(punches[1].accepted);
     EXPECT_EQ(punches[1].reply, host::DemoRefusedPunchReply);
 }

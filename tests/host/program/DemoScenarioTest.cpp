@@ -10,8 +10,8 @@
 #include "host/backoffice/DemoAccounts.h"
 #include "host/backoffice/DemoData.h"
 #include "tests/host/program/ProgramRun.h"
-#include "views/ViewTexts.h"
 #include "tests/support/TestEnvironment.h"
+#include "views/ViewTexts.h"
 
 using programtest::ProgramRun;
 
@@ -149,8 +149,8 @@ TEST_F(DemoScenarioTest, PunchWithTheShippedCodes) {
     const std::string codes = HR_DEMO_CODES;
     const auto accepted = codes + "/PunchAccepted.png", refused = codes + "/PunchRefused.png";
     const auto run = Run(SetUp() + SignIn(host::DemoSignInUser, host::DemoSignInPassword) +
-                         "tap Punch\ntap btnScanBarCode\nscan " + refused + "\ntap \"" + hr::RetryButtonTitle +
-                         "\"\nscan " + accepted + "\nwait 7\n");
+                         "tap Punch\ntap btnScanBarCode\nscan " + refused + "\ntap \"" +
+                         hr::RetryButtonTitle + "\"\nscan " + accepted + "\nwait 7\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(Shows(After("tap Punch"), "screen AttendanceViewController \"Attendance\"")) << run.out;
     EXPECT_TRUE(Shows(After("tap btnScanBarCode"), "camera preview")) << run.out;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/graphics/PngCodec.h"
 #include "platform/sensors/AVCaptureDevice.h"
 #include "platform/sensors/BarcodeScanner.h"
 #include "platform/sensors/CaptureHardware.h"
 #include "platform/sensors/ScannerViewController.h"
-#include "platform/graphics/PngCodec.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIDriver.h"
 #include "platform/ui/UIScreen.h"
@@ -148,7 +148,8 @@ TEST_F(BarcodeScannerTest, AScanThatCannotRunCompletesWithItsError) {
 TEST_F(BarcodeScannerTest, ImageFilesAreShownToTheCamera) {
     const auto file = test.DataFolder() / "code.png";
     {
-        const auto bytes = PngCodec::Encode(*testsupport::RenderQrFrame("ZmlsZQ==", {.width = 640, .height = 480}));
+        const auto bytes =
+            PngCodec::Encode(*testsupport::RenderQrFrame("ZmlsZQ==", {.width = 640, .height = 480}));
         std::FILE* out = std::fopen(file.c_str(), "wb");
         ASSERT_NE(out, nullptr);
         std::fwrite(bytes.data(), 1, bytes.size(), out);

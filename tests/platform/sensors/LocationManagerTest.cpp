@@ -19,7 +19,8 @@ struct LocationManagerTest : testing::Test {
         manager->LocationsUpdated.Subscribe([this](CLLocationManager&, const std::vector<CLLocation>& list) {
             fixes.push_back(list.back().Coordinate);
         });
-        manager->Failed.Subscribe([this](CLLocationManager&, const CLLocationError& e) { failures.push_back(e.Code); });
+        manager->Failed.Subscribe(
+            [this](CLLocationManager&, const CLLocationError& e) { failures.push_back(e.Code); });
     }
 };
 
