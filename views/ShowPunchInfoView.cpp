@@ -82,7 +82,7 @@ void ShowPunchInfoView::OnHideTimer() {
 UIViewDescription ShowPunchInfoView::Describe() const {
     UIViewDescription description = UIControl::Describe();
     description.Kind = "punch result card";
-    description.Text = FailureImageView->Hidden() ? "success" : "failure";
+    if (!Hidden()) description.Text = FailureImageView->Hidden() ? "success" : "failure";
     description.State.clear();
     return description;
 }
