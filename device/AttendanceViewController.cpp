@@ -179,7 +179,8 @@ void AttendanceViewController::AfterScan(const platform::BarcodeScanner::Outcome
             });
         punchHandlerSubscribed_ = true;
     }
-    Client->SubmitPunchAsync(App ? App->UserKey : std::string(), codes->First, codes->Second, longitude,
+    const auto app = App.lock();
+    Client->SubmitPunchAsync(app ? app->UserKey : std::string(), codes->First, codes->Second, longitude,
                              latitude);
 }
 

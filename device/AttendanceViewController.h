@@ -48,7 +48,8 @@ class AttendanceViewController : public platform::UIViewController {
 
     std::shared_ptr<platform::CLLocationManager> LocationManager;
     std::optional<platform::CLLocation> LastLocation;
-    std::shared_ptr<AppDelegate> App;
+    // Weak: the delegate's window holds this screen.
+    std::weak_ptr<AppDelegate> App;
     std::shared_ptr<HrServiceClient> Client;
     std::shared_ptr<platform::BarcodeScanner> Scanner;
     std::shared_ptr<LoadingOverlay> Overlay;
