@@ -6,6 +6,7 @@
 #include "app/AppDelegate.h"
 #include "app/HomeTexts.h"
 #include "app/SharedTexts.h"
+#include "device/AttendanceViewController.h"
 #include "platform/core/NSObject.h"
 #include "platform/ui/InterfaceFiles.h"
 #include "platform/ui/UIBarButtonItem.h"
@@ -152,12 +153,19 @@ void HomeViewController::BuildMenu(const std::optional<std::vector<FunctionEntry
     }
 }
 
-void HomeViewController::OpenFeature(int /*feature*/) {
-    // The screens of the menu (schedule, attendance, form history, trips, attendance
-    // exceptions, approvals, branches) are built by their own issues; each wires its feature
-    // in here: create the screen, set its Mode where the menu gives one (features 4 and 6 the
-    // form kinds, 7 and 8 the exception modes), then OpenMenuScreen with its FeatureTitle.
+void HomeViewController::OpenFeature(int feature) {
+    // The other screens of the menu (schedule, form history, trips, attendance exceptions,
+    // approvals, branches) are built by their own issues; each wires its feature in here:
+    // create the screen, set its Mode where the menu gives one (features 4 and 6 the form
+    // kinds, 7 and 8 the exception modes), then OpenMenuScreen with its FeatureTitle.
     // Feature 3 opens nothing.
+    switch (feature) {
+        case 2:
+            OpenMenuScreen(std::make_shared<AttendanceViewController>(), FeatureTitle2);
+            break;
+        default:
+            break;
+    }
 }
 
 void HomeViewController::OpenMenuScreen(const std::shared_ptr<platform::UIViewController>& screen,

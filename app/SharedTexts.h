@@ -16,5 +16,8 @@ inline constexpr const char* BridgeScheme = "hrapp";
 inline constexpr const char* BackCommand = "back";
 // Joins a shift's date and time before parsing, and the parts of the home screen's user line.
 inline constexpr const char* PartSeparator = " ";
+// No position fix is at hand (punching, branch maintenance).
+inline constexpr const char* NoLocationText =
+    "Your location is not known yet. Please wait a moment and try again.";
 
 }  // namespace hr

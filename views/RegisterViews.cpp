@@ -1,8 +1,10 @@
 #include "views/RegisterViews.h"
 
+#include "views/CustomOverlayView.h"
 #include "views/LoadingOverlay.h"
 #include "views/MyToolBar.h"
 #include "views/NoteTextView.h"
+#include "views/ShowPunchInfoView.h"
 #include "views/TitleButton.h"
 
 namespace hr {
@@ -12,6 +14,8 @@ void RegisterViews() {
     TitleButton::Register();
     MyToolBar::Register();
     NoteTextView::Register();
+    CustomOverlayView::Register();
+    ShowPunchInfoView::Register();
 }
 
 }  // namespace hr

@@ -4,6 +4,7 @@
 
 #include "host/backoffice/BackOfficeTexts.h"
 #include "host/backoffice/PasswordDigest.h"
+#include "host/backoffice/WireNames.h"
 
 namespace host {
 
@@ -206,23 +207,47 @@ std::string BackOfficeData::StateJson() const {
     for (const auto& [userKey, deviceId] : boundDevices_)
         state["boundDevices"].push_back({{"userKey", userKey}, {"deviceId", deviceId}});
     for (const auto& [userName, digest] : resetDigests_) state["passwordDigests"][userName] = digest;
+    state["punches"] = nlohmann::json::array();
+    for (const auto& punch : punches_)
+        state["punches"].push_back({{"userKey", punch.userKey},
+                                    {"code1", punch.code1},
+                                    {"code2", punch.code2},
+                                    {"longitude", punch.longitude},
+                                    {"latitude", punch.latitude},
+                                    {"reply", punch.reply},
+                                    {"accepted", punch.accepted}});
     return state.dump(2) + "\n";
 }
 
 void BackOfficeData::RestoreState(const std::string& json) {
     std::set<std::pair<std::string, std::string>> devices;
     std::map<std::string, std::string> digests;
+    std::vector<PunchEntry> punches;
     try {
         const auto state = nlohmann::json::parse(json);
         for (const auto& device : state.at("boundDevices"))
             devices.insert({device.at("userKey").get<std::string>(), device.at("deviceId").get<std::string>()});
         for (const auto& [userName, digest] : state.at("passwordDigests").items())
             digests[userName] = digest.get<std::string>();
+        // Older state files have no punches.
+        if (state.contains("punches"))
+            for (const auto& saved : state.at("punches")) {
+                PunchEntry punch;
+                punch.userKey = saved.at("userKey").get<std::string>();
+                punch.code1 = saved.at("code1").get<std::string>();
+                punch.code2 = saved.at("code2").get<std::string>();
+                punch.longitude = saved.at("longitude").get<std::string>();
+                punch.latitude = saved.at("latitude").get<std::string>();
+                punch.reply = saved.at("reply").get<std::string>();
+                punch.accepted = saved.at("accepted").get<bool>();
+                punches.push_back(std::move(punch));
+            }
     } catch (const nlohmann::json::exception& error) {
         throw std::runtime_error(std::string("not a saved back-office state: ") + error.what());
     }
     std::lock_guard lock(mutex_);
     boundDevices_.insert(devices.begin(), devices.end());
+    punches_.insert(punches_.begin(), punches.begin(), punches.end());
     for (auto& [userName, digest] : digests) {
         auto it = users_.find(userName);
         if (it == users_.end()) continue;
@@ -248,11 +273,26 @@ void BackOfficeData::StateChanged() const {
 }
 
 SoapReply BackOfficeData::SubmitPunch(const SoapRequest& request) {
-    auto code1 = Require(request, "code1");
-    auto code2 = Require(request, "code2");
+    PunchEntry punch;
+    punch.code1 = Require(request, "code1");
+    punch.code2 = Require(request, "code2");
+    punch.userKey = request.Value("userKey");
+    punch.longitude = request.Value("longitude");
+    punch.latitude = request.Value("latitude");
+    {
+        std::lock_guard lock(mutex_);
+        auto it = punchReplies_.find({punch.code1, punch.code2});
+        punch.reply = it != punchReplies_.end() ? it->second : defaultPunchReply_;
+        punch.accepted = punch.reply == wire::PunchSuccessReply;
+        punches_.push_back(punch);
+    }
+    StateChanged();
+    return JsonString(punch.reply);
+}
+
+std::vector<PunchEntry> BackOfficeData::Punches() const {
     std::lock_guard lock(mutex_);
-    auto it = punchReplies_.find({code1, code2});
-    return JsonString(it != punchReplies_.end() ? it->second : defaultPunchReply_);
+    return punches_;
 }
 
 UserAccount* BackOfficeData::UserByKey(const std::string& userKey) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/backoffice/PunchEntry.h"
 #include "host/backoffice/ServiceInfo.h"
 #include "host/backoffice/ShiftEntry.h"
 #include "host/backoffice/SoapReply.h"
@@ -38,6 +39,8 @@ class BackOfficeData {
     // and the default reply (UnknownPunchCodeText at first) for any others.
     void SetPunchReply(const std::string& code1, const std::string& code2, std::string reply);
     void SetDefaultPunchReply(std::string reply);
+    // Every punch received, accepted or refused, oldest first.
+    std::vector<PunchEntry> Punches() const;
 
     // Pictures are base-64 texts.
     void SetPicture(const std::string& attachmentName, std::string base64);
@@ -77,6 +80,7 @@ class BackOfficeData {
     std::map<std::string, std::vector<ShiftEntry>> shifts_;
     std::map<std::pair<std::string, std::string>, std::string> punchReplies_;
     std::string defaultPunchReply_;
+    std::vector<PunchEntry> punches_;
     std::map<std::string, std::string> pictures_;
     std::map<std::string, std::string> headImages_;
     bool pictureUploadsAccepted_ = true;

@@ -29,6 +29,14 @@ inline constexpr std::string_view DemoRefusedScanText = "HQ-ENTRANCE|Main entran
 inline constexpr std::string_view DemoRefusedPunchReply =
     "This bar code has expired. Please scan the current one.";
 
+// Where the demo's office stands (WGS-84): the demo device starts with a fix here.
+inline constexpr double DemoOfficeLatitude = 39.9087;
+inline constexpr double DemoOfficeLongitude = 116.3975;
+inline constexpr double DemoFixAccuracy = 10;
+// The QR images of the two punch codes, shipped in the repository (relative to its folder).
+inline constexpr std::string_view DemoAcceptedCodeImage = "resources/demo/PunchAccepted.png";
+inline constexpr std::string_view DemoRefusedCodeImage = "resources/demo/PunchRefused.png";
+
 // The home menu's feature codes, in menu order, as the back office grants them.
 inline constexpr std::array<std::string_view, 10> DemoFeatureCodes = {
     "F0001", "F0002", "F0003", "F0004", "F0005", "F0006", "F0007", "F0008", "F0009", "F0010",

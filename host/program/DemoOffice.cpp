@@ -74,7 +74,11 @@ std::string DemoOffice::Introduction() const {
            account(DemoSignInUser, DemoSignInPassword) + " signs in; " +
            account(DemoBindingUser, DemoBindingPassword) + " and " +
            account(DemoBindingInputUser, DemoBindingInputPassword) + " bind the device first; " +
-           account(DemoRefusedUser, DemoRefusedPassword) + " is refused\n" + stateNote_;
+           account(DemoRefusedUser, DemoRefusedPassword) +
+           " is refused\n"
+           "demo punch: the device stands at the office (locate LAT LON moves it); Punch, then scan " +
+           std::string(DemoAcceptedCodeImage) + " (accepted) or " + std::string(DemoRefusedCodeImage) +
+           " (refused)\n" + stateNote_;
 }
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "host/program/DeviceCommands.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIBarItemView.h"
@@ -91,12 +92,17 @@ FrontEnd::Outcome FrontEnd::Perform(const std::string& line) {
     try {
         const auto first = line.find_first_not_of(" \t\r");
         if (first != std::string::npos && line[first] != '#') outcome.echo = line;
+        if (const auto words = Command::Split(line); DeviceCommands::Handles(words)) {
+            DeviceCommands::Perform(environment_, words);
+            outcome.text = Screen();
+            return outcome;
+        }
         const auto command = Command::Parse(line);
         if (!command) return outcome;
         outcome.echo = Echo(line, *command);
         switch (command->kind) {
             case Command::Kind::Help:
-                outcome.text = Command::HelpText();
+                outcome.text = Command::HelpText() + DeviceCommands::HelpText();
                 return outcome;
             case Command::Kind::Quit:
                 outcome.quit = true;

@@ -10,6 +10,7 @@
 #include "app/Application.h"
 #include "app/SettingsKeys.h"
 #include "device/ShiftReminderScheduler.h"
+#include "host/backoffice/DemoAccounts.h"
 #include "host/program/DemoOffice.h"
 #include "host/program/FolderLock.h"
 #include "host/program/FrontEnd.h"
@@ -21,6 +22,7 @@
 #include "platform/net/NetworkConditions.h"
 #include "platform/net/NetworkReachability.h"
 #include "platform/push/PushService.h"
+#include "platform/sensors/PositionSource.h"
 #include "platform/soap/SoapRuntime.h"
 #include "platform/store/Bundle.h"
 #include "platform/store/UserDefaults.h"
@@ -123,6 +125,8 @@ int RunClient(const ProgramOptions& options, const std::vector<std::string>& arg
                      folder / InstallationFolder::DemoStateName, Today(environment));
         hr::WireNames::Current().SetDirectoryServiceAddress(demo->Office().DirectoryAddress());
         PrepareDemoSettings(*demo);
+        environment.Service<platform::PositionSource>().SetFix(DemoOfficeLatitude, DemoOfficeLongitude,
+                                                               DemoFixAccuracy);
         std::string introduction = demo->Introduction();
         for (std::size_t start = 0, end; start < introduction.size(); start = end + 1) {
             end = introduction.find('\n', start);

@@ -19,6 +19,9 @@ class UIToolbar : public UIView {
     void SetItems(std::vector<std::shared_ptr<UIBarButtonItem>> items, bool animated = false);
     UIColor BarTintColor() const { return barTint_; }
     void SetBarTintColor(const UIColor& color) { barTint_ = color; }
+    // The colour of the items' titles.
+    UIColor TintColor() const { return tint_; }
+    void SetTintColor(const UIColor& color) { tint_ = color; }
 
     void LayoutSubviews() override;
     // Fills the bar with its tint.
@@ -29,6 +32,7 @@ class UIToolbar : public UIView {
     std::vector<std::shared_ptr<UIBarButtonItem>> items_;
     std::vector<std::shared_ptr<UIView>> itemViews_;
     UIColor barTint_ = UIColor::FromRGB(247, 247, 247);
+    UIColor tint_ = UIColor::FromRGB(0, 122, 255);
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "app/HomeTexts.h"
 #include "app/HomeViewController.h"
 #include "app/SharedTexts.h"
+#include "device/AttendanceViewController.h"
 #include "host/backoffice/DemoData.h"
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIMessageBannerManager.h"
@@ -144,11 +145,23 @@ TEST(HomeViewControllerTest, MenuButtonsOfScreensNotBuiltYetOpenNothing) {
     for (const auto& entry : host::DemoData::Functions()) demo.emplace_back(entry.featureCode, entry.title);
     screen.Show(HomeScreen::User(HomeScreen::Functions(demo)));
     for (const auto& button : screen.MenuButtons()) {
+        if (button->CurrentTitle() == "Punch") continue;  // built: see below
         screen.driver.Tap(button);
         EXPECT_EQ(screen.tabs->HomeNavigation->ViewControllers().size(), 1u);
         EXPECT_FALSE(screen.home->HidesBottomBarWhenPushed());
         EXPECT_TRUE(screen.tabs->HomeNavigation->NavigationBarHidden());
     }
+}
+
+TEST(HomeViewControllerTest, PunchOpensTheAttendanceScreenWithTheTabBarHidden) {
+    HomeScreen screen;
+    screen.Show(HomeScreen::User(HomeScreen::Functions({{hr::FeatureCode2, "Punch"}})));
+    screen.driver.Tap("Punch");
+    screen.driver.Settle();
+    auto top = screen.tabs->HomeNavigation->TopViewController();
+    ASSERT_TRUE(std::dynamic_pointer_cast<hr::AttendanceViewController>(top));
+    EXPECT_EQ(top->Title(), hr::FeatureTitle2);
+    EXPECT_TRUE(screen.tabs->TabBar()->Hidden());
 }
 
 TEST(HomeViewControllerTest, HidesTheBarsWhileShownAndShowsThemForTheScreensItOpens) {

@@ -471,7 +471,8 @@ TEST_F(BackOfficeTest, BoundDevicesAndResetPasswordsCarryOverInItsSavedState) {
     for (const auto& user : {erin, bea}) office.Data().AddUser(user);
     Call(Hr, "ResetPassword", {{"deviceId", "d"}, {"deviceIdAgain", "d"}, {"newPassword", "n3w"}, {"userName", "erin"}});
     Call(Hr, "ApplyDeviceBinding", {{"userKey", "K2"}, {"deviceId", "dev-1"}, {"bindingText", ""}});
-    EXPECT_EQ(changes, 2);
+    Call(Hr, "SubmitPunch", {{"userKey", "K1"}, {"code1", "A"}, {"code2", "B"}, {"longitude", "1"}, {"latitude", "2"}});
+    EXPECT_EQ(changes, 3);
     const auto state = office.Data().StateJson();
     EXPECT_EQ(state.find("n3w"), std::string::npos) << "the new password is kept as a digest only: " << state;
 
@@ -490,4 +491,6 @@ TEST_F(BackOfficeTest, BoundDevicesAndResetPasswordsCarryOverInItsSavedState) {
     EXPECT_EQ(login("erin", "old")["Success"], false);
     EXPECT_EQ(login("bea", "pw")["Success"], true);  // the bound device signs in without binding
     EXPECT_EQ(next.Data().FindUser("erin")->password, "");
+    EXPECT_EQ(next.Data().Punches(), office.Data().Punches());
+    EXPECT_EQ(next.Data().Punches().size(), 1u);
 }

@@ -108,6 +108,14 @@ TEST_F(DemoDataTest, ResetAndPunchRepliesDifferPerCase) {
     };
     EXPECT_EQ(punch(host::DemoAcceptedPunchCode1, host::DemoAcceptedPunchCode2), "SUCCESS");
     EXPECT_EQ(punch(host::DemoRefusedPunchCode1, host::DemoRefusedPunchCode2), host::DemoRefusedPunchReply);
+    // Both are kept in the state, as sent.
+    const auto punches = office.Data().Punches();
+    ASSERT_EQ(punches.size(), 2u);
+    EXPECT_EQ(punches[0], (host::PunchEntry{"U1001", std::string(host::DemoAcceptedPunchCode1),
+                                            std::string(host::DemoAcceptedPunchCode2), "116.42", "39.9",
+                                            "SUCCESS", true}));
+    EXPECT_FALSE(punches[1].accepted);
+    EXPECT_EQ(punches[1].reply, host::DemoRefusedPunchReply);
 }
 
 TEST(DemoDataFillTest, NeedsARunningBackOffice) {

@@ -5,11 +5,13 @@
 
 #include "app/AppTexts.h"
 #include "app/SharedTexts.h"
+#include "device/DeviceTexts.h"
 #include "host/backoffice/BackOffice.h"
 #include "host/backoffice/DemoAccounts.h"
 #include "host/backoffice/DemoData.h"
 #include "tests/host/program/ProgramRun.h"
 #include "tests/support/TestEnvironment.h"
+#include "views/ViewTexts.h"
 
 using programtest::ProgramRun;
 
@@ -141,6 +143,31 @@ TEST_F(DemoScenarioTest, DeviceBindingWithAndWithoutACode) {
     EXPECT_TRUE(Shows(log, "ApplyDeviceBinding userKey=\"U1002\"")) << log;
     EXPECT_TRUE(Shows(log, "bindingText=\"Carol's phone\"")) << log;
     EXPECT_FALSE(Shows(log, std::string(host::DemoBindingPassword))) << log;
+}
+
+TEST_F(DemoScenarioTest, PunchWithTheShippedCodes) {
+    const std::string codes = HR_DEMO_CODES;
+    const auto accepted = codes + "/PunchAccepted.png", refused = codes + "/PunchRefused.png";
+    const auto run = Run(SetUp() + SignIn(host::DemoSignInUser, host::DemoSignInPassword) +
+                         "tap Punch\ntap btnScanBarCode\nscan " + refused + "\ntap \"" +
+                         hr::RetryButtonTitle + "\"\nscan " + accepted + "\nwait 7\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(Shows(After("tap Punch"), "screen \"Attendance\" [AttendanceViewController]")) << run.out;
+    EXPECT_TRUE(Shows(After("tap btnScanBarCode"), "camera preview")) << run.out;
+    const auto refusal = After("scan", 1);
+    EXPECT_TRUE(Shows(refusal, "banner " + Quoted(host::DemoRefusedPunchReply))) << refusal;
+    EXPECT_TRUE(Shows(refusal, "punch result card \"failure\"")) << refusal;
+    const auto success = After("scan", 2);
+    EXPECT_TRUE(Shows(success, "banner " + Quoted(hr::PunchSucceededText))) << success;
+    EXPECT_TRUE(Shows(success, "punch result card \"success\"")) << success;
+    EXPECT_TRUE(Shows(After("wait 7"), "(disabled)")) << run.out;
+    EXPECT_FALSE(Shows(After("wait 7"), "punch result card")) << run.out;
+
+    // The office near which the demo device stands, in BD-09, six places.
+    std::ifstream logFile(folder.Path() / "data" / "backoffice.log");
+    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(Shows(log, "SubmitPunch userKey=\"U1001\" code1=\"HQ-ENTRANCE\" code2=\"7F3A\"")) << log;
+    EXPECT_TRUE(Shows(log, "code2=\"0000\"")) << log;
 }
 
 TEST_F(DemoScenarioTest, ARefusedSignInShowsTheServersText) {

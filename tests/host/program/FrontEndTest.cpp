@@ -5,8 +5,10 @@
 #include <stdexcept>
 #include <thread>
 
+#include "host/program/DeviceCommands.h"
 #include "host/program/FrontEnd.h"
 #include "host/program/TerminalSession.h"
+#include "platform/sensors/PositionSource.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIApplicationDelegate.h"
@@ -264,7 +266,7 @@ TEST_F(FrontEndTest, TheEchoMasksWhatIsTypedIntoSecureFields) {
 }
 
 TEST_F(FrontEndTest, HelpQuitAndForeground) {
-    EXPECT_EQ(Step("help"), host::Command::HelpText());
+    EXPECT_EQ(Step("help"), host::Command::HelpText() + host::DeviceCommands::HelpText());
     EXPECT_TRUE(frontEnd->Perform("quit").quit);
     EXPECT_EQ(Step("# nothing"), "");
     Step("foreground");
@@ -331,4 +333,18 @@ TEST_F(FrontEndTest, ASessionEndsAtTheEndOfItsInput) {
     person.join();
     EXPECT_EQ(end, host::TerminalSession::End::EndOfInput);
     EXPECT_NE(out.str().find("\"dora\""), std::string::npos);
+}
+
+TEST_F(FrontEndTest, LocateSetsThePositionAndScanNeedsAnOpenCamera) {
+    Step("locate 31.2304 121.4737 25");
+    auto fix = platform::PositionSource::Current().Fix();
+    ASSERT_TRUE(fix);
+    EXPECT_EQ(fix->Coordinate, (platform::CLLocationCoordinate2D{31.2304, 121.4737}));
+    EXPECT_EQ(fix->HorizontalAccuracy, 25);
+    Step("locate off");
+    EXPECT_FALSE(platform::PositionSource::Current().Fix());
+    for (const char* line : {"locate 91 10", "locate 10 east", "locate 10 10 -1", "locate", "scan"})
+        EXPECT_EQ(Step(line).rfind("error: ", 0), 0u) << line;
+    EXPECT_EQ(Step("scan code.png"), "error: the camera is off: open the scanner first\n");
+    EXPECT_TRUE(Has(Step("help"), "locate LAT LON [ACCURACY]"));
 }

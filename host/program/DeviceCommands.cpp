@@ -1,0 +1,79 @@
+#include "host/program/DeviceCommands.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+#include "host/program/Command.h"
+#include "platform/core/Environment.h"
+#include "platform/sensors/FrameSource.h"
+#include "platform/sensors/PositionSource.h"
+
+namespace host {
+
+namespace {
+
+std::optional<double> Number(const std::string& text) {
+    double value = 0;
+    const auto* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || at != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+double Degrees(const std::string& text, double limit, const char* what) {
+    const auto value = Number(text);
+    if (!value || std::fabs(*value) > limit)
+        throw CommandError(std::string(what) + " must be a number of degrees from -" +
+                           std::to_string(int(limit)) + " to " + std::to_string(int(limit)) + ": " + text);
+    return *value;
+}
+
+void Locate(platform::Environment& environment, const std::vector<std::string>& words) {
+    auto& source = environment.Service<platform::PositionSource>();
+    if (words.size() == 2 && words[1] == "off") return source.ClearFix();
+    if (words.size() != 3 && words.size() != 4)
+        throw CommandError("usage: locate LAT LON [ACCURACY] | locate off");
+    const double latitude = Degrees(words[1], 90, "the latitude");
+    const double longitude = Degrees(words[2], 180, "the longitude");
+    double accuracy = 5;
+    if (words.size() == 4) {
+        const auto value = Number(words[3]);
+        if (!value || *value <= 0)
+            throw CommandError("the accuracy must be a positive number of metres: " + words[3]);
+        accuracy = *value;
+    }
+    source.SetFix(latitude, longitude, accuracy);
+}
+
+void Scan(platform::Environment& environment, const std::vector<std::string>& words) {
+    if (words.size() != 2) throw CommandError("usage: scan FILE");
+    auto& camera = environment.Service<platform::FrameSource>();
+    if (!camera.CameraOn()) throw CommandError("the camera is off: open the scanner first");
+    try {
+        camera.ShowFile(words[1]);
+    } catch (const std::runtime_error& error) {
+        throw CommandError(error.what());
+    }
+}
+
+}  // namespace
+
+bool DeviceCommands::Handles(const std::vector<std::string>& words) {
+    return !words.empty() && (words[0] == "locate" || words[0] == "scan");
+}
+
+void DeviceCommands::Perform(platform::Environment& environment, const std::vector<std::string>& words) {
+    if (words.at(0) == "locate") return Locate(environment, words);
+    Scan(environment, words);
+}
+
+std::string DeviceCommands::HelpText() {
+    return "The device:\n"
+           "  locate LAT LON [ACCURACY]  the device is at this position (degrees, WGS-84; metres)\n"
+           "  locate off            the device has no position fix\n"
+           "  scan FILE             show an image file (PNG) to the camera of the open scanner\n";
+}
+
+}  // namespace host

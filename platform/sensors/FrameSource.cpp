@@ -1,0 +1,65 @@
+#include "platform/sensors/FrameSource.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/core/Environment.h"
+#include "platform/graphics/PngCodec.h"
+
+namespace platform {
+
+FrameSource& FrameSource::Current() {
+    return Environment::Current().Service<FrameSource>();
+}
+
+std::shared_ptr<const CGImage> FrameSource::LoadFrameFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return nullptr;
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                          std::istreambuf_iterator<char>());
+    return PngCodec::Decode(bytes);
+}
+
+bool FrameSource::Show(CameraFrame frame) {
+    std::shared_ptr<Consumer> consumer;
+    {
+        std::lock_guard lock(mutex_);
+        consumer = consumer_;
+    }
+    if (!consumer || !frame.Image) return false;
+    // The consumer runs later on the main loop; a capture stopped by then drops the frame.
+    std::weak_ptr<Consumer> weak = consumer;
+    env_.MainLoop().Post([weak, frame = std::move(frame)] {
+        if (auto running = weak.lock()) (*running)(frame);
+    });
+    return true;
+}
+
+bool FrameSource::ShowFile(const std::filesystem::path& path) {
+    auto image = LoadFrameFile(path);
+    if (!image) throw std::runtime_error("cannot read the image " + path.string());
+    return Show({std::move(image), path.filename().string()});
+}
+
+std::uint64_t FrameSource::Start(Consumer consumer) {
+    std::lock_guard lock(mutex_);
+    running_ = ++nextId_;
+    consumer_ = std::make_shared<Consumer>(std::move(consumer));
+    return running_;
+}
+
+void FrameSource::Stop(std::uint64_t id) {
+    std::lock_guard lock(mutex_);
+    if (id != running_) return;
+    running_ = 0;
+    consumer_.reset();
+}
+
+bool FrameSource::CameraOn() const {
+    std::lock_guard lock(mutex_);
+    return consumer_ != nullptr;
+}
+
+}  // namespace platform
