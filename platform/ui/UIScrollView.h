@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/UIEdgeInsets.h"
 #include "platform/ui/UIView.h"
 
 namespace platform {
@@ -16,13 +17,19 @@ class UIScrollView : public UIView {
     void SetContentOffset(CGPoint offset, bool animated = false);
     bool ScrollEnabled() const { return scrollEnabled_; }
     void SetScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
-    // Scrolls as little as needed for the rectangle (in content coordinates) to show.
+    // Room around the content that bars laid over the scroll view take: the content starts
+    // below the top inset. Changing it keeps what shows where it is on the screen.
+    UIEdgeInsets ContentInset() const { return contentInset_; }
+    void SetContentInset(UIEdgeInsets insets);
+    // Scrolls as little as needed for the rectangle (in content coordinates) to show
+    // between the insets.
     void ScrollRectToVisible(CGRect rect, bool animated);
 
     UIViewDescription Describe() const override;
 
   private:
     CGSize contentSize_;
+    UIEdgeInsets contentInset_;
     bool scrollEnabled_ = true;
 };
 
