@@ -378,13 +378,12 @@ void UIDriver::EnterForeground() {
 std::shared_ptr<UIImagePickerController> UIDriver::ImagePicker() {
     CheckThread();
     Settle();
-    std::shared_ptr<UIImagePickerController> found;
-    for (const auto& window : Windows()) {
-        for (auto controller = window->RootViewController(); controller;
-             controller = controller->PresentedViewController())
-            if (auto picker = std::dynamic_pointer_cast<UIImagePickerController>(controller)) found = picker;
+    // Presented by any screen: the one whose view is in a window now.
+    for (const auto& controller : env_.Service<UIKitState>().LoadedControllers()) {
+        auto picker = std::dynamic_pointer_cast<UIImagePickerController>(controller);
+        if (picker && picker->PresentingViewController() && picker->View()->Window()) return picker;
     }
-    return found;
+    return nullptr;
 }
 
 void UIDriver::PickPicture(const std::filesystem::path& file) {
