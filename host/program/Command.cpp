@@ -114,6 +114,8 @@ std::optional<Command> Command::Parse(const std::string& line) {
         {"back", Kind::Back},     {"tab", Kind::Tab},
         {"wait", Kind::Wait},     {"foreground", Kind::Foreground},
         {"help", Kind::Help},     {"quit", Kind::Quit},
+        {"pick", Kind::Pick},     {"cancel", Kind::Cancel},
+        {"open", Kind::Open},
     };
     const auto found = kinds.find(words[0].text);
     if (words[0].quoted || found == kinds.end())
@@ -139,6 +141,15 @@ std::optional<Command> Command::Parse(const std::string& line) {
                                        : "type takes a field and a text: quote texts with blanks");
             }
             break;
+        case Kind::Open:
+            command.args.push_back(JoinedName(words, name));
+            break;
+        case Kind::Pick:
+            if (words.size() != 2)
+                throw CommandError(words.size() < 2 ? "pick needs a picture file"
+                                                    : "pick takes one file: quote a name with blanks");
+            command.args.push_back(words[1].text);
+            break;
         case Kind::Wait:
             if (words.size() != 2) throw CommandError("wait needs a number of seconds");
             command.duration = Seconds(words[1].text);
@@ -160,6 +171,11 @@ std::string Command::HelpText() {
            "  tab TITLE|NUMBER      choose a tab of the tab bar (from 1)\n"
            "  wait SECONDS          let time pass (0.5 for half a second)\n"
            "  foreground            the application returns to the foreground\n"
+           "  pick FILE             choose the picture file in the image picker on screen (PNG or JPEG;\n"
+           "                        a bare name is looked for among the photo library's pictures first)\n"
+           "  cancel                cancel the image picker on screen\n"
+           "  open SCREEN           push a screen by its exported class name onto the visible\n"
+           "                        navigation stack, e.g. open Zerakmoor_ChangeLanguageController\n"
            "  help                  show this text\n"
            "  quit                  end the program\n"
            "Quote texts with blanks: type txtPassword \"two words\". Lines starting with # are comments.\n";

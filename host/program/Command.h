@@ -20,13 +20,17 @@ namespace host {
 //   tab TITLE|NUMBER         a tab of the tab bar (numbers count from 1)
 //   wait SECONDS             time passes
 //   foreground               the application returns to the foreground
+//   pick FILE                chooses a picture file in the image picker on screen
+//   cancel                   cancels the image picker on screen
+//   open SCREEN              pushes a new screen of the exported class onto the visible
+//                            navigation stack (screens that nothing in the client opens)
 //   help, quit
 //
 // Words are separated by blanks; a text with blanks goes in double quotes, with \" \\ \n \t
 // escapes as the screen prints them. A name may start with '#' as the screen prints outlet
 // names. Blank lines and lines starting with '#' are not commands.
 struct Command {
-    enum class Kind { Tap, Type, Return, Button, Back, Tab, Wait, Foreground, Help, Quit };
+    enum class Kind { Tap, Type, Return, Button, Back, Tab, Wait, Foreground, Help, Quit, Pick, Cancel, Open };
 
     Kind kind = Kind::Help;
     std::vector<std::string> args;

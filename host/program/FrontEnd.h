@@ -50,6 +50,8 @@ class FrontEnd {
     void Type(const Command& command);
     void ChooseButton(const std::string& name);
     void ChooseTab(const std::string& name);
+    // Pushes a new screen of the exported class onto the navigation stack on screen.
+    void Open(const std::string& className);
     void Wait(std::chrono::milliseconds duration);
     void WaitUntilQuiet();
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "platform/push/PushService.h"
 #include "platform/soap/SoapRuntime.h"
 #include "platform/store/Bundle.h"
+#include "platform/ui/UIImagePickerController.h"
 #include "service/WireNames.h"
 
 namespace host {
@@ -67,6 +69,18 @@ std::chrono::year_month_day Today(platform::Environment& environment) {
                                        std::chrono::day(unsigned(now.day))};
 }
 
+// The pictures the image picker's photo library offers: the demo's own beside the bundle,
+// otherwise the user's picture folder.
+std::filesystem::path PhotoLibrary(const std::filesystem::path& bundle, bool demo) {
+    std::error_code error;
+    if (demo && std::filesystem::is_directory(bundle.parent_path() / "demo-pictures", error))
+        return bundle.parent_path() / "demo-pictures";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0' && std::filesystem::is_directory(std::filesystem::path(home) / "Pictures", error))
+        return std::filesystem::path(home) / "Pictures";
+    return {};
+}
+
 bool OutstandingServiceCalls() {
     auto engine = platform::SoapRuntime::CurrentEngine();
     return engine && engine->OutstandingCount() > 0;
@@ -104,6 +118,10 @@ int RunClient(const ProgramOptions& options, const std::vector<std::string>& arg
         }
     }
     err << ProgramName << ": data folder " << folder.string() << "\n";
+    if (const auto library = PhotoLibrary(bundle, options.demo); !library.empty()) {
+        environment.Service<platform::ImagePickerSources>().SetLibraryFolder(library);
+        err << ProgramName << ": photo library " << library.string() << " (pick NAME in the image picker)\n";
+    }
     if (!scripted) err << ProgramName << ": type help for the commands, quit to end\n";
     err << std::flush;
 

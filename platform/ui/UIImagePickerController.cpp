@@ -38,8 +38,8 @@ class PickerView : public UIView {
         if (picker->AllowsEditing()) description.State.push_back("editing");
         const auto folder = Environment::Current().Service<ImagePickerSources>().LibraryFolder();
         std::error_code error;
-        if (picker->SourceType() != UIImagePickerControllerSourceType::Camera && !folder.empty() &&
-            std::filesystem::is_directory(folder, error)) {
+        // Both sources hand over a picture file; the library's are listed for the person.
+        if (!folder.empty() && std::filesystem::is_directory(folder, error)) {
             std::vector<std::string> names;
             for (const auto& entry : std::filesystem::directory_iterator(folder, error))
                 if (entry.is_regular_file(error)) names.push_back(entry.path().filename().string());
