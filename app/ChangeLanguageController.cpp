@@ -49,17 +49,19 @@ std::string ChangeLanguageController::TitleForFooter(platform::UITableView&, lon
     return {};
 }
 
-std::shared_ptr<platform::UITableViewCell> ChangeLanguageController::GetCell(platform::UITableView& tableView,
-                                                                             const platform::NSIndexPath& indexPath) {
+std::shared_ptr<platform::UITableViewCell> ChangeLanguageController::GetCell(
+    platform::UITableView& tableView, const platform::NSIndexPath& indexPath) {
     auto cell = choice::Cell(tableView, CellIdentifier, platform::UITableViewCellStyle::Default);
     const long row = indexPath.Row;
     if (row < 0 || row >= RowCount) return cell;
     cell->TextLabel()->SetText(Languages[row].name);
-    if (SelectedLanguage == Languages[row].code) cell->SetAccessory(platform::UITableViewCellAccessory::Checkmark);
+    if (SelectedLanguage == Languages[row].code)
+        cell->SetAccessory(platform::UITableViewCellAccessory::Checkmark);
     return cell;
 }
 
-void ChangeLanguageController::RowSelected(platform::UITableView& tableView, const platform::NSIndexPath& indexPath) {
+void ChangeLanguageController::RowSelected(platform::UITableView& tableView,
+                                           const platform::NSIndexPath& indexPath) {
     tableView.DeselectRow(indexPath, false);
     for (long row = 0; row < RowCount; ++row)
         if (auto cell = tableView.CellAt(platform::NSIndexPath::FromRowSection(row, indexPath.Section)))
@@ -86,7 +88,8 @@ void ChangeLanguageController::ViewWillAppear(bool animated) {
     if (auto navigation = NavigationController()) navigation->SetNavigationBarHidden(false, false);
     NavigationItem()->SetTitle(LanguageLabel);
     NavigationItem()->SetRightBarButtonItem(
-        choice::Button(OkButtonText, shared_from_this(), &ChangeLanguageController::SaveButtonClicked), false);
+        choice::Button(OkButtonText, shared_from_this(), &ChangeLanguageController::SaveButtonClicked),
+        false);
 }
 
 void ChangeLanguageController::ViewWillDisappear(bool animated) {

@@ -45,7 +45,8 @@ void HomeTabController::ViewDidLoad() {
     HomeNavigation = MakeTab(home, HomeTabImage, HomeTabTitle);
     AppDelegate::Shared()->HomeController = home;
 
-    SettingsNavigation = MakeTab(std::make_shared<SettingViewController>(), SettingsTabImage, SettingsTabTitle);
+    SettingsNavigation =
+        MakeTab(std::make_shared<SettingViewController>(), SettingsTabImage, SettingsTabTitle);
 
     FourthTab = std::make_shared<platform::UIViewController>();
     SetTab(*FourthTab, FourthTabImage, RemindersTitle);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/ui/UIActionSheet.h"
-#include "platform/ui/UIImageView.h"
 #include "platform/ui/UIImagePickerController.h"
+#include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITapGestureRecognizer.h"

@@ -95,9 +95,10 @@ void HomeViewController::ShowHeadImageSheet() {
         "", "", "", std::vector<std::string>{CameraButtonText, PhotoLibraryButtonText});
     PhotoSourceSheet->SetCancelButtonIndex(PhotoSourceSheet->AddButton(CancelButtonText));
     std::weak_ptr<HomeViewController> self = platform::SharedFrom<HomeViewController>(this);
-    PhotoSourceSheet->Clicked.Subscribe([self](const std::shared_ptr<platform::UIActionSheet>& sheet, long index) {
-        if (auto home = self.lock()) home->OnHeadImageSourceChosen(sheet, index);
-    });
+    PhotoSourceSheet->Clicked.Subscribe(
+        [self](const std::shared_ptr<platform::UIActionSheet>& sheet, long index) {
+            if (auto home = self.lock()) home->OnHeadImageSourceChosen(sheet, index);
+        });
     PhotoSourceSheet->ShowInView(View());
 }
 
@@ -161,9 +162,10 @@ void HomeViewController::OnHeadImagePicked(const platform::NSDictionary& info) {
 void HomeViewController::SendHeadImage(const std::vector<std::uint8_t>& png) {
     const std::string text = platform::Base64::Encode(png);
     auto client = ServiceConnector().Client();
-    client->UploadHeadImageCompleted.Subscribe([](HrServiceClient&, const UploadHeadImageCompletedEventArgs&) {
-        // The outcome is not used: the file and the shown photo keep the new picture.
-    });
+    client->UploadHeadImageCompleted.Subscribe(
+        [](HrServiceClient&, const UploadHeadImageCompletedEventArgs&) {
+            // The outcome is not used: the file and the shown photo keep the new picture.
+        });
     client->UploadHeadImageAsync(User ? User->PersonId : std::nullopt, text);
 }
 
@@ -177,9 +179,10 @@ void HomeViewController::LoadHeadImage() {
     context->Home = platform::SharedFrom<HomeViewController>(this);
     auto* loop = &platform::Environment::Current().MainLoop();
     auto client = ServiceConnector().Client();
-    client->GetHeadImageCompleted.Subscribe([context, loop](HrServiceClient&, const GetHeadImageCompletedEventArgs& e) {
-        loop->InvokeSync([&] { ShowReceivedHeadImage(*context, e); });
-    });
+    client->GetHeadImageCompleted.Subscribe(
+        [context, loop](HrServiceClient&, const GetHeadImageCompletedEventArgs& e) {
+            loop->InvokeSync([&] { ShowReceivedHeadImage(*context, e); });
+        });
     client->GetHeadImageAsync(User ? User->PersonId : std::nullopt);
 }
 

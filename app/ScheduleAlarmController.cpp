@@ -73,10 +73,12 @@ std::string ScheduleAlarmController::KindsSummary() {
     return kinds;
 }
 
-std::shared_ptr<platform::UITableViewCell> ScheduleAlarmController::GetCell(platform::UITableView& tableView,
-                                                                            const platform::NSIndexPath& indexPath) {
+std::shared_ptr<platform::UITableViewCell> ScheduleAlarmController::GetCell(
+    platform::UITableView& tableView, const platform::NSIndexPath& indexPath) {
     auto cell = tableView.DequeueReusableCell(CellIdentifier);
-    if (!cell) cell = std::make_shared<platform::UITableViewCell>(platform::UITableViewCellStyle::Value1, CellIdentifier);
+    if (!cell)
+        cell = std::make_shared<platform::UITableViewCell>(platform::UITableViewCellStyle::Value1,
+                                                           CellIdentifier);
     if (indexPath.Section != 0) return cell;
     const long row = indexPath.Row;
     if (row >= 0 && row < RowCount) cell->TextLabel()->SetText(RowLabels[row]);
@@ -91,22 +93,26 @@ std::shared_ptr<platform::UITableViewCell> ScheduleAlarmController::GetCell(plat
     return cell;
 }
 
-void ScheduleAlarmController::RowSelected(platform::UITableView& tableView, const platform::NSIndexPath& indexPath) {
+void ScheduleAlarmController::RowSelected(platform::UITableView& tableView,
+                                          const platform::NSIndexPath& indexPath) {
     auto cell = tableView.CellAt(indexPath);
     tableView.DeselectRow(indexPath, false);
     auto navigation = NavigationController();
     switch (indexPath.Row) {
         case 0:
-            if (auto toggle = cell ? std::dynamic_pointer_cast<platform::UISwitch>(cell->AccessoryView()) : nullptr) {
+            if (auto toggle =
+                    cell ? std::dynamic_pointer_cast<platform::UISwitch>(cell->AccessoryView()) : nullptr) {
                 toggle->SetOn(!toggle->On(), false);
                 SwitchAction(toggle);
             }
             break;
         case 1:
-            if (navigation) navigation->PushViewController(std::make_shared<ScheduleAlarmTimeController>(), true);
+            if (navigation)
+                navigation->PushViewController(std::make_shared<ScheduleAlarmTimeController>(), true);
             break;
         case 2:
-            if (navigation) navigation->PushViewController(std::make_shared<ScheduleAlarmScheduleController>(), true);
+            if (navigation)
+                navigation->PushViewController(std::make_shared<ScheduleAlarmScheduleController>(), true);
             break;
         default:
             break;

@@ -23,7 +23,8 @@ bool Checked(const std::shared_ptr<platform::UITableViewCell>& cell) {
 ScheduleAlarmScheduleController::ScheduleAlarmScheduleController()
     : UITableViewController(platform::UITableViewStyle::Grouped),
       CellIdentifier(SettingsCellId),
-      SelectedKinds(platform::UserDefaults::StandardUserDefaults().StringForKey(AlarmKindsKey).value_or("")) {}
+      SelectedKinds(platform::UserDefaults::StandardUserDefaults().StringForKey(AlarmKindsKey).value_or("")) {
+}
 
 void ScheduleAlarmScheduleController::Register() {
     platform::ClassRegistry::Register("Zerakmoor_ScheduleAlarmScheduleController",

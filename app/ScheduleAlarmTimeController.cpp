@@ -52,7 +52,8 @@ std::shared_ptr<platform::UITableViewCell> ScheduleAlarmTimeController::GetCell(
     const long row = indexPath.Row;
     if (row < 0 || row >= RowCount) return cell;
     cell->TextLabel()->SetText(RowLabels[row]);
-    if (SelectedLeadTime == std::to_string(row)) cell->SetAccessory(platform::UITableViewCellAccessory::Checkmark);
+    if (SelectedLeadTime == std::to_string(row))
+        cell->SetAccessory(platform::UITableViewCellAccessory::Checkmark);
     return cell;
 }
 
@@ -61,7 +62,8 @@ void ScheduleAlarmTimeController::RowSelected(platform::UITableView& tableView,
     for (long row = 0; row < RowCount; ++row)
         if (auto cell = tableView.CellAt(platform::NSIndexPath::FromRowSection(row, indexPath.Section)))
             cell->SetAccessory(platform::UITableViewCellAccessory::None);
-    if (auto cell = tableView.CellAt(indexPath)) cell->SetAccessory(platform::UITableViewCellAccessory::Checkmark);
+    if (auto cell = tableView.CellAt(indexPath))
+        cell->SetAccessory(platform::UITableViewCellAccessory::Checkmark);
     tableView.DeselectRow(indexPath, false);
     SelectedLeadTime = std::to_string(indexPath.Row);
 }
@@ -79,7 +81,8 @@ void ScheduleAlarmTimeController::ViewWillAppear(bool animated) {
     if (navigation) navigation->SetNavigationBarHidden(false, false);
     NavigationItem()->SetTitle(AlarmLeadTimeLabel);
     NavigationItem()->SetRightBarButtonItem(
-        choice::Button(OkButtonText, shared_from_this(), &ScheduleAlarmTimeController::SaveButtonClicked), false);
+        choice::Button(OkButtonText, shared_from_this(), &ScheduleAlarmTimeController::SaveButtonClicked),
+        false);
     choice::SetLabels(*TableView(), {LeadFiveMinutesText, LeadTenMinutesText});
     if (navigation) {
         if (auto back = navigation->NavigationBar()->BackItem()) back->SetTitle(RemindersTitle);

@@ -22,8 +22,8 @@ namespace {
 
 constexpr long RowCount = 5;
 constexpr platform::CGRect SwitchFrame{0, 0, 120, 20};
-const char* const RowLabels[RowCount] = {RememberPasswordLabel, LanguageLabel, RemindersTitle, CachePicturesLabel,
-                                         ClearCacheLabel};
+const char* const RowLabels[RowCount] = {RememberPasswordLabel, LanguageLabel, RemindersTitle,
+                                         CachePicturesLabel, ClearCacheLabel};
 
 std::shared_ptr<platform::UISwitch> AccessorySwitch(platform::UITableView& table, long row) {
     auto cell = table.CellAt(platform::NSIndexPath::FromRowSection(row, 0));
@@ -63,16 +63,19 @@ std::string SettingViewController::TitleForFooter(platform::UITableView&, long) 
     return {};
 }
 
-std::shared_ptr<platform::UITableViewCell> SettingViewController::GetCell(platform::UITableView& tableView,
-                                                                          const platform::NSIndexPath& indexPath) {
+std::shared_ptr<platform::UITableViewCell> SettingViewController::GetCell(
+    platform::UITableView& tableView, const platform::NSIndexPath& indexPath) {
     auto cell = tableView.DequeueReusableCell(CellIdentifier);
-    if (!cell) cell = std::make_shared<platform::UITableViewCell>(platform::UITableViewCellStyle::Value1, CellIdentifier);
+    if (!cell)
+        cell = std::make_shared<platform::UITableViewCell>(platform::UITableViewCellStyle::Value1,
+                                                           CellIdentifier);
     const long row = indexPath.Row;
     if (row >= 0 && row < RowCount) cell->TextLabel()->SetText(RowLabels[row]);
     if (row == 0 || row == 3) {
         auto toggle = std::make_shared<platform::UISwitch>(SwitchFrame);
         if (row == 0) {
-            const auto stored = platform::UserDefaults::StandardUserDefaults().StringForKey(RememberPasswordKey);
+            const auto stored =
+                platform::UserDefaults::StandardUserDefaults().StringForKey(RememberPasswordKey);
             toggle->SetOn(stored.value_or(FalseText) == TrueText);
         } else {
             toggle->SetOn(true);
@@ -86,7 +89,8 @@ std::shared_ptr<platform::UITableViewCell> SettingViewController::GetCell(platfo
     return cell;
 }
 
-void SettingViewController::RowSelected(platform::UITableView& tableView, const platform::NSIndexPath& indexPath) {
+void SettingViewController::RowSelected(platform::UITableView& tableView,
+                                        const platform::NSIndexPath& indexPath) {
     tableView.DeselectRow(indexPath, false);
     switch (indexPath.Row) {
         case 0:
@@ -101,8 +105,8 @@ void SettingViewController::RowSelected(platform::UITableView& tableView, const 
                 navigation->PushViewController(std::make_shared<ScheduleAlarmController>(), true);
             break;
         case 4: {
-            auto alert = std::make_shared<platform::UIAlertView>("", ClearCacheQuestion, nullptr, CancelButtonText,
-                                                                 std::vector<std::string>{OkButtonText});
+            auto alert = std::make_shared<platform::UIAlertView>(
+                "", ClearCacheQuestion, nullptr, CancelButtonText, std::vector<std::string>{OkButtonText});
             alert->Show();
             std::weak_ptr<platform::NSObject> self = weak_from_this();
             alert->Clicked.Subscribe([self](const std::shared_ptr<platform::UIAlertView>&, long index) {
@@ -156,7 +160,8 @@ void SettingViewController::ViewWillAppear(bool animated) {
         cells[static_cast<std::size_t>(row)]->TextLabel()->SetText(RowLabels[row]);
         cells[static_cast<std::size_t>(row)]->TextLabel()->SizeToFit();
     }
-    if (cells.size() > 1 && cells[1]->DetailTextLabel()) cells[1]->DetailTextLabel()->SetText(FirstLanguageName);
+    if (cells.size() > 1 && cells[1]->DetailTextLabel())
+        cells[1]->DetailTextLabel()->SetText(FirstLanguageName);
 }
 
 void SettingViewController::ViewWillDisappear(bool animated) {

@@ -30,7 +30,21 @@ namespace host {
 // escapes as the screen prints them. A name may start with '#' as the screen prints outlet
 // names. Blank lines and lines starting with '#' are not commands.
 struct Command {
-    enum class Kind { Tap, Type, Return, Button, Back, Tab, Wait, Foreground, Help, Quit, Pick, Cancel, Open };
+    enum class Kind {
+        Tap,
+        Type,
+        Return,
+        Button,
+        Back,
+        Tab,
+        Wait,
+        Foreground,
+        Help,
+        Quit,
+        Pick,
+        Cancel,
+        Open
+    };
 
     Kind kind = Kind::Help;
     std::vector<std::string> args;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/NSObject.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIBarItemView.h"
-#include "platform/core/NSObject.h"
 #include "platform/ui/UIKitState.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITabBarController.h"
@@ -218,7 +218,8 @@ void FrontEnd::ChooseTab(const std::string& name) {
 
 void FrontEnd::Open(const std::string& className) {
     driver_.Settle();
-    auto screen = std::dynamic_pointer_cast<platform::UIViewController>(platform::ClassRegistry::Create(className));
+    auto screen =
+        std::dynamic_pointer_cast<platform::UIViewController>(platform::ClassRegistry::Create(className));
     if (!screen) throw platform::UIDriverError("no screen is exported as \"" + className + "\"");
     auto window = platform::UIApplication::SharedApplication()->KeyWindow();
     auto controller = window ? window->RootViewController() : nullptr;
@@ -229,8 +230,10 @@ void FrontEnd::Open(const std::string& className) {
         } else if (auto tabs = std::dynamic_pointer_cast<platform::UITabBarController>(controller)) {
             controller = tabs->SelectedViewController();
         } else if (auto stack = std::dynamic_pointer_cast<platform::UINavigationController>(controller);
-                   stack && (std::dynamic_pointer_cast<platform::UITabBarController>(stack->TopViewController()) ||
-                             std::dynamic_pointer_cast<platform::UINavigationController>(stack->TopViewController()))) {
+                   stack &&
+                   (std::dynamic_pointer_cast<platform::UITabBarController>(stack->TopViewController()) ||
+                    std::dynamic_pointer_cast<platform::UINavigationController>(
+                        stack->TopViewController()))) {
             controller = stack->TopViewController();
         } else {
             break;

@@ -76,7 +76,8 @@ std::filesystem::path PhotoLibrary(const std::filesystem::path& bundle, bool dem
     if (demo && std::filesystem::is_directory(bundle.parent_path() / "demo-pictures", error))
         return bundle.parent_path() / "demo-pictures";
     const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0' && std::filesystem::is_directory(std::filesystem::path(home) / "Pictures", error))
+    if (home != nullptr && *home != '\0' &&
+        std::filesystem::is_directory(std::filesystem::path(home) / "Pictures", error))
         return std::filesystem::path(home) / "Pictures";
     return {};
 }

@@ -36,8 +36,9 @@ platform::CGImage Render(int width, int height, const cairo_matrix_t& upright, c
         for (int x = 0; x < width; ++x) {
             const auto pixel = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
             // Opaque drawings: premultiplied and straight colours are the same.
-            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
-                                     static_cast<std::uint8_t>(pixel), 255});
+            rgba.insert(rgba.end(),
+                        {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                         static_cast<std::uint8_t>(pixel), 255});
         }
     cairo_surface_destroy(surface);
     return platform::CGImage(width, height, std::move(rgba));
@@ -83,22 +84,25 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
 
-    Write(folder / "portrait.png", platform::PngCodec::Encode(Render(128, 128, Portrait(128, 128, 0.55, 0.75, 0.95))));
+    Write(folder / "portrait.png",
+          platform::PngCodec::Encode(Render(128, 128, Portrait(128, 128, 0.55, 0.75, 0.95))));
 
-    Write(folder / "wide-beach.jpg", testsupport::EncodeJpeg(Render(300, 100, [](cairo_t* cr) {
-                                                                  cairo_set_source_rgb(cr, 0.5, 0.75, 0.98);
-                                                                  cairo_paint(cr);
-                                                                  cairo_set_source_rgb(cr, 0.1, 0.4, 0.7);
-                                                                  cairo_rectangle(cr, 0, 55, 300, 25);
-                                                                  cairo_fill(cr);
-                                                                  cairo_set_source_rgb(cr, 0.93, 0.83, 0.6);
-                                                                  cairo_rectangle(cr, 0, 80, 300, 20);
-                                                                  cairo_fill(cr);
-                                                                  cairo_set_source_rgb(cr, 1, 0.8, 0.2);
-                                                                  cairo_arc(cr, 240, 28, 16, 0, 2 * M_PI);
-                                                                  cairo_fill(cr);
-                                                              }),
-                                                              std::nullopt, 85));
+    Write(folder / "wide-beach.jpg",
+          testsupport::EncodeJpeg(Render(300, 100,
+                                         [](cairo_t* cr) {
+                                             cairo_set_source_rgb(cr, 0.5, 0.75, 0.98);
+                                             cairo_paint(cr);
+                                             cairo_set_source_rgb(cr, 0.1, 0.4, 0.7);
+                                             cairo_rectangle(cr, 0, 55, 300, 25);
+                                             cairo_fill(cr);
+                                             cairo_set_source_rgb(cr, 0.93, 0.83, 0.6);
+                                             cairo_rectangle(cr, 0, 80, 300, 20);
+                                             cairo_fill(cr);
+                                             cairo_set_source_rgb(cr, 1, 0.8, 0.2);
+                                             cairo_arc(cr, 240, 28, 16, 0, 2 * M_PI);
+                                             cairo_fill(cr);
+                                         }),
+                                  std::nullopt, 85));
 
     // A camera held upright with its sensor on its side: a 120 x 160 portrait stored as a
     // 160 x 120 bitmap, turned a quarter to the left, tagged to be turned right to show.

@@ -22,7 +22,8 @@ void NSNotificationCenter::RemoveObserver(Token token) {
     observers_.erase(token);
 }
 
-void NSNotificationCenter::PostNotificationName(const std::string& name, const std::shared_ptr<NSObject>& object) {
+void NSNotificationCenter::PostNotificationName(const std::string& name,
+                                                const std::shared_ptr<NSObject>& object) {
     std::vector<Observer> toRun;
     {
         std::lock_guard lock(mutex_);

@@ -85,7 +85,8 @@ CGBitmapContext::CGBitmapContext(int width, int height, int bitsPerComponent, st
     surface_ = cairo_image_surface_create_for_data(memory_.data(), CAIRO_FORMAT_ARGB32, width, height,
                                                    static_cast<int>(bytesPerRow));
     cairo_ = cairo_create(surface_);
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS || cairo_status(cairo_) != CAIRO_STATUS_SUCCESS) {
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS ||
+        cairo_status(cairo_) != CAIRO_STATUS_SUCCESS) {
         cairo_destroy(cairo_);
         cairo_surface_destroy(surface_);
         throw std::invalid_argument("cairo refused the bitmap context's layout");
@@ -127,7 +128,9 @@ std::shared_ptr<const CGImage> CGBitmapContext::ToImage() const {
             const std::uint32_t a = row[0] >> 24;
             std::uint8_t* out = &rgba[(static_cast<std::size_t>(y) * width_ + x) * 4];
             const auto straight = [a](std::uint32_t c) -> std::uint8_t {
-                return a == 0 ? 0 : static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
+                return a == 0
+                           ? 0
+                           : static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
             };
             out[0] = straight((row[0] >> 16) & 0xFF);
             out[1] = straight((row[0] >> 8) & 0xFF);

@@ -5,7 +5,8 @@
 
 namespace platform {
 
-std::optional<std::vector<std::uint8_t>> ReadImageFile(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+std::optional<std::vector<std::uint8_t>> ReadImageFile(const std::filesystem::path& path,
+                                                       std::uintmax_t maxBytes) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
     const auto size = std::filesystem::file_size(path, error);

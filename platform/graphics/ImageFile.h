@@ -9,6 +9,7 @@ namespace platform {
 
 // The bytes of a picture file; nullopt when it is missing, not a regular file or larger
 // than the limit.
-std::optional<std::vector<std::uint8_t>> ReadImageFile(const std::filesystem::path& path, std::uintmax_t maxBytes);
+std::optional<std::vector<std::uint8_t>> ReadImageFile(const std::filesystem::path& path,
+                                                       std::uintmax_t maxBytes);
 
 }  // namespace platform

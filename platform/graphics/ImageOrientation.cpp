@@ -13,13 +13,14 @@ bool SwapsDimensions(ImageOrientation orientation) {
 }
 
 ImageOrientation ReadExifOrientation(std::span<const std::uint8_t> bytes) {
-    if (!JpegCodec::HasSignature(bytes) || bytes.size() > JpegCodec::MaxFileBytes) return ImageOrientation::Up;
+    if (!JpegCodec::HasSignature(bytes) || bytes.size() > JpegCodec::MaxFileBytes)
+        return ImageOrientation::Up;
     std::unique_ptr<ExifData, decltype(&exif_data_unref)> data(
         exif_data_new_from_data(bytes.data(), static_cast<unsigned int>(bytes.size())), &exif_data_unref);
     if (!data) return ImageOrientation::Up;
     ExifEntry* entry = exif_data_get_entry(data.get(), EXIF_TAG_ORIENTATION);
-    if (entry == nullptr || entry->format != EXIF_FORMAT_SHORT || entry->components < 1 || entry->data == nullptr ||
-        entry->size < 2)
+    if (entry == nullptr || entry->format != EXIF_FORMAT_SHORT || entry->components < 1 ||
+        entry->data == nullptr || entry->size < 2)
         return ImageOrientation::Up;
     const ExifShort value = exif_get_short(entry->data, exif_data_get_byte_order(data.get()));
     if (value < 1 || value > 8) return ImageOrientation::Up;

@@ -28,7 +28,8 @@ void SilentMessage(j_common_ptr) {}
 
 // Decodes into `pixels`; false on any libjpeg error. No object with a destructor lives in
 // this frame, so the long jump back from an error skips nothing.
-bool DecodeInto(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& pixels, int& width, int& height) {
+bool DecodeInto(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& pixels, int& width,
+                int& height) {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     info.err = jpeg_std_error(&errors.base);

@@ -44,7 +44,8 @@ class Bundle {
 
     // The text of the key in the string table (the default table for an empty name); the
     // value when the table has no text for the key, or the key when the value is empty.
-    std::string LocalizedString(const std::string& key, const std::string& value, const std::string& table) const;
+    std::string LocalizedString(const std::string& key, const std::string& value,
+                                const std::string& table) const;
 
     // A text of the deployment file { "<table>": { "<key>": "<value>" } }.
     std::optional<std::string> DeploymentValue(const std::string& table, const std::string& key) const;

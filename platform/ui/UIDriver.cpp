@@ -393,7 +393,8 @@ void UIDriver::PickPicture(const std::filesystem::path& file) {
     if (path.is_relative()) {
         const auto library = env_.Service<ImagePickerSources>().LibraryFolder();
         std::error_code error;
-        if (!library.empty() && std::filesystem::is_regular_file(library / path, error)) path = library / path;
+        if (!library.empty() && std::filesystem::is_regular_file(library / path, error))
+            path = library / path;
     }
     auto picture = path.is_absolute() || std::filesystem::exists(path)
                        ? UIImage::FromFile(std::filesystem::absolute(path).string())

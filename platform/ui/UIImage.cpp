@@ -27,8 +27,8 @@ std::shared_ptr<UIImage> UIImage::FromFile(const std::string& name) {
     CGFloat scale = 1;
     if (stem.ends_with("@2x")) scale = 2;
     if (stem.ends_with("@3x")) scale = 3;
-    auto image =
-        std::make_shared<UIImage>(std::move(picture.Bitmap), scale, FromImageOrientation(picture.Orientation));
+    auto image = std::make_shared<UIImage>(std::move(picture.Bitmap), scale,
+                                           FromImageOrientation(picture.Orientation));
     image->fileName_ = path.filename().string();
     return image;
 }

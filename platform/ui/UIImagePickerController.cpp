@@ -96,9 +96,9 @@ void UIImagePickerController::SetSourceType(UIImagePickerControllerSourceType so
 }
 
 void UIImagePickerController::LoadView() {
-    auto view = std::make_shared<PickerView>(
-        UIScreen::MainScreen()->Bounds(),
-        std::static_pointer_cast<UIImagePickerController>(shared_from_this()));
+    auto view =
+        std::make_shared<PickerView>(UIScreen::MainScreen()->Bounds(),
+                                     std::static_pointer_cast<UIImagePickerController>(shared_from_this()));
     view->SetBackgroundColor(UIColor::Black());
     SetView(view);
 }

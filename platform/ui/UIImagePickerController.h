@@ -77,7 +77,9 @@ class UIImagePickerController : public UIViewController {
     bool AllowsEditing() const { return allowsEditing_; }
     void SetAllowsEditing(bool allows) { allowsEditing_ = allows; }
     const std::shared_ptr<UIImagePickerControllerDelegate>& Delegate() const { return delegate_; }
-    void SetDelegate(std::shared_ptr<UIImagePickerControllerDelegate> delegate) { delegate_ = std::move(delegate); }
+    void SetDelegate(std::shared_ptr<UIImagePickerControllerDelegate> delegate) {
+        delegate_ = std::move(delegate);
+    }
 
     void LoadView() override;
 

@@ -20,7 +20,8 @@ void UIScrollView::ScrollRectToVisible(CGRect rect, bool animated) {
     const UIEdgeInsets& in = contentInset_;
     if (rect.GetMaxX() > offset.X + size.Width - in.Right) offset.X = rect.GetMaxX() - size.Width + in.Right;
     if (rect.GetMinX() < offset.X + in.Left) offset.X = rect.GetMinX() - in.Left;
-    if (rect.GetMaxY() > offset.Y + size.Height - in.Bottom) offset.Y = rect.GetMaxY() - size.Height + in.Bottom;
+    if (rect.GetMaxY() > offset.Y + size.Height - in.Bottom)
+        offset.Y = rect.GetMaxY() - size.Height + in.Bottom;
     if (rect.GetMinY() < offset.Y + in.Top) offset.Y = rect.GetMinY() - in.Top;
     if (offset != ContentOffset()) SetContentOffset(offset, animated);
 }

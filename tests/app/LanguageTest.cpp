@@ -31,11 +31,11 @@ TEST(InternationalControlTest, DefaultComesFromTheFirstPreferredLanguage) {
     const Case cases[] = {
         {"en-GB", hr::SecondLanguageCode, "Settings"},
         {"zh-Hans-CN", hr::FirstLanguageCode, "设置"},
-        {"zh-TW", hr::ThirdLanguageCode, "設定"},      // lower-cased match
-        {"zh-HK", hr::ThirdLanguageCode, "設定"},      // exact match
-        {"zh-hk", hr::FirstLanguageCode, "设置"},      // that one only in its own case
+        {"zh-TW", hr::ThirdLanguageCode, "設定"},  // lower-cased match
+        {"zh-HK", hr::ThirdLanguageCode, "設定"},  // exact match
+        {"zh-hk", hr::FirstLanguageCode, "设置"},  // that one only in its own case
         {"zh-Hant-MO", hr::ThirdLanguageCode, "設定"},
-        {"fr-FR", hr::FirstLanguageCode, "设置"},      // none of them
+        {"fr-FR", hr::FirstLanguageCode, "设置"},  // none of them
     };
     for (const auto& c : cases) {
         platform::UserDefaults::StandardUserDefaults().RemoveObject(hr::AppLanguageKey);
@@ -46,7 +46,7 @@ TEST(InternationalControlTest, DefaultComesFromTheFirstPreferredLanguage) {
         EXPECT_EQ(InternationalControl::GetString("Settings"), c.settings) << c.preferred;
     }
     test.Restart();
-    EXPECT_EQ(Stored(), hr::FirstLanguageCode);  // kept across starts
+    EXPECT_EQ(Stored(), hr::FirstLanguageCode);                  // kept across starts
     EXPECT_EQ(InternationalControl::LanguageBundle(), nullptr);  // until loaded again
 }
 
@@ -67,7 +67,8 @@ TEST(InternationalControlTest, AStoredLanguageIsKeptAndAMissingFolderLoadsNothin
 struct ChangeLanguageTest : testing::Test {
     testsupport::TestEnvironment test;
     platform::UIDriver driver{test.Env()};
-    std::shared_ptr<platform::UINavigationController> navigation = std::make_shared<platform::UINavigationController>();
+    std::shared_ptr<platform::UINavigationController> navigation =
+        std::make_shared<platform::UINavigationController>();
     std::shared_ptr<hr::ChangeLanguageController> screen;
     std::shared_ptr<platform::UIWindow> window = std::make_shared<platform::UIWindow>();
     std::vector<std::string> posted;

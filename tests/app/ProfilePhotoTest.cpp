@@ -97,7 +97,8 @@ TEST_F(ProfilePhotoTest, ACircleWithAWhiteBorderThatTakesTaps) {
 }
 
 TEST_F(ProfilePhotoTest, AStoredPhotoFileIsShownWithoutAServiceCall) {
-    platform::File::WriteAtomic(PhotoFile(), platform::PngCodec::Encode(testsupport::TwoColourPicture(96, 96, Red, Blue)));
+    platform::File::WriteAtomic(PhotoFile(),
+                                platform::PngCodec::Encode(testsupport::TwoColourPicture(96, 96, Red, Blue)));
     ShowHome();
     ASSERT_NE(home->headImageView->Image(), nullptr);
     EXPECT_EQ(home->headImageView->Image()->Bitmap()->PixelAt(0, 0), Red);
@@ -107,7 +108,8 @@ TEST_F(ProfilePhotoTest, AStoredPhotoFileIsShownWithoutAServiceCall) {
 TEST_F(ProfilePhotoTest, APickedPictureIsSqueezedStoredSentAndShown) {
     ShowHome();
     ASSERT_EQ(Calls("GetHeadImage").size(), 1u);  // no file yet
-    const auto file = Picture("wide.png", platform::PngCodec::Encode(testsupport::TwoColourPicture(300, 100, Red, Blue)));
+    const auto file =
+        Picture("wide.png", platform::PngCodec::Encode(testsupport::TwoColourPicture(300, 100, Red, Blue)));
     Pick(file);
 
     const auto stored = platform::File::ReadAllBytes(PhotoFile());
@@ -134,8 +136,9 @@ TEST_F(ProfilePhotoTest, APickedPictureIsSqueezedStoredSentAndShown) {
 TEST_F(ProfilePhotoTest, ARotatedCameraPictureIsStoredUpright) {
     ShowHome();
     // Taken sideways: the stored bitmap's left half is the picture's top.
-    const auto file = Picture("shot.jpg", testsupport::EncodeJpeg(testsupport::TwoColourPicture(200, 100, Red, Blue),
-                                                                   ImageOrientation::Right));
+    const auto file = Picture(
+        "shot.jpg",
+        testsupport::EncodeJpeg(testsupport::TwoColourPicture(200, 100, Red, Blue), ImageOrientation::Right));
     Pick(file, hr::CameraButtonText);
     const auto image = platform::PngCodec::Decode(platform::File::ReadAllBytes(PhotoFile()));
     ASSERT_NE(image, nullptr);
@@ -160,7 +163,8 @@ TEST_F(ProfilePhotoTest, ADownloadedPhotoIsShownButNotStored) {
 }
 
 TEST_F(ProfilePhotoTest, RepliesWithoutAPictureLeaveThePhotoAsItIs) {
-    for (const std::string& reply : {std::string(), std::string("not base-64!"), platform::Base64::Encode(std::string_view("no picture"))}) {
+    for (const std::string& reply : {std::string(), std::string("not base-64!"),
+                                     platform::Base64::Encode(std::string_view("no picture"))}) {
         office.Data().SetHeadImage(Key, reply);
         ShowHome();
         EXPECT_EQ(home->headImageView->Image(), nullptr) << reply;
@@ -172,7 +176,8 @@ TEST_F(ProfilePhotoTest, RepliesWithoutAPictureLeaveThePhotoAsItIs) {
 }
 
 TEST_F(ProfilePhotoTest, KeysThatAreNoPlainFileNameNeverReachTheFileSystem) {
-    const auto file = Picture("pic.png", platform::PngCodec::Encode(testsupport::TwoColourPicture(10, 10, Red, Red)));
+    const auto file =
+        Picture("pic.png", platform::PngCodec::Encode(testsupport::TwoColourPicture(10, 10, Red, Red)));
     // A stored file that an unsafe key would name is not shown either.
     platform::File::WriteAtomic(test.Env().DocumentsFolder() / "...png", std::string_view("x"));
     for (const char* key : {"../escape", "a/b", ".", ".."}) {
@@ -192,7 +197,8 @@ TEST_F(ProfilePhotoTest, KeysThatAreNoPlainFileNameNeverReachTheFileSystem) {
     for (const auto& entry : fs::recursive_directory_iterator(test.DataFolder()))
         entries.push_back(fs::relative(entry.path(), test.DataFolder()).string());
     std::sort(entries.begin(), entries.end());
-    EXPECT_EQ(entries, (std::vector<std::string>{"Documents", "Documents/...png", "Preferences.json", "pic.png"}));
+    EXPECT_EQ(entries,
+              (std::vector<std::string>{"Documents", "Documents/...png", "Preferences.json", "pic.png"}));
 }
 
 TEST_F(ProfilePhotoTest, AnEmptyKeyStoresTheFileUnderTheExtensionAlone) {
@@ -206,8 +212,9 @@ TEST_F(ProfilePhotoTest, UnavailableSourcesAlertAndCancelChangesNothing) {
     auto& sources = test.Env().Service<platform::ImagePickerSources>();
     sources.SetAvailable(platform::UIImagePickerControllerSourceType::Camera, false);
     sources.SetAvailable(platform::UIImagePickerControllerSourceType::PhotoLibrary, false);
-    for (const auto& [button, text] : {std::pair{hr::CameraButtonText, hr::CameraUnavailableText},
-                                       std::pair{hr::PhotoLibraryButtonText, hr::PhotoLibraryUnavailableText}}) {
+    for (const auto& [button, text] :
+         {std::pair{hr::CameraButtonText, hr::CameraUnavailableText},
+          std::pair{hr::PhotoLibraryButtonText, hr::PhotoLibraryUnavailableText}}) {
         driver().Tap(home->headImageView);
         driver().ChooseButton(button);
         ASSERT_EQ(driver().Alerts().size(), 1u);
@@ -233,8 +240,9 @@ TEST_F(ProfilePhotoTest, ASecondTapReplacesTheSheetAndAPickWithoutPictureAlerts)
     EXPECT_NE(home->PhotoSourceSheet, first);
     EXPECT_EQ(first->Superview(), nullptr);
     ASSERT_EQ(driver().Alerts().size(), 1u);
-    EXPECT_EQ(driver().Alerts()[0].Buttons,
-              (std::vector<std::string>{hr::CameraButtonText, hr::PhotoLibraryButtonText, hr::CancelButtonText}));
+    EXPECT_EQ(
+        driver().Alerts()[0].Buttons,
+        (std::vector<std::string>{hr::CameraButtonText, hr::PhotoLibraryButtonText, hr::CancelButtonText}));
     driver().ChooseButton(hr::CancelButtonText);
 
     home->OnHeadImagePicked({});

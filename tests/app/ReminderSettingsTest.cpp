@@ -102,8 +102,8 @@ TEST_F(ReminderSettingsTest, TheLastChosenKindStaysAndTheSummaryShowsTheWords) {
 }
 
 TEST_F(ReminderSettingsTest, SaveReschedulesFromTheSettingsOfThatMoment) {
-    home.delegate->Shifts = std::vector<hr::ShiftRecord>{{"2026-01-02", "09:00", "18:00"},
-                                                         {"2026-01-03", "", "17:00"}};
+    home.delegate->Shifts =
+        std::vector<hr::ShiftRecord>{{"2026-01-02", "09:00", "18:00"}, {"2026-01-03", "", "17:00"}};
     Store(hr::AlarmKindsKey, "0|1");
     auto other = std::make_shared<platform::UILocalNotification>();
     other->SetFireDate(home.test.Env().GetClock().Now() + std::chrono::hours(1));

@@ -100,7 +100,8 @@ TEST_F(SettingViewControllerTest, ClearCacheAsksThenDeletesTheFilesDirectlyInThe
         bool folder;
         bool files;
     };
-    for (const Case c : {Case{"files", true, true}, Case{"empty", true, false}, Case{"no folder", false, false}}) {
+    for (const Case c :
+         {Case{"files", true, true}, Case{"empty", true, false}, Case{"no folder", false, false}}) {
         fs::remove_all(cache);
         if (c.folder) fs::create_directories(cache / "sub");
         if (c.files) {
@@ -111,7 +112,8 @@ TEST_F(SettingViewControllerTest, ClearCacheAsksThenDeletesTheFilesDirectlyInThe
         driver.TapRow(0, 4);
         ASSERT_EQ(driver.Alerts().size(), 1u) << c.name;
         EXPECT_EQ(driver.Alerts()[0].Message, hr::ClearCacheQuestion);
-        EXPECT_EQ(driver.Alerts()[0].Buttons, (std::vector<std::string>{hr::CancelButtonText, hr::OkButtonText}));
+        EXPECT_EQ(driver.Alerts()[0].Buttons,
+                  (std::vector<std::string>{hr::CancelButtonText, hr::OkButtonText}));
         driver.ChooseButton(hr::CancelButtonText);
         EXPECT_EQ(fs::exists(cache / "a.png"), c.files) << c.name;
         EXPECT_FALSE(hasBanner()) << c.name;

@@ -21,7 +21,9 @@ struct SettingsScreen {
         home.Show(hometest::HomeScreen::User(hometest::HomeScreen::Functions({})));
         home.driver.Tap(hr::SettingsTabTitle);
     }
-    std::shared_ptr<platform::UINavigationController> Navigation() const { return home.tabs->SettingsNavigation; }
+    std::shared_ptr<platform::UINavigationController> Navigation() const {
+        return home.tabs->SettingsNavigation;
+    }
     std::shared_ptr<platform::UIViewController> Top() const { return Navigation()->TopViewController(); }
     template <typename Screen>
     std::shared_ptr<Screen> TopAs() const {

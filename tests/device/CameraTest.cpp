@@ -24,7 +24,8 @@ struct CameraTest : testing::Test {
     }
     hr::Camera::Callback Recorder(const std::string& name) {
         return [this, name](const platform::NSDictionary& info) {
-            calls.push_back(name + (info.count(platform::UIImagePickerControllerEditedImage) ? " edited" : ""));
+            calls.push_back(name +
+                            (info.count(platform::UIImagePickerControllerEditedImage) ? " edited" : ""));
         };
     }
 };

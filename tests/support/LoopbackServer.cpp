@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <stdexcept>
+#include <thread>
 
 namespace testsupport {
 
@@ -70,7 +71,12 @@ LoopbackServer::LoopbackServer(std::size_t threads) : server_(std::make_unique<h
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("the loopback server could not bind");
     if (listening >= 0) ::listen(listening, SOMAXCONN);
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    thread_ = std::thread([this] {
+        server_->listen_after_bind();
+        listenEnded_ = true;
+    });
+    // A stop before the server runs would be lost, and the listening thread never end.
+    while (!server_->is_running() && !listenEnded_) std::this_thread::yield();
 }
 
 LoopbackServer::~LoopbackServer() {

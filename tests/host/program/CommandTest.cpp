@@ -59,10 +59,9 @@ TEST(CommandTest, BlankLinesAndCommentsAreNoCommands) {
 
 TEST(CommandTest, RefusesLinesItCannotRead) {
     const std::vector<std::string> lines = {
-        "jump",     "\"tap\" x",   "tap",         "type",        "type a b c", "type \"open",
-        "tap a\"b", "type \"a\"b", "wait",        "wait soon",   "wait -1",    "wait 1e9",
-        "wait nan", "back now",    "quit please", "tap a \"b\"", "button",
-        "pick",     "pick a b",    "cancel now",  "open",
+        "jump",        "\"tap\" x",   "tap",       "type",    "type a b c", "type \"open", "tap a\"b",
+        "type \"a\"b", "wait",        "wait soon", "wait -1", "wait 1e9",   "wait nan",    "back now",
+        "quit please", "tap a \"b\"", "button",    "pick",    "pick a b",   "cancel now",  "open",
     };
     for (const auto& line : lines) EXPECT_THROW(Command::Parse(line), CommandError) << line;
 }

@@ -237,7 +237,9 @@ TEST_F(DemoScenarioTest, APickedPhotoAndAChosenLanguageAreThereAtTheNextStart) {
                            "tab Settings\nopen Zerakmoor_ChangeLanguageController\ntap English\ntap OK\n");
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_TRUE(Shows(first.err, "photo library ")) << first.err;
-    EXPECT_TRUE(Shows(After("button 0"), "image picker \"camera\" pictures: camera-sideways.jpg, portrait.png")) << first.out;
+    EXPECT_TRUE(
+        Shows(After("button 0"), "image picker \"camera\" pictures: camera-sideways.jpg, portrait.png"))
+        << first.out;
     EXPECT_TRUE(Shows(After("pick"), "image #headImageView picture 96 x 96 (tappable)")) << first.out;
     EXPECT_TRUE(Shows(After("tap English"), "cell \"English\" (checkmark)")) << first.out;
     EXPECT_TRUE(Shows(After("tap OK"), "screen Zerakmoor_SettingViewController")) << first.out;
@@ -252,7 +254,8 @@ TEST_F(DemoScenarioTest, APickedPhotoAndAChosenLanguageAreThereAtTheNextStart) {
     EXPECT_TRUE(Shows(After("open"), "cell \"English\" (checkmark)")) << second.out;
     std::ifstream logFile(folder.Path() / "data" / "backoffice.log");
     const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
-    EXPECT_NE(log.find("HrService UploadHeadImage personId=\"P-U1001\" imageData=\"iVBORw0KGgo"), std::string::npos)
+    EXPECT_NE(log.find("HrService UploadHeadImage personId=\"P-U1001\" imageData=\"iVBORw0KGgo"),
+              std::string::npos)
         << log;
     // Asked once, before the photo was stored; the next start shows the stored file.
     EXPECT_EQ(log.find("GetHeadImage"), log.rfind("GetHeadImage")) << log;

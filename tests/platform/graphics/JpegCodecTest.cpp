@@ -46,13 +46,18 @@ TEST(JpegCodecTest, OtherBytesGiveNoImage) {
     std::vector<std::uint8_t> truncated(good.begin(), good.begin() + static_cast<long>(good.size() / 3));
     std::vector<std::uint8_t> header{0xFF, 0xD8, 0xFF};
     std::vector<std::uint8_t> garbage(good.size());
-    std::generate(garbage.begin(), garbage.end(), [n = 7u]() mutable { return static_cast<std::uint8_t>(n = n * 31 + 11); });
+    std::generate(garbage.begin(), garbage.end(),
+                  [n = 7u]() mutable { return static_cast<std::uint8_t>(n = n * 31 + 11); });
     garbage[0] = 0xFF;
     garbage[1] = 0xD8;
     garbage[2] = 0xFF;
     const std::string text = "not a picture";
     const std::vector<std::vector<std::uint8_t>> cases = {
-        {}, header, truncated, garbage, WithWidth(good, platform::JpegCodec::MaxDimension + 1),
+        {},
+        header,
+        truncated,
+        garbage,
+        WithWidth(good, platform::JpegCodec::MaxDimension + 1),
         {text.begin(), text.end()},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -75,7 +80,8 @@ TEST(ImageDecoderTest, OrientationComesFromTheJpegExifTag) {
     const auto picture = testsupport::TwoColourPicture(8, 4, Red, Blue);
     for (int value = 1; value <= 8; ++value) {
         const auto orientation = static_cast<ImageOrientation>(value);
-        const auto decoded = platform::ImageDecoder::DecodePicture(testsupport::EncodeJpeg(picture, orientation));
+        const auto decoded =
+            platform::ImageDecoder::DecodePicture(testsupport::EncodeJpeg(picture, orientation));
         ASSERT_NE(decoded.Bitmap, nullptr);
         EXPECT_EQ(decoded.Orientation, orientation);
     }
@@ -88,7 +94,8 @@ TEST(ImageDecoderTest, OrientationComesFromTheJpegExifTag) {
 TEST(ImageDecoderTest, DecodesFilesAndRefusesMissingOnes) {
     testsupport::TempFolder folder;
     const auto path = folder.Path() / "shot.jpg";
-    const auto bytes = testsupport::EncodeJpeg(testsupport::TwoColourPicture(8, 4, Red, Blue), ImageOrientation::Left);
+    const auto bytes =
+        testsupport::EncodeJpeg(testsupport::TwoColourPicture(8, 4, Red, Blue), ImageOrientation::Left);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     std::fwrite(bytes.data(), 1, bytes.size(), file);

@@ -28,7 +28,8 @@ struct ImagePickerTest : testing::Test {
     testsupport::TestEnvironment test;
     UIDriver driver{test.Env()};
     std::shared_ptr<Log> log = std::make_shared<Log>();
-    std::shared_ptr<uitest::RecordingController> screen = std::make_shared<uitest::RecordingController>("A", log);
+    std::shared_ptr<uitest::RecordingController> screen =
+        std::make_shared<uitest::RecordingController>("A", log);
     std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>();
     std::shared_ptr<UIImagePickerController> picker = std::make_shared<UIImagePickerController>();
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
@@ -39,9 +40,10 @@ struct ImagePickerTest : testing::Test {
         window->MakeKeyAndVisible();
         driver.Settle();
         std::filesystem::create_directories(pictureFile.parent_path());
-        const auto png = PngCodec::Encode(testsupport::TwoColourPicture(6, 4, {255, 0, 0, 255}, {0, 0, 255, 255}));
-        std::ofstream(pictureFile, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                            static_cast<std::streamsize>(png.size()));
+        const auto png =
+            PngCodec::Encode(testsupport::TwoColourPicture(6, 4, {255, 0, 0, 255}, {0, 0, 255, 255}));
+        std::ofstream(pictureFile, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         picker->SetDelegate(delegate);
         log->clear();
     }
@@ -51,7 +53,8 @@ TEST_F(ImagePickerTest, SourcesAreAvailableUntilTheDeviceLacksOne) {
     EXPECT_TRUE(UIImagePickerController::IsSourceTypeAvailable(UIImagePickerControllerSourceType::Camera));
     test.Env().Service<ImagePickerSources>().SetAvailable(UIImagePickerControllerSourceType::Camera, false);
     EXPECT_FALSE(UIImagePickerController::IsSourceTypeAvailable(UIImagePickerControllerSourceType::Camera));
-    EXPECT_TRUE(UIImagePickerController::IsSourceTypeAvailable(UIImagePickerControllerSourceType::PhotoLibrary));
+    EXPECT_TRUE(
+        UIImagePickerController::IsSourceTypeAvailable(UIImagePickerControllerSourceType::PhotoLibrary));
     EXPECT_THROW(picker->SetSourceType(UIImagePickerControllerSourceType::Camera), std::invalid_argument);
 }
 
@@ -68,7 +71,8 @@ TEST_F(ImagePickerTest, PickingAFileHandsTheDelegateTheEditedPicture) {
 
     driver.PickPicture("shot.png");  // found in the library folder
     ASSERT_EQ(delegate->picks.size(), 1u);
-    auto edited = std::dynamic_pointer_cast<UIImage>(delegate->picks[0].at(UIImagePickerControllerEditedImage));
+    auto edited =
+        std::dynamic_pointer_cast<UIImage>(delegate->picks[0].at(UIImagePickerControllerEditedImage));
     ASSERT_NE(edited, nullptr);
     EXPECT_EQ(edited->Size(), (CGSize{6, 4}));
     EXPECT_EQ(driver.ImagePicker(), nullptr);
