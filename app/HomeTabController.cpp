@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/HomeTexts.h"
 #include "app/HomeViewController.h"
+#include "app/SettingViewController.h"
 #include "platform/core/NSObject.h"
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIImage.h"
@@ -44,8 +45,8 @@ void HomeTabController::ViewDidLoad() {
     HomeNavigation = MakeTab(home, HomeTabImage, HomeTabTitle);
     AppDelegate::Shared()->HomeController = home;
 
-    // The settings screen (SettingViewController) is built by its own issue.
-    SettingsNavigation = MakeTab(PlaceholderScreen(SettingsTabTitle), SettingsTabImage, SettingsTabTitle);
+    SettingsNavigation =
+        MakeTab(std::make_shared<SettingViewController>(), SettingsTabImage, SettingsTabTitle);
 
     FourthTab = std::make_shared<platform::UIViewController>();
     SetTab(*FourthTab, FourthTabImage, RemindersTitle);

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/ui/UIActionSheet.h"
+#include "platform/ui/UIImagePickerController.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UIViewController.h"
 #include "service/FunctionEntry.h"
 #include "service/UserRecord.h"
@@ -46,11 +51,21 @@ class HomeViewController : public platform::UIViewController {
     // Pushes a screen of the menu on this tab's stack, titled, with the tab bar hidden.
     void OpenMenuScreen(const std::shared_ptr<platform::UIViewController>& screen, const std::string& title);
 
-    // The profile photo is built by its own issue; until then these leave the photo view as
-    // the interface file made it.
-    void StyleHeadImage() {}
-    void AddHeadImageTap() {}
-    void LoadHeadImage() {}
+    // The profile photo: a circle with a white border that a tap lets the user replace with
+    // a picture from the camera or the photo library. The picture is stored as a 96 x 96
+    // PNG file named by the user's head-image key in the documents folder and sent to the
+    // back office; without that file the photo is fetched from the back office (and only
+    // shown).
+    void StyleHeadImage();
+    void AddHeadImageTap();
+    void LoadHeadImage();
+    void ShowHeadImageSheet();
+    void OnHeadImageSourceChosen(const std::shared_ptr<platform::UIActionSheet>& sender, long buttonIndex);
+    void OnHeadImagePicked(const platform::NSDictionary& info);
+    void SendHeadImage(const std::vector<std::uint8_t>& png);
+    // The photo file of the user's head-image key; nullopt when the key is not a plain
+    // file-name component, so that server data never names another path.
+    std::optional<std::filesystem::path> HeadImagePath() const;
 
     // Nothing calls these.
     void SetHeaderTitle();
@@ -60,6 +75,8 @@ class HomeViewController : public platform::UIViewController {
 
     std::vector<MenuItem> MenuItems;
     std::optional<UserRecord> User;
+    std::shared_ptr<platform::UIActionSheet> PhotoSourceSheet;
+    std::shared_ptr<platform::UITapGestureRecognizer> HeadImageTap;
     std::shared_ptr<platform::UIImageView> backgroundImageView;
     std::shared_ptr<platform::UIImageView> headImageView;
     std::shared_ptr<platform::UILabel> lblHeader;

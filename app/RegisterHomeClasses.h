@@ -2,8 +2,8 @@
 
 namespace hr {
 
-// Exports the home tabs and the home screen, with its interface file, to the platform
-// runtime. Safe to call more than once.
+// Exports the home tabs, the home screen (with its interface file) and the settings tab's
+// screens to the platform runtime. Safe to call more than once.
 void RegisterHomeClasses();
 
 }  // namespace hr

@@ -112,6 +112,7 @@ SoapReply BackOfficeData::Answer(const SoapRequest& request) {
     if (operation == "ResetPassword") return ResetPassword(request);
     if (operation == "SubmitPunch") return SubmitPunch(request);
     if (operation == "Operation7") return SoapReply::Empty();
+    if (operation == "UploadHeadImage") return UploadHeadImage(request);
 
     std::lock_guard lock(mutex_);
     if (operation == "GetAppVersion") return SoapReply::Text(appVersionReply_);
@@ -126,13 +127,20 @@ SoapReply BackOfficeData::Answer(const SoapRequest& request) {
         Require(request, "pictureData");
         return SoapReply::Boolean(pictureUploadsAccepted_);
     }
-    if (operation == "UploadHeadImage") {
-        auto personId = Require(request, "personId");
-        auto imageData = Require(request, "imageData");
-        if (headImageUploadsAccepted_) headImages_[personId] = std::move(imageData);
-        return SoapReply::Boolean(headImageUploadsAccepted_);
-    }
     throw SoapClientError("The operation '" + operation + "' is not offered by this service.");
+}
+
+SoapReply BackOfficeData::UploadHeadImage(const SoapRequest& request) {
+    auto personId = Require(request, "personId");
+    auto imageData = Require(request, "imageData");
+    bool accepted = false;
+    {
+        std::lock_guard lock(mutex_);
+        accepted = headImageUploadsAccepted_;
+        if (accepted) headImages_[personId] = std::move(imageData);
+    }
+    if (accepted) StateChanged();
+    return SoapReply::Boolean(accepted);
 }
 
 SoapReply BackOfficeData::AnswerDirectory(const SoapRequest& request) {
@@ -207,6 +215,7 @@ std::string BackOfficeData::StateJson() const {
     for (const auto& [userKey, deviceId] : boundDevices_)
         state["boundDevices"].push_back({{"userKey", userKey}, {"deviceId", deviceId}});
     for (const auto& [userName, digest] : resetDigests_) state["passwordDigests"][userName] = digest;
+    state["headImages"] = headImages_;
     state["punches"] = nlohmann::json::array();
     for (const auto& punch : punches_)
         state["punches"].push_back({{"userKey", punch.userKey},
@@ -223,13 +232,17 @@ void BackOfficeData::RestoreState(const std::string& json) {
     std::set<std::pair<std::string, std::string>> devices;
     std::map<std::string, std::string> digests;
     std::vector<PunchEntry> punches;
+    std::map<std::string, std::string> headImages;
     try {
         const auto state = nlohmann::json::parse(json);
         for (const auto& device : state.at("boundDevices"))
             devices.insert({device.at("userKey").get<std::string>(), device.at("deviceId").get<std::string>()});
         for (const auto& [userName, digest] : state.at("passwordDigests").items())
             digests[userName] = digest.get<std::string>();
-        // Older state files have no punches.
+        // Older state files have no head images or punches.
+        if (state.contains("headImages"))
+            for (const auto& [personId, image] : state.at("headImages").items())
+                headImages[personId] = image.get<std::string>();
         if (state.contains("punches"))
             for (const auto& saved : state.at("punches")) {
                 PunchEntry punch;
@@ -248,6 +261,7 @@ void BackOfficeData::RestoreState(const std::string& json) {
     std::lock_guard lock(mutex_);
     boundDevices_.insert(devices.begin(), devices.end());
     punches_.insert(punches_.begin(), punches.begin(), punches.end());
+    for (auto& [personId, image] : headImages) headImages_[personId] = std::move(image);
     for (auto& [userName, digest] : digests) {
         auto it = users_.find(userName);
         if (it == users_.end()) continue;

@@ -68,6 +68,7 @@ class BackOfficeData {
     SoapReply ApplyDeviceBinding(const SoapRequest& request);
     SoapReply CanResetPassword(const SoapRequest& request);
     SoapReply ResetPassword(const SoapRequest& request);
+    SoapReply UploadHeadImage(const SoapRequest& request);
     SoapReply SubmitPunch(const SoapRequest& request);
     SoapReply AnswerDirectory(const SoapRequest& request);
     UserAccount* UserByKey(const std::string& userKey);

@@ -134,6 +134,11 @@ void ReadType(const std::vector<Word>& words, Command& command) {
     }
 }
 
+void ReadPick(const std::vector<Word>& words, Command& command) {
+    if (words.size() != 2)
+        throw CommandError(words.size() < 2 ? "pick needs a picture file" : "pick takes one file: quote a name with blanks");
+    command.args.push_back(words[1].text);
+}
 void ReadWait(const std::vector<Word>& words, Command& command) {
     if (words.size() != 2) throw CommandError("wait needs a number of seconds");
     command.duration = Seconds(words[1].text);
@@ -185,6 +190,11 @@ const Entry Commands[] = {
     {"notifications", Command::Kind::Notifications, ReadNothing, "notifications",
      "list the scheduled local notifications by fire date"},
     {"foreground", Command::Kind::Foreground, ReadNothing, "foreground", "the application returns to the foreground"},
+    {"pick", Command::Kind::Pick, ReadPick, "pick FILE",
+     "choose the picture file in the image picker on screen (PNG or JPEG; a bare name is looked for among the photo library's pictures first)"},
+    {"cancel", Command::Kind::Cancel, ReadNothing, "cancel", "cancel the image picker on screen"},
+    {"open", Command::Kind::Open, ReadName, "open SCREEN",
+     "push a screen by its exported class name onto the visible navigation stack (screens nothing in the client opens)"},
     {"help", Command::Kind::Help, ReadNothing, "help", "show this text"},
     {"quit", Command::Kind::Quit, ReadNothing, "quit", "end the program"},
 };

@@ -25,6 +25,10 @@ namespace host {
 //   wait SECONDS             time passes
 //   notifications            the scheduled local notifications
 //   foreground               the application returns to the foreground
+//   pick FILE                chooses a picture file in the image picker on screen
+//   cancel                   cancels the image picker on screen
+//   open SCREEN              pushes a new screen of the exported class onto the visible
+//                            navigation stack (screens that nothing in the client opens)
 //   help, quit
 //
 // Words are separated by blanks; a text with blanks goes in double quotes, where \" stands
@@ -33,7 +37,23 @@ namespace host {
 // are not commands. The commands are one table (Command.cpp): a new one is a row there and a
 // case where the front end performs it.
 struct Command {
-    enum class Kind { Tap, Type, Return, Button, Back, Tab, Scroll, Wait, Notifications, Foreground, Help, Quit };
+    enum class Kind {
+        Tap,
+        Type,
+        Return,
+        Button,
+        Back,
+        Tab,
+        Scroll,
+        Wait,
+        Notifications,
+        Foreground,
+        Help,
+        Quit,
+        Pick,
+        Cancel,
+        Open
+    };
 
     Kind kind = Kind::Help;
     std::vector<std::string> args;          // scroll: the scroll view's name (may be empty), the target

@@ -4,12 +4,15 @@
 #include <cctype>
 
 #include "host/program/DeviceCommands.h"
+#include "platform/core/NSObject.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIBarItemView.h"
 #include "platform/core/TimeZone.h"
 #include "platform/ui/UIKitState.h"
 #include "platform/ui/UILocalNotification.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextView.h"
 #include "platform/ui/UIViewDescription.h"
@@ -264,6 +267,15 @@ void FrontEnd::Execute(const Command& command) {
         case Command::Kind::Foreground:
             driver_.EnterForeground();
             break;
+        case Command::Kind::Pick:
+            driver_.PickPicture(command.args[0]);
+            break;
+        case Command::Kind::Cancel:
+            driver_.CancelImagePicker();
+            break;
+        case Command::Kind::Open:
+            Open(command.args[0]);
+            break;
         case Command::Kind::Notifications:
         case Command::Kind::Help:
         case Command::Kind::Quit:
@@ -330,6 +342,35 @@ void FrontEnd::ChooseTab(const std::string& name) {
     if (!number || static_cast<std::size_t>(*number) >= tabs.size())
         throw platform::UIDriverError("the tab bar has no tab \"" + name + "\"");
     driver_.Tap(tabs[static_cast<std::size_t>(*number)]);
+}
+
+void FrontEnd::Open(const std::string& className) {
+    driver_.Settle();
+    auto screen =
+        std::dynamic_pointer_cast<platform::UIViewController>(platform::ClassRegistry::Create(className));
+    if (!screen) throw platform::UIDriverError("no screen is exported as \"" + className + "\"");
+    auto window = platform::UIApplication::SharedApplication()->KeyWindow();
+    auto controller = window ? window->RootViewController() : nullptr;
+    // The navigation stack that shows: under what is presented, in the chosen tab.
+    while (controller) {
+        if (auto presented = controller->PresentedViewController()) {
+            controller = presented;
+        } else if (auto tabs = std::dynamic_pointer_cast<platform::UITabBarController>(controller)) {
+            controller = tabs->SelectedViewController();
+        } else if (auto stack = std::dynamic_pointer_cast<platform::UINavigationController>(controller);
+                   stack &&
+                   (std::dynamic_pointer_cast<platform::UITabBarController>(stack->TopViewController()) ||
+                    std::dynamic_pointer_cast<platform::UINavigationController>(
+                        stack->TopViewController()))) {
+            controller = stack->TopViewController();
+        } else {
+            break;
+        }
+    }
+    auto navigation = std::dynamic_pointer_cast<platform::UINavigationController>(controller);
+    if (!navigation) throw platform::UIDriverError("no navigation stack is on the screen");
+    navigation->PushViewController(screen, true);
+    driver_.Settle();
 }
 
 void FrontEnd::Scroll(const Command& command) {

@@ -68,6 +68,8 @@ class FrontEnd {
     void Notice(const std::string& text);
     // The lines of the screen that a type command changed, or the whole screen.
     std::string Changes(const std::string& before, const std::string& after) const;
+    // Pushes a new screen of the exported class onto the navigation stack on screen.
+    void Open(const std::string& className);
     void Wait(std::chrono::milliseconds duration);
     void WaitUntilQuiet();
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -27,6 +28,7 @@
 #include "platform/store/Bundle.h"
 #include "platform/store/UserDefaults.h"
 #include "service/ServiceTexts.h"
+#include "platform/ui/UIImagePickerController.h"
 #include "service/WireNames.h"
 
 namespace host {
@@ -92,6 +94,19 @@ void PrepareDemoSettings(DemoOffice& demo) {
     settings.Synchronize();
 }
 
+// The pictures the image picker's photo library offers: the demo's own beside the bundle,
+// otherwise the user's picture folder.
+std::filesystem::path PhotoLibrary(const std::filesystem::path& bundle, bool demo) {
+    std::error_code error;
+    if (demo && std::filesystem::is_directory(bundle.parent_path() / "demo-pictures", error))
+        return bundle.parent_path() / "demo-pictures";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0' &&
+        std::filesystem::is_directory(std::filesystem::path(home) / "Pictures", error))
+        return std::filesystem::path(home) / "Pictures";
+    return {};
+}
+
 bool OutstandingServiceCalls() {
     auto engine = platform::SoapRuntime::CurrentEngine();
     return engine && engine->OutstandingCount() > 0;
@@ -134,6 +149,10 @@ int RunClient(const ProgramOptions& options, const std::vector<std::string>& arg
         }
     }
     err << ProgramName << ": data folder " << folder.string() << "\n";
+    if (const auto library = PhotoLibrary(bundle, options.demo); !library.empty()) {
+        environment.Service<platform::ImagePickerSources>().SetLibraryFolder(library);
+        err << ProgramName << ": photo library " << library.string() << " (pick NAME in the image picker)\n";
+    }
     if (!scripted) err << ProgramName << ": type help for the commands, quit to end\n";
     err << std::flush;
 

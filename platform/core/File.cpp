@@ -102,4 +102,27 @@ std::string File::ReadAll(const std::filesystem::path& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+bool File::Exists(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+bool File::IsFolder(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+std::vector<std::filesystem::path> File::ListFolder(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) entries.push_back(entry.path());
+    return entries;
+}
+
+void File::Delete(const std::filesystem::path& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(path, error)))
+        ThrowErrno(EISDIR, "cannot delete the folder", path);
+    if (::unlink(path.c_str()) != 0) ThrowErrno(errno, "cannot delete", path);
+}
+
 }  // namespace platform

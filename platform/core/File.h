@@ -24,6 +24,16 @@ class File {
 
     static std::string ReadAll(const std::filesystem::path& path);
     static std::vector<std::uint8_t> ReadAllBytes(const std::filesystem::path& path);
+
+    // Something (file or folder) exists at the path; false when it cannot be told.
+    static bool Exists(const std::filesystem::path& path);
+    // A folder (or a link to one) exists at the path.
+    static bool IsFolder(const std::filesystem::path& path);
+    // The folder's direct entries, files and folders, in the order the file system lists them.
+    static std::vector<std::filesystem::path> ListFolder(const std::filesystem::path& folder);
+    // Removes a file (a link itself, not what it points to). Throws for a folder, and when
+    // nothing is there.
+    static void Delete(const std::filesystem::path& path);
 };
 
 }  // namespace platform

@@ -1,12 +1,9 @@
 #include "platform/sensors/FrameSource.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
-#include <vector>
 
 #include "platform/core/Environment.h"
-#include "platform/graphics/PngCodec.h"
+#include "platform/graphics/ImageDecoder.h"
 
 namespace platform {
 
@@ -15,11 +12,7 @@ FrameSource& FrameSource::Current() {
 }
 
 std::shared_ptr<const CGImage> FrameSource::LoadFrameFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return nullptr;
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                          std::istreambuf_iterator<char>());
-    return PngCodec::Decode(bytes);
+    return ImageDecoder::DecodeFile(path);
 }
 
 bool FrameSource::Show(CameraFrame frame) {

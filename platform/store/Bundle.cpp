@@ -19,7 +19,30 @@ Bundle& Bundle::MainBundle() {
     return Environment::Current().Service<Bundle>();
 }
 
-Bundle::Bundle(Environment& environment) : path_(environment.BundleFolder()) {
+Bundle::Bundle(Environment& environment) : Bundle(environment.BundleFolder()) {}
+
+std::shared_ptr<Bundle> Bundle::BundleWithPath(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (folder.empty() || !std::filesystem::is_directory(folder, error)) return nullptr;
+    return std::make_shared<Bundle>(folder);
+}
+
+std::string Bundle::LocalizedString(const std::string& key, const std::string& value,
+                                    const std::string& table) const {
+    const std::string fallback = value.empty() ? key : value;
+    const auto path = PathForResource(table.empty() ? DefaultStringTable : table, StringTableType);
+    if (!path) return fallback;
+    try {
+        const auto texts = Dictionary::parse(File::ReadAll(*path));
+        auto it = texts.is_object() ? texts.find(key) : texts.end();
+        if (it != texts.end() && it->is_string()) return it->get<std::string>();
+    } catch (const std::exception&) {
+        // An unreadable table reads as an empty one.
+    }
+    return fallback;
+}
+
+Bundle::Bundle(std::filesystem::path folder) : path_(std::move(folder)) {
     if (path_.empty()) return;
     const auto infoPath = path_ / InfoFileName;
     if (std::filesystem::exists(infoPath)) {

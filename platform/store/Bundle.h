@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,8 +19,16 @@ class Bundle {
     static constexpr const char* InfoFileName = "Info.plist";
     static constexpr const char* DeploymentFileName = "Deployment.json";
 
+    // A bundle's default string table: "<table>.json" in its folder, a JSON object of texts.
+    static constexpr const char* DefaultStringTable = "Localizable";
+    static constexpr const char* StringTableType = "json";
+
     static Bundle& MainBundle();
     explicit Bundle(Environment& environment);
+    // The bundle of a folder (e.g. a language folder of the application bundle).
+    explicit Bundle(std::filesystem::path folder);
+    // Null when no folder is at the path.
+    static std::shared_ptr<Bundle> BundleWithPath(const std::filesystem::path& folder);
 
     const std::filesystem::path& BundlePath() const { return path_; }
 
@@ -32,6 +41,11 @@ class Bundle {
     // "true"/"false"), e.g. CFBundleVersion, CFBundleShortVersionString.
     std::optional<std::string> ObjectForInfoDictionaryKey(const std::string& key) const;
     const Dictionary& InfoDictionary() const { return info_; }
+
+    // The text of the key in the string table (the default table for an empty name); the
+    // value when the table has no text for the key, or the key when the value is empty.
+    std::string LocalizedString(const std::string& key, const std::string& value,
+                                const std::string& table) const;
 
     // A text of the deployment file { "<table>": { "<key>": "<value>" } }.
     std::optional<std::string> DeploymentValue(const std::string& table, const std::string& key) const;

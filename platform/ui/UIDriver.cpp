@@ -13,6 +13,7 @@
 #include "platform/ui/UIBarItemView.h"
 #include "platform/ui/UIControl.h"
 #include "platform/ui/UIGestureRecognizer.h"
+#include "platform/ui/UIImagePickerController.h"
 #include "platform/ui/UIKitState.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScrollView.h"
@@ -534,6 +535,42 @@ void UIDriver::GoBack() {
 void UIDriver::EnterForeground() {
     CheckThread();
     env_.Service<UIKitState>().Application()->DeliverWillEnterForeground();
+    Settle();
+}
+
+std::shared_ptr<UIImagePickerController> UIDriver::ImagePicker() {
+    CheckThread();
+    Settle();
+    // Presented by any screen: the one whose view is in a window now.
+    for (const auto& controller : env_.Service<UIKitState>().LoadedControllers()) {
+        auto picker = std::dynamic_pointer_cast<UIImagePickerController>(controller);
+        if (picker && picker->PresentingViewController() && picker->View()->Window()) return picker;
+    }
+    return nullptr;
+}
+
+void UIDriver::PickPicture(const std::filesystem::path& file) {
+    auto picker = ImagePicker();
+    if (!picker) throw UIDriverError("no image picker is on the screen");
+    std::filesystem::path path = file;
+    if (path.is_relative()) {
+        const auto library = env_.Service<ImagePickerSources>().LibraryFolder();
+        std::error_code error;
+        if (!library.empty() && std::filesystem::is_regular_file(library / path, error))
+            path = library / path;
+    }
+    auto picture = path.is_absolute() || std::filesystem::exists(path)
+                       ? UIImage::FromFile(std::filesystem::absolute(path).string())
+                       : nullptr;
+    if (!picture) throw UIDriverError("\"" + file.string() + "\" is not a picture file (PNG or JPEG)");
+    picker->PickedPicture(picture);
+    Settle();
+}
+
+void UIDriver::CancelImagePicker() {
+    auto picker = ImagePicker();
+    if (!picker) throw UIDriverError("no image picker is on the screen");
+    picker->Cancelled();
     Settle();
 }
 

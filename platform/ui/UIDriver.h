@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -16,6 +17,7 @@ class UIScrollView;
 class UIWindow;
 class UIViewController;
 class UIWebPageElement;
+class UIImagePickerController;
 
 // What a person could not do (a view that is not on screen, disabled or covered).
 class UIDriverError : public std::runtime_error {
@@ -86,6 +88,14 @@ class UIDriver {
     // Taps the back button of the navigation bar on screen.
     void GoBack();
     void EnterForeground();
+    // The image picker on screen (the topmost presented one); null when none is up.
+    std::shared_ptr<UIImagePickerController> ImagePicker();
+    // Chooses the picture file in the picker on screen: a relative name is looked for in
+    // the photo library's folder first, then from the working folder. Throws UIDriverError
+    // when no picker is up or the file is not a readable picture.
+    void PickPicture(const std::filesystem::path& file);
+    // Cancels the picker on screen.
+    void CancelImagePicker();
     void DeliverDeviceToken(std::vector<std::uint8_t> token);
 
     struct Modal {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/core/Environment.h"
+#include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/PngCodec.h"
 
 namespace platform {
@@ -20,21 +21,52 @@ std::shared_ptr<UIImage> UIImage::FromFile(const std::string& name) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error) && !path.has_extension()) path += ".png";
     if (!std::filesystem::is_regular_file(path, error)) return nullptr;
-    auto bitmap = PngCodec::DecodeFile(path);
-    if (!bitmap) return nullptr;
+    auto picture = ImageDecoder::DecodePictureFile(path);
+    if (!picture.Bitmap) return nullptr;
     const auto stem = path.stem().string();
     CGFloat scale = 1;
     if (stem.ends_with("@2x")) scale = 2;
     if (stem.ends_with("@3x")) scale = 3;
-    auto image = std::make_shared<UIImage>(std::move(bitmap), scale);
+    auto image = std::make_shared<UIImage>(std::move(picture.Bitmap), scale,
+                                           FromImageOrientation(picture.Orientation));
     image->fileName_ = path.filename().string();
     return image;
 }
 
 std::shared_ptr<UIImage> UIImage::LoadFromData(std::span<const std::uint8_t> bytes) {
-    auto bitmap = PngCodec::Decode(bytes);
-    if (!bitmap) return nullptr;
-    return std::make_shared<UIImage>(std::move(bitmap));
+    auto picture = ImageDecoder::DecodePicture(bytes);
+    if (!picture.Bitmap) return nullptr;
+    return std::make_shared<UIImage>(std::move(picture.Bitmap), 1, FromImageOrientation(picture.Orientation));
+}
+
+ImageOrientation UIImage::ToImageOrientation(UIImageOrientation orientation) {
+    switch (orientation) {
+        case UIImageOrientation::Down:
+            return ImageOrientation::Down;
+        case UIImageOrientation::Left:
+            return ImageOrientation::Left;
+        case UIImageOrientation::Right:
+            return ImageOrientation::Right;
+        case UIImageOrientation::UpMirrored:
+            return ImageOrientation::UpMirrored;
+        case UIImageOrientation::DownMirrored:
+            return ImageOrientation::DownMirrored;
+        case UIImageOrientation::LeftMirrored:
+            return ImageOrientation::LeftMirrored;
+        case UIImageOrientation::RightMirrored:
+            return ImageOrientation::RightMirrored;
+        case UIImageOrientation::Up:
+        default:
+            return ImageOrientation::Up;
+    }
+}
+
+UIImageOrientation UIImage::FromImageOrientation(ImageOrientation orientation) {
+    for (int value = 0; value <= 7; ++value) {
+        const auto candidate = static_cast<UIImageOrientation>(value);
+        if (ToImageOrientation(candidate) == orientation) return candidate;
+    }
+    return UIImageOrientation::Up;
 }
 
 CGSize UIImage::Size() const {

@@ -8,6 +8,7 @@
 
 #include "platform/core/NSObject.h"
 #include "platform/graphics/CGImage.h"
+#include "platform/graphics/ImageOrientation.h"
 #include "platform/ui/UIEdgeInsets.h"
 
 namespace platform {
@@ -29,12 +30,17 @@ class UIImage : public NSObject {
     UIImage(std::shared_ptr<const platform::CGImage> bitmap, CGFloat scale = 1,
             UIImageOrientation orientation = UIImageOrientation::Up);
 
-    // A file of the application bundle (a relative name) or any file (an absolute path).
-    // A name without extension also tries ".png"; a "@2x"/"@3x" name has that scale.
-    // Null when the file is missing or not a readable image.
+    // A file of the application bundle (a relative name) or any file (an absolute path), PNG
+    // or JPEG (with the orientation of its EXIF tag). A name without extension also tries
+    // ".png"; a "@2x"/"@3x" name has that scale. Null when the file is missing or not a
+    // readable image.
     static std::shared_ptr<UIImage> FromFile(const std::string& name);
-    // Null when the bytes are not a readable image.
+    // PNG or JPEG bytes; null when they are not a readable image.
     static std::shared_ptr<UIImage> LoadFromData(std::span<const std::uint8_t> bytes);
+
+    // The toolkit's orientations and the EXIF values the drawing layer takes.
+    static ImageOrientation ToImageOrientation(UIImageOrientation orientation);
+    static UIImageOrientation FromImageOrientation(ImageOrientation orientation);
 
     // Size in points (pixels / scale); left and right orientations swap width and height.
     CGSize Size() const;

@@ -1,5 +1,7 @@
 #include "platform/ui/UIImageView.h"
 
+#include <string>
+
 namespace platform {
 
 UIImageView::UIImageView() {
@@ -23,8 +25,14 @@ UIViewDescription UIImageView::Describe() const {
     auto description = UIView::Describe();
     description.Kind = "image";
     description.Listed = true;
-    if (image_ && !image_->FileName().empty())
+    if (image_ && !image_->FileName().empty()) {
         description.Detail = "file " + UIViewDescription::Quote(image_->FileName());
+    } else if (image_) {
+        // A picture made in code or read from data: its size says which one shows.
+        const auto size = image_->Size();
+        description.Detail = "picture " + std::to_string(static_cast<int>(size.Width)) + " x " +
+                             std::to_string(static_cast<int>(size.Height));
+    }
     if (!image_) description.State.push_back("empty");
     return description;
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/SharedFrom.h"
 #include "platform/ui/UIKitState.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UIScrollView.h"
 
 namespace platform {
 
@@ -129,10 +130,23 @@ std::shared_ptr<UIViewController> UINavigationController::VisibleViewController(
 
 void UINavigationController::SetNavigationBarHidden(bool hidden, bool) {
     navigationBar_->SetHidden(hidden);
+    AdjustContentInsets();
 }
 
 void UINavigationController::SetToolbarHidden(bool hidden, bool) {
     toolbar_->SetHidden(hidden);
+    AdjustContentInsets();
+}
+
+void UINavigationController::AdjustContentInsets() {
+    auto top = TopViewController();
+    auto scroll = top && top->IsViewLoaded() ? std::dynamic_pointer_cast<UIScrollView>(top->View()) : nullptr;
+    if (!scroll) return;
+    // A scroll view that is the whole screen lies under the bars; its content starts below them.
+    UIEdgeInsets insets = scroll->ContentInset();
+    insets.Top = navigationBar_->Hidden() ? 0 : navigationBar_->Frame().GetMaxY();
+    insets.Bottom = toolbar_->Hidden() ? 0 : toolbar_->Frame().Height();
+    scroll->SetContentInset(insets);
 }
 
 void UINavigationController::StackChanged(bool animated) {
@@ -181,6 +195,7 @@ void UINavigationController::ArrangeChildViews() {
         content->SetFrame(view->Bounds());
         view->InsertSubview(content, 0);
     }
+    AdjustContentInsets();
 }
 
 }  // namespace platform

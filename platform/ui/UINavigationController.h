@@ -56,6 +56,8 @@ class UINavigationController : public UIViewController {
     friend class UIViewController;
     // The bars follow the stack and the top screen's items.
     void SyncBars();
+    // The top screen's scroll view (when that is its view) keeps its content clear of the bars.
+    void AdjustContentInsets();
     void StackChanged(bool animated);
     void Depart(const std::shared_ptr<UIViewController>& screen);
 

@@ -19,14 +19,19 @@ class UIScrollView : public UIView {
     CGPoint ContentOffset() const { return Bounds().Origin; }
     // Tells the delegate's Scrolled when the offset changes.
     void SetContentOffset(CGPoint offset, bool animated = false);
-    // The largest offset the content size allows (zero where the content fits).
+    // The offset at rest, which leaves room for the top and left insets.
+    CGPoint MinimumContentOffset() const;
+    // The largest offset the content size and insets allow (the resting one where the
+    // content fits).
     CGPoint MaximumContentOffset() const;
-    // Extra room around the content, e.g. for bars that cover the view's top.
-    UIEdgeInsets ContentInset() const { return contentInset_; }
-    void SetContentInset(UIEdgeInsets inset) { contentInset_ = inset; }
     bool ScrollEnabled() const { return scrollEnabled_; }
     void SetScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
-    // Scrolls as little as needed for the rectangle (in content coordinates) to show.
+    // Room around the content that bars laid over the scroll view take: the content starts
+    // below the top inset. Changing it keeps what shows where it is on the screen.
+    UIEdgeInsets ContentInset() const { return contentInset_; }
+    void SetContentInset(UIEdgeInsets insets);
+    // Scrolls as little as needed for the rectangle (in content coordinates) to show
+    // between the insets.
     void ScrollRectToVisible(CGRect rect, bool animated);
     // A person's swipe that moves the content by the distance, kept within the content size:
     // the delegate hears DraggingStarted, Scrolled (when the offset changes), DraggingEnded.

@@ -58,7 +58,7 @@ class AttendanceTest : public ClientTest {
         return screen;
     }
 
-    bool CameraOpen() { return Screen().find("screen ScannerViewController") != std::string::npos; }
+    bool CameraOpen() { return Screen().find("[ScannerViewController]") != std::string::npos; }
 
     void ShowCode(const std::string& text) {
         ASSERT_TRUE(platform::FrameSource::Current().Show(

@@ -76,14 +76,13 @@ LoopbackServer::LoopbackServer(std::size_t threads, std::chrono::milliseconds id
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("the loopback server could not bind");
     if (listening >= 0) ::listen(listening, SOMAXCONN);
-    auto listenEnded = std::make_shared<std::atomic<bool>>(false);
-    thread_ = std::thread([this, listenEnded] {
+    thread_ = std::thread([this] {
         server_->listen_after_bind();
-        *listenEnded = true;
+        listenEnded_ = true;
     });
     // stop() only takes effect once the accept loop runs: a server stopped before that would
     // never stop, and its destructor would wait for it forever.
-    while (!server_->is_running() && !listenEnded->load()) std::this_thread::yield();
+    while (!server_->is_running() && !listenEnded_) std::this_thread::yield();
 }
 
 LoopbackServer::~LoopbackServer() {

@@ -472,7 +472,8 @@ TEST_F(BackOfficeTest, BoundDevicesAndResetPasswordsCarryOverInItsSavedState) {
     Call(Hr, "ResetPassword", {{"deviceId", "d"}, {"deviceIdAgain", "d"}, {"newPassword", "n3w"}, {"userName", "erin"}});
     Call(Hr, "ApplyDeviceBinding", {{"userKey", "K2"}, {"deviceId", "dev-1"}, {"bindingText", ""}});
     Call(Hr, "SubmitPunch", {{"userKey", "K1"}, {"code1", "A"}, {"code2", "B"}, {"longitude", "1"}, {"latitude", "2"}});
-    EXPECT_EQ(changes, 3);
+    Call(Hr, "UploadHeadImage", {{"personId", "P1"}, {"imageData", "SEVBRA=="}});
+    EXPECT_EQ(changes, 4);
     const auto state = office.Data().StateJson();
     EXPECT_EQ(state.find("n3w"), std::string::npos) << "the new password is kept as a digest only: " << state;
 
@@ -493,4 +494,5 @@ TEST_F(BackOfficeTest, BoundDevicesAndResetPasswordsCarryOverInItsSavedState) {
     EXPECT_EQ(next.Data().FindUser("erin")->password, "");
     EXPECT_EQ(next.Data().Punches(), office.Data().Punches());
     EXPECT_EQ(next.Data().Punches().size(), 1u);
+    EXPECT_EQ(next.Data().HeadImage("P1"), "SEVBRA==");
 }

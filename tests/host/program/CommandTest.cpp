@@ -36,6 +36,10 @@ TEST(CommandTest, ReadsEachCommandWithItsArguments) {
         {"foreground", Kind::Foreground, {}},
         {"help", Kind::Help, {}},
         {"quit", Kind::Quit, {}},
+        {"pick portrait.png", Kind::Pick, {"portrait.png"}},
+        {"pick \"My pictures/a b.jpg\"", Kind::Pick, {"My pictures/a b.jpg"}},
+        {"cancel", Kind::Cancel, {}},
+        {"open Zerakmoor_ChangeLanguageController", Kind::Open, {"Zerakmoor_ChangeLanguageController"}},
     };
     for (const auto& c : cases) {
         const auto command = Command::Parse(c.line);
@@ -91,6 +95,7 @@ TEST(CommandTest, RefusesLinesItCannotRead) {
         "jump",     "\"tap\" x",   "tap",         "type",        "type a b c", "type \"open",
         "tap a\"b", "type \"a\"b", "wait",        "wait soon",   "wait -1",    "wait 1e9",
         "wait nan", "back now",    "quit please", "tap a \"b\"", "button",     "notifications 2",
+        "pick", "pick a b", "cancel now", "open",
     };
     for (const auto& line : lines) EXPECT_THROW(Command::Parse(line), CommandError) << line;
 }

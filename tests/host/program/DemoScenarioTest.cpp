@@ -296,3 +296,33 @@ TEST_F(DemoScenarioTest, AScriptStopsAtAFailingCommandWithItsLineAndCodeThree) {
         << run.err;
     EXPECT_FALSE(Shows(run.out, "> tap btnLogin")) << run.out;
 }
+
+TEST_F(DemoScenarioTest, APickedPhotoAndAChosenLanguageAreThereAtTheNextStart) {
+    const auto first = Run(SetUp() + SignIn(host::DemoSignInUser, host::DemoSignInPassword) +
+                           "tap headImageView\nbutton 0\npick camera-sideways.jpg\n"
+                           "tab Settings\nopen Zerakmoor_ChangeLanguageController\ntap English\ntap OK\n");
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_TRUE(Shows(first.err, "photo library ")) << first.err;
+    EXPECT_TRUE(
+        Shows(After("button 0"), "image picker \"camera\" pictures: camera-sideways.jpg, portrait.png"))
+        << first.out;
+    EXPECT_TRUE(Shows(After("pick"), "image #headImageView picture 96 x 96 (tappable)")) << first.out;
+    EXPECT_TRUE(Shows(After("tap English"), "cell \"English\" (checkmark)")) << first.out;
+    EXPECT_TRUE(Shows(After("tap OK"), "[Zerakmoor_SettingViewController]")) << first.out;
+    const int port = DemoPort(first);
+    ASSERT_GT(port, 0) << first.err;
+
+    const auto second = Run("type txtPassword " + std::string(host::DemoSignInPassword) +
+                                "\ntap btnLogin\ntab Settings\nopen Zerakmoor_ChangeLanguageController\n",
+                            port);
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_TRUE(Shows(After("tap btnLogin"), "image #headImageView file \"P-U1001.png\"")) << second.out;
+    EXPECT_TRUE(Shows(After("open"), "cell \"English\" (checkmark)")) << second.out;
+    std::ifstream logFile(folder.Path() / "data" / "backoffice.log");
+    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("HrService UploadHeadImage personId=\"P-U1001\" imageData=\"iVBORw0KGgo"),
+              std::string::npos)
+        << log;
+    // Asked once, before the photo was stored; the next start shows the stored file.
+    EXPECT_EQ(log.find("GetHeadImage"), log.rfind("GetHeadImage")) << log;
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <system_error>
 #include <thread>
@@ -87,4 +88,24 @@ TEST(FileTest, ConcurrentWritersAndReadersNeverSeeAPartialFile) {
     stop = true;
     reader.join();
     EXPECT_EQ(Entries(folder.Path()), std::vector<fs::path>{"shared"});
+}
+
+TEST(FileTest, ExistsListsAndDeletes) {
+    testsupport::TempFolder folder;
+    const auto file = folder.Path() / "a.png";
+    platform::File::WriteAtomic(file, std::string_view("x"));
+    fs::create_directory(folder.Path() / "sub");
+    EXPECT_TRUE(platform::File::Exists(file));
+    EXPECT_FALSE(platform::File::Exists(folder.Path() / "missing"));
+    EXPECT_TRUE(platform::File::IsFolder(folder.Path() / "sub"));
+    EXPECT_FALSE(platform::File::IsFolder(file));
+    auto entries = platform::File::ListFolder(folder.Path());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<fs::path>{file, folder.Path() / "sub"}));
+
+    platform::File::Delete(file);
+    EXPECT_FALSE(platform::File::Exists(file));
+    EXPECT_THROW(platform::File::Delete(file), std::system_error);
+    EXPECT_THROW(platform::File::Delete(folder.Path() / "sub"), std::system_error);
+    EXPECT_TRUE(platform::File::IsFolder(folder.Path() / "sub"));
 }

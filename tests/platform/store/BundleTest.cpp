@@ -141,3 +141,21 @@ TEST(PropertyListTest, ValuesAndMalformedLists) {
         EXPECT_EQ(platform::PropertyList::Parse(bad), std::nullopt) << bad;
     }
 }
+
+TEST(BundleTest, LanguageFolderBundleLooksUpLocalisedStrings) {
+    testsupport::TempFolder root;
+    const auto folder = root.Path() / "fr.lproj";
+    std::filesystem::create_directory(folder);
+    platform::File::WriteAtomic(folder / "Localizable.json",
+                                std::string_view(R"({"Save": "Enregistrer", "n": 1})"));
+    EXPECT_EQ(Bundle::BundleWithPath(root.Path() / "missing.lproj"), nullptr);
+    auto bundle = Bundle::BundleWithPath(folder);
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(bundle->LocalizedString("Save", "", ""), "Enregistrer");
+    EXPECT_EQ(bundle->LocalizedString("Cancel", "", ""), "Cancel");          // no text: the key
+    EXPECT_EQ(bundle->LocalizedString("Cancel", "Annuler", ""), "Annuler");  // or the value given
+    EXPECT_EQ(bundle->LocalizedString("n", "", ""), "n");                    // not a text
+    EXPECT_EQ(bundle->LocalizedString("Save", "", "Other"), "Save");         // no such table
+    platform::File::WriteAtomic(folder / "Localizable.json", std::string_view("{broken"));
+    EXPECT_EQ(bundle->LocalizedString("Save", "", ""), "Save");
+}

@@ -147,3 +147,19 @@ TEST_F(TableTest, ASourceWithoutACellForARowIsAProgrammingError) {
     table->SetSource(std::make_shared<Broken>());
     EXPECT_THROW(table->ReloadData(), std::logic_error);
 }
+
+TEST_F(TableTest, ATableScreenKeepsItsRowsClearOfTheNavigationBar) {
+    auto navigation = screen->NavigationController();
+    auto table = screen->TableView();
+    navigation->SetNavigationBarHidden(false, false);
+    navigation->SetToolbarHidden(false, false);
+    driver.Settle();
+    EXPECT_EQ(table->ContentInset().Top, navigation->NavigationBar()->Frame().GetMaxY());
+    EXPECT_EQ(table->ContentInset().Bottom, navigation->Toolbar()->Frame().Height());
+    EXPECT_EQ(table->ContentOffset().Y, -table->ContentInset().Top);
+    driver.TapRow(0, 0);  // the first row shows below the bar
+    EXPECT_EQ(screen->selected.size(), 1u);
+    navigation->SetNavigationBarHidden(true, false);
+    EXPECT_EQ(table->ContentInset().Top, 0);
+    EXPECT_EQ(table->ContentOffset().Y, 0);
+}

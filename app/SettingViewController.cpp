@@ -1,0 +1,172 @@
+#include "app/SettingViewController.h"
+
+#include <exception>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "app/HomeTexts.h"
+#include "app/ScheduleAlarmController.h"
+#include "app/SettingsKeys.h"
+#include "app/SettingsTexts.h"
+#include "app/SharedTexts.h"
+#include "platform/core/Environment.h"
+#include "platform/core/File.h"
+#include "platform/store/UserDefaults.h"
+#include "platform/ui/UIAlertView.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UITableView.h"
+#include "views/MessageBanner.h"
+
+namespace hr {
+namespace {
+
+constexpr long RowCount = 5;
+constexpr platform::CGRect SwitchFrame{0, 0, 120, 20};
+const char* const RowLabels[RowCount] = {RememberPasswordLabel, LanguageLabel, RemindersTitle,
+                                         CachePicturesLabel, ClearCacheLabel};
+
+std::shared_ptr<platform::UISwitch> AccessorySwitch(platform::UITableView& table, long row) {
+    auto cell = table.CellAt(platform::NSIndexPath::FromRowSection(row, 0));
+    return cell ? std::dynamic_pointer_cast<platform::UISwitch>(cell->AccessoryView()) : nullptr;
+}
+
+}  // namespace
+
+SettingViewController::SettingViewController()
+    : UITableViewController(platform::UITableViewStyle::Grouped), CellIdentifier(SettingsCellId) {
+    ExportSelector("SwitchAction:", [this](const SelectorArgs& args) {
+        SwitchAction(platform::ActionSender<platform::UISwitch>(args));
+    });
+    ExportSelector("SwitchCacheAction:", [this](const SelectorArgs& args) {
+        SwitchCacheAction(platform::ActionSender<platform::UISwitch>(args));
+    });
+}
+
+void SettingViewController::Register() {
+    platform::ClassRegistry::Register("Zerakmoor_SettingViewController",
+                                      [] { return std::make_shared<SettingViewController>(); });
+}
+
+long SettingViewController::NumberOfSections(platform::UITableView&) {
+    return 1;
+}
+
+long SettingViewController::RowsInSection(platform::UITableView&, long) {
+    return RowCount;
+}
+
+std::string SettingViewController::TitleForHeader(platform::UITableView&, long) {
+    return {};
+}
+
+std::string SettingViewController::TitleForFooter(platform::UITableView&, long) {
+    return {};
+}
+
+std::shared_ptr<platform::UITableViewCell> SettingViewController::GetCell(
+    platform::UITableView& tableView, const platform::NSIndexPath& indexPath) {
+    auto cell = tableView.DequeueReusableCell(CellIdentifier);
+    if (!cell)
+        cell = std::make_shared<platform::UITableViewCell>(platform::UITableViewCellStyle::Value1,
+                                                           CellIdentifier);
+    const long row = indexPath.Row;
+    if (row >= 0 && row < RowCount) cell->TextLabel()->SetText(RowLabels[row]);
+    if (row == 0 || row == 3) {
+        auto toggle = std::make_shared<platform::UISwitch>(SwitchFrame);
+        if (row == 0) {
+            const auto stored =
+                platform::UserDefaults::StandardUserDefaults().StringForKey(RememberPasswordKey);
+            toggle->SetOn(stored.value_or(FalseText) == TrueText);
+        } else {
+            toggle->SetOn(true);
+        }
+        toggle->AddTarget(shared_from_this(), row == 0 ? "SwitchAction:" : "SwitchCacheAction:",
+                          platform::UIControlEvent::ValueChanged);
+        cell->SetAccessoryView(toggle);
+    } else if (row == 2) {
+        cell->SetAccessory(platform::UITableViewCellAccessory::DisclosureIndicator);
+    }
+    return cell;
+}
+
+void SettingViewController::RowSelected(platform::UITableView& tableView,
+                                        const platform::NSIndexPath& indexPath) {
+    tableView.DeselectRow(indexPath, false);
+    switch (indexPath.Row) {
+        case 0:
+        case 3:
+            if (auto toggle = AccessorySwitch(tableView, indexPath.Row)) {
+                toggle->SetOn(!toggle->On(), false);
+                indexPath.Row == 0 ? SwitchAction(toggle) : SwitchCacheAction(toggle);
+            }
+            break;
+        case 2:
+            if (auto navigation = NavigationController())
+                navigation->PushViewController(std::make_shared<ScheduleAlarmController>(), true);
+            break;
+        case 4: {
+            auto alert = std::make_shared<platform::UIAlertView>(
+                "", ClearCacheQuestion, nullptr, CancelButtonText, std::vector<std::string>{OkButtonText});
+            alert->Show();
+            std::weak_ptr<platform::NSObject> self = weak_from_this();
+            alert->Clicked.Subscribe([self](const std::shared_ptr<platform::UIAlertView>&, long index) {
+                if (auto screen = std::static_pointer_cast<SettingViewController>(self.lock()))
+                    screen->OnClearCacheAlertClicked(index);
+            });
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SettingViewController::SwitchAction(const std::shared_ptr<platform::UISwitch>& sender) {
+    if (!sender) return;
+    auto& defaults = platform::UserDefaults::StandardUserDefaults();
+    defaults.SetString(sender->On() ? TrueText : FalseText, RememberPasswordKey);
+    defaults.Synchronize();
+}
+
+void SettingViewController::SwitchCacheAction(const std::shared_ptr<platform::UISwitch>& sender) {
+    if (!sender) return;
+    AppDelegate::Shared()->CachePictures = sender->On();
+}
+
+void SettingViewController::OnClearCacheAlertClicked(long buttonIndex) {
+    if (buttonIndex != 1) return;
+    const auto folder = platform::Environment::Current().DocumentsFolder() / CacheFolder;
+    if (!platform::File::IsFolder(folder)) return;
+    try {
+        for (const auto& entry : platform::File::ListFolder(folder)) {
+            if (platform::File::IsFolder(entry)) continue;  // sub-folders stay
+            try {
+                platform::File::Delete(entry);
+            } catch (const std::exception&) {
+                // A file that cannot go stays; the others are still deleted.
+            }
+        }
+    } catch (const std::exception&) {
+        return;  // the folder cannot be listed: nothing was cleared
+    }
+    MessageBanner::Show(SuccessTitle, CacheClearedText, MessageBanner::SuccessKind);
+}
+
+void SettingViewController::ViewWillAppear(bool animated) {
+    UITableViewController::ViewWillAppear(animated);
+    if (auto navigation = NavigationController()) navigation->SetNavigationBarHidden(false, false);
+    NavigationItem()->SetTitle(SettingsTabTitle);
+    const auto cells = TableView()->VisibleCells();
+    for (long row = 0; row < RowCount && row < static_cast<long>(cells.size()); ++row) {
+        cells[static_cast<std::size_t>(row)]->TextLabel()->SetText(RowLabels[row]);
+        cells[static_cast<std::size_t>(row)]->TextLabel()->SizeToFit();
+    }
+    if (cells.size() > 1 && cells[1]->DetailTextLabel())
+        cells[1]->DetailTextLabel()->SetText(FirstLanguageName);
+}
+
+void SettingViewController::ViewWillDisappear(bool animated) {
+    UITableViewController::ViewWillDisappear(animated);
+    if (auto navigation = NavigationController()) navigation->SetNavigationBarHidden(true, false);
+}
+
+}  // namespace hr

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+// The bytes of a picture file; nullopt when it is missing, not a regular file or larger
+// than the limit.
+std::optional<std::vector<std::uint8_t>> ReadImageFile(const std::filesystem::path& path,
+                                                       std::uintmax_t maxBytes);
+
+}  // namespace platform

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/AppDelegate.h"
+#include "app/HomeTabController.h"
+#include "app/HomeViewController.h"
+#include "app/PhotoTexts.h"
+#include "app/SharedTexts.h"
+#include "platform/core/Base64.h"
+#include "platform/core/File.h"
+#include "platform/graphics/ImageDecoder.h"
+#include "platform/graphics/PngCodec.h"
+#include "platform/soap/SoapRuntime.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIImagePickerController.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UIWindow.h"
+#include "tests/app/ClientTest.h"
+#include "tests/support/PictureFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::CGImage;
+using platform::ImageOrientation;
+using testsupport::NearColour;
+
+constexpr CGImage::Pixel Red{220, 20, 20, 255};
+constexpr CGImage::Pixel Blue{20, 20, 220, 255};
+constexpr const char* Key = "P-1001";
+
+class ProfilePhotoTest : public apptest::ClientTest {
+  protected:
+    ProfilePhotoTest() {
+        StoreConfiguration();
+        delegate = std::make_shared<hr::AppDelegate>();
+        platform::UIApplication::SharedApplication()->SetDelegate(delegate);
+    }
+
+    void ShowHome(std::optional<std::string> personId = Key) {
+        hr::UserRecord user;
+        user.Success = true;
+        user.DisplayName = "Alice Archer";
+        user.PersonId = std::move(personId);
+        user.Functions = std::vector<hr::FunctionEntry>{};
+        delegate->CurrentUser = user;
+        tabs = std::make_shared<hr::HomeTabController>();
+        window = std::make_shared<platform::UIWindow>(platform::UIScreen::MainScreen()->Bounds());
+        window->SetRootViewController(tabs);
+        window->MakeKeyAndVisible();
+        driver().Settle();
+        home = delegate->HomeController;
+        WaitQuiet();
+    }
+    void WaitQuiet() {
+        WaitFor(
+            [] {
+                auto engine = platform::SoapRuntime::CurrentEngine();
+                return !engine || engine->OutstandingCount() == 0;
+            },
+            "the service calls to end");
+    }
+    fs::path PhotoFile(const std::string& key = Key) { return test.Env().DocumentsFolder() / (key + ".png"); }
+    fs::path Picture(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        const auto path = test.DataFolder() / name;
+        platform::File::WriteAtomic(path, bytes);
+        return path;
+    }
+    // Taps the photo, chooses the source and picks the file.
+    void Pick(const fs::path& file, const char* source = hr::PhotoLibraryButtonText) {
+        driver().Tap(home->headImageView);
+        driver().ChooseButton(source);
+        driver().PickPicture(file);
+        WaitQuiet();
+    }
+    std::vector<host::SoapRequest> Calls(const char* operation) {
+        return office.Requests(host::SoapService::HrService, operation);
+    }
+
+    std::shared_ptr<hr::AppDelegate> delegate;
+    std::shared_ptr<hr::HomeTabController> tabs;
+    std::shared_ptr<platform::UIWindow> window;
+    std::shared_ptr<hr::HomeViewController> home;
+};
+
+TEST_F(ProfilePhotoTest, ACircleWithAWhiteBorderThatTakesTaps) {
+    ShowHome();
+    const auto& layer = home->headImageView->Layer();
+    EXPECT_EQ(layer->CornerRadius(), home->headImageView->Frame().Height() / 2);
+    EXPECT_TRUE(layer->MasksToBounds());
+    EXPECT_EQ(layer->BorderWidth(), 2);
+    EXPECT_EQ(layer->BorderColor(), (platform::CGColor{1, 1, 1, 1}));
+    EXPECT_EQ(layer->ShadowOffset(), (platform::CGSize{4, 4}));
+    EXPECT_TRUE(home->headImageView->UserInteractionEnabled());
+    ASSERT_NE(home->HeadImageTap, nullptr);
+}
+
+TEST_F(ProfilePhotoTest, AStoredPhotoFileIsShownWithoutAServiceCall) {
+    platform::File::WriteAtomic(PhotoFile(),
+                                platform::PngCodec::Encode(testsupport::TwoColourPicture(96, 96, Red, Blue)));
+    ShowHome();
+    ASSERT_NE(home->headImageView->Image(), nullptr);
+    EXPECT_EQ(home->headImageView->Image()->Bitmap()->PixelAt(0, 0), Red);
+    EXPECT_TRUE(Calls("GetHeadImage").empty());
+}
+
+TEST_F(ProfilePhotoTest, APickedPictureIsSqueezedStoredSentAndShown) {
+    ShowHome();
+    ASSERT_EQ(Calls("GetHeadImage").size(), 1u);  // no file yet
+    const auto file =
+        Picture("wide.png", platform::PngCodec::Encode(testsupport::TwoColourPicture(300, 100, Red, Blue)));
+    Pick(file);
+
+    const auto stored = platform::File::ReadAllBytes(PhotoFile());
+    const auto image = platform::PngCodec::Decode(stored);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->Width(), 96);
+    EXPECT_EQ(image->Height(), 96);
+    // Squeezed, not cropped: each half of the picture fills half the square, top to bottom.
+    for (int y : {0, 95}) {
+        EXPECT_EQ(image->PixelAt(0, y), Red);
+        EXPECT_EQ(image->PixelAt(44, y), Red);
+        EXPECT_EQ(image->PixelAt(51, y), Blue);
+        EXPECT_EQ(image->PixelAt(95, y), Blue);
+    }
+    const auto uploads = Calls("UploadHeadImage");
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0].Value("personId"), Key);
+    EXPECT_EQ(platform::Base64::Decode(uploads[0].Value("imageData")), stored);
+    ASSERT_NE(home->headImageView->Image(), nullptr);
+    EXPECT_EQ(home->headImageView->Image()->AsPNG(), stored);
+    EXPECT_EQ(office.Data().HeadImage(Key), uploads[0].Value("imageData"));
+}
+
+TEST_F(ProfilePhotoTest, ARotatedCameraPictureIsStoredUpright) {
+    ShowHome();
+    // Taken sideways: the stored bitmap's left half is the picture's top.
+    const auto file = Picture(
+        "shot.jpg",
+        testsupport::EncodeJpeg(testsupport::TwoColourPicture(200, 100, Red, Blue), ImageOrientation::Right));
+    Pick(file, hr::CameraButtonText);
+    const auto image = platform::PngCodec::Decode(platform::File::ReadAllBytes(PhotoFile()));
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(NearColour(image->PixelAt(10, 5), Red));
+    EXPECT_TRUE(NearColour(image->PixelAt(85, 5), Red));
+    EXPECT_TRUE(NearColour(image->PixelAt(10, 90), Blue));
+    EXPECT_EQ(home->headImageView->Image()->Orientation(), platform::UIImageOrientation::Up);
+    // What was sent is the stored file.
+    EXPECT_EQ(platform::Base64::Decode(Calls("UploadHeadImage").at(0).Value("imageData")),
+              platform::File::ReadAllBytes(PhotoFile()));
+}
+
+TEST_F(ProfilePhotoTest, ADownloadedPhotoIsShownButNotStored) {
+    const auto png = platform::PngCodec::Encode(testsupport::TwoColourPicture(8, 8, Blue, Blue));
+    office.Data().SetHeadImage(Key, platform::Base64::Encode(png));
+    ShowHome();
+    ASSERT_NE(home->headImageView->Image(), nullptr);
+    EXPECT_EQ(home->headImageView->Image()->Bitmap()->PixelAt(0, 0), Blue);
+    EXPECT_FALSE(fs::exists(PhotoFile()));
+    ShowHome();  // the next load asks again
+    EXPECT_EQ(Calls("GetHeadImage").size(), 2u);
+}
+
+TEST_F(ProfilePhotoTest, RepliesWithoutAPictureLeaveThePhotoAsItIs) {
+    for (const std::string& reply : {std::string(), std::string("not base-64!"),
+                                     platform::Base64::Encode(std::string_view("no picture"))}) {
+        office.Data().SetHeadImage(Key, reply);
+        ShowHome();
+        EXPECT_EQ(home->headImageView->Image(), nullptr) << reply;
+    }
+    office.SetHook(host::SoapService::HrService, "GetHeadImage",
+                   [](const host::SoapRequest&) { return host::SoapReply::Fault("no such person"); });
+    ShowHome();
+    EXPECT_EQ(home->headImageView->Image(), nullptr);
+}
+
+TEST_F(ProfilePhotoTest, KeysThatAreNoPlainFileNameNeverReachTheFileSystem) {
+    const auto file =
+        Picture("pic.png", platform::PngCodec::Encode(testsupport::TwoColourPicture(10, 10, Red, Red)));
+    // A stored file that an unsafe key would name is not shown either.
+    platform::File::WriteAtomic(test.Env().DocumentsFolder() / "...png", std::string_view("x"));
+    for (const char* key : {"../escape", "a/b", ".", ".."}) {
+        office.ClearRequests();
+        ShowHome(key);
+        EXPECT_EQ(Calls("GetHeadImage").size(), 1u) << key;
+        Pick(file);
+        ASSERT_NE(home->headImageView->Image(), nullptr) << key;  // shown
+        EXPECT_EQ(Calls("UploadHeadImage").size(), 1u) << key;    // and sent
+    }
+    home->User->PersonId = std::string("nul\0x", 5);
+    EXPECT_EQ(home->HeadImagePath(), std::nullopt);
+    home->User->PersonId = "plain";
+    EXPECT_EQ(home->HeadImagePath(), PhotoFile("plain"));
+
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(test.DataFolder()))
+        entries.push_back(fs::relative(entry.path(), test.DataFolder()).string());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries,
+              (std::vector<std::string>{"Documents", "Documents/...png", "Preferences.json", "pic.png"}));
+}
+
+TEST_F(ProfilePhotoTest, AnEmptyKeyStoresTheFileUnderTheExtensionAlone) {
+    ShowHome("");
+    Pick(Picture("pic.png", platform::PngCodec::Encode(testsupport::TwoColourPicture(10, 10, Red, Red))));
+    EXPECT_TRUE(fs::exists(test.Env().DocumentsFolder() / ".png"));
+}
+
+TEST_F(ProfilePhotoTest, UnavailableSourcesAlertAndCancelChangesNothing) {
+    ShowHome();
+    auto& sources = test.Env().Service<platform::ImagePickerSources>();
+    sources.SetAvailable(platform::UIImagePickerControllerSourceType::Camera, false);
+    sources.SetAvailable(platform::UIImagePickerControllerSourceType::PhotoLibrary, false);
+    for (const auto& [button, text] :
+         {std::pair{hr::CameraButtonText, hr::CameraUnavailableText},
+          std::pair{hr::PhotoLibraryButtonText, hr::PhotoLibraryUnavailableText}}) {
+        driver().Tap(home->headImageView);
+        driver().ChooseButton(button);
+        ASSERT_EQ(driver().Alerts().size(), 1u);
+        EXPECT_EQ(driver().Alerts()[0].Title, hr::ErrorTitle);
+        EXPECT_EQ(driver().Alerts()[0].Message, text);
+        EXPECT_EQ(driver().Alerts()[0].Buttons, std::vector<std::string>{hr::CancelButtonText});
+        driver().ChooseButton(hr::CancelButtonText);
+        EXPECT_EQ(driver().ImagePicker(), nullptr);
+    }
+    driver().Tap(home->headImageView);
+    driver().ChooseButton(hr::CancelButtonText);
+    EXPECT_TRUE(driver().Alerts().empty());
+    EXPECT_EQ(driver().ImagePicker(), nullptr);
+    EXPECT_EQ(home->headImageView->Image(), nullptr);
+}
+
+TEST_F(ProfilePhotoTest, ASecondTapReplacesTheSheetAndAPickWithoutPictureAlerts) {
+    ShowHome();
+    home->ShowHeadImageSheet();
+    const auto first = home->PhotoSourceSheet;
+    home->ShowHeadImageSheet();
+    driver().Settle();
+    EXPECT_NE(home->PhotoSourceSheet, first);
+    EXPECT_EQ(first->Superview(), nullptr);
+    ASSERT_EQ(driver().Alerts().size(), 1u);
+    EXPECT_EQ(
+        driver().Alerts()[0].Buttons,
+        (std::vector<std::string>{hr::CameraButtonText, hr::PhotoLibraryButtonText, hr::CancelButtonText}));
+    driver().ChooseButton(hr::CancelButtonText);
+
+    home->OnHeadImagePicked({});
+    ASSERT_EQ(driver().Alerts().size(), 1u);
+    EXPECT_EQ(driver().Alerts()[0].Message, hr::NoPictureText);
+    EXPECT_FALSE(fs::exists(PhotoFile()));
+    EXPECT_TRUE(Calls("UploadHeadImage").empty());
+}
+
+TEST_F(ProfilePhotoTest, AFileThatCannotBeWrittenSendsNothing) {
+    ShowHome();
+    fs::create_directory(PhotoFile());  // a folder where the file would go
+    Pick(Picture("pic.png", platform::PngCodec::Encode(testsupport::TwoColourPicture(10, 10, Red, Red))));
+    EXPECT_TRUE(Calls("UploadHeadImage").empty());
+    EXPECT_EQ(home->headImageView->Image(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/AppDelegate.h"
+#include "app/HomeTexts.h"
+#include "app/ScheduleAlarmController.h"
+#include "app/SettingsKeys.h"
+#include "app/SettingsTexts.h"
+#include "app/SharedTexts.h"
+#include "tests/app/SettingsTestScreen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using settingstest::SettingsScreen;
+
+struct SettingViewControllerTest : testing::Test, SettingsScreen {
+    platform::UIDriver& driver = home.driver;
+};
+
+TEST_F(SettingViewControllerTest, FiveRowsUnderTheSettingsTitleAndAFixedLanguageName) {
+    Store(hr::AppLanguageKey, hr::ThirdLanguageCode);
+    Open();
+    ASSERT_NE(TopAs<hr::SettingViewController>(), nullptr);
+    EXPECT_FALSE(Navigation()->NavigationBarHidden());
+    EXPECT_EQ(Top()->NavigationItem()->Title(), hr::SettingsTabTitle);
+    const char* labels[] = {hr::RememberPasswordLabel, hr::LanguageLabel, hr::RemindersTitle,
+                            hr::CachePicturesLabel, hr::ClearCacheLabel};
+    for (long row = 0; row < 5; ++row) EXPECT_EQ(Cell(row)->TextLabel()->Text(), labels[row]);
+    EXPECT_EQ(Cell(5), nullptr);
+    EXPECT_EQ(Detail(1), hr::FirstLanguageName);  // whatever the stored language
+    EXPECT_EQ(Cell(2)->Accessory(), platform::UITableViewCellAccessory::DisclosureIndicator);
+    EXPECT_TRUE(Switch(3)->On());
+
+    // The language row does nothing.
+    driver.TapRow(0, 1);
+    EXPECT_EQ(Navigation()->ViewControllers().size(), 1u);
+    EXPECT_TRUE(driver.Alerts().empty());
+
+    // Leaving the tab hides the bar again.
+    driver.Tap(hr::HomeTabTitle);
+    EXPECT_TRUE(Navigation()->NavigationBarHidden());
+}
+
+TEST_F(SettingViewControllerTest, RememberPasswordFollowsARowTapLikeASwitchTap) {
+    Open();
+    ASSERT_FALSE(Switch(0)->On());  // absent: off
+    driver.TapRow(0, 0);
+    EXPECT_TRUE(Switch(0)->On());
+    EXPECT_EQ(Setting(hr::RememberPasswordKey), hr::TrueText);
+    driver.Tap(Switch(0));
+    EXPECT_FALSE(Switch(0)->On());
+    EXPECT_EQ(Setting(hr::RememberPasswordKey), hr::FalseText);
+}
+
+TEST(SettingViewControllerStartTest, AStoredRememberPasswordShowsOn) {
+    SettingsScreen screen;
+    SettingsScreen::Store(hr::RememberPasswordKey, hr::TrueText);
+    screen.Open();
+    EXPECT_TRUE(screen.Switch(0)->On());
+}
+
+TEST_F(SettingViewControllerTest, CacheSwitchSetsTheSessionFlagOnly) {
+    Open();
+    driver.TapRow(0, 3);
+    EXPECT_FALSE(Switch(3)->On());
+    EXPECT_FALSE(home.delegate->CachePictures);
+    driver.Tap(Switch(3));
+    EXPECT_TRUE(home.delegate->CachePictures);
+    driver.Tap(Switch(3));
+    EXPECT_FALSE(home.delegate->CachePictures);
+    EXPECT_TRUE(hr::AppDelegate().CachePictures);  // a new start begins with true
+}
+
+TEST_F(SettingViewControllerTest, EachTapOnRemindersPushesANewReminderScreen) {
+    Open();
+    driver.TapRow(0, 2);
+    const auto first = TopAs<hr::ScheduleAlarmController>();
+    ASSERT_NE(first, nullptr);
+    driver.GoBack();
+    EXPECT_NE(TopAs<hr::SettingViewController>(), nullptr);
+    EXPECT_FALSE(Navigation()->NavigationBarHidden());
+    driver.TapRow(0, 2);
+    const auto second = TopAs<hr::ScheduleAlarmController>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+}
+
+TEST_F(SettingViewControllerTest, ClearCacheAsksThenDeletesTheFilesDirectlyInTheCacheFolder) {
+    Open();
+    const fs::path cache = home.test.Env().DocumentsFolder() / hr::CacheFolder;
+    const auto hasBanner = [&] {
+        for (const auto& message : driver.TransientMessages())
+            if (message.find(hr::CacheClearedText) != std::string::npos) return true;
+        return false;
+    };
+    struct Case {
+        const char* name;
+        bool folder;
+        bool files;
+    };
+    for (const Case c :
+         {Case{"files", true, true}, Case{"empty", true, false}, Case{"no folder", false, false}}) {
+        fs::remove_all(cache);
+        if (c.folder) fs::create_directories(cache / "sub");
+        if (c.files) {
+            for (const char* name : {"a.png", "b.png"}) std::ofstream(cache / name) << "x";
+            std::ofstream(cache / "sub" / "kept.png") << "x";
+        }
+        // Cancel leaves everything.
+        driver.TapRow(0, 4);
+        ASSERT_EQ(driver.Alerts().size(), 1u) << c.name;
+        EXPECT_EQ(driver.Alerts()[0].Message, hr::ClearCacheQuestion);
+        EXPECT_EQ(driver.Alerts()[0].Buttons,
+                  (std::vector<std::string>{hr::CancelButtonText, hr::OkButtonText}));
+        driver.ChooseButton(hr::CancelButtonText);
+        EXPECT_EQ(fs::exists(cache / "a.png"), c.files) << c.name;
+        EXPECT_FALSE(hasBanner()) << c.name;
+
+        driver.TapRow(0, 4);
+        driver.ChooseButton(hr::OkButtonText);
+        EXPECT_FALSE(fs::exists(cache / "a.png")) << c.name;
+        EXPECT_FALSE(fs::exists(cache / "b.png")) << c.name;
+        EXPECT_EQ(fs::exists(cache / "sub" / "kept.png"), c.files) << c.name;
+        EXPECT_EQ(hasBanner(), c.folder) << c.name;
+        home.test.Loop().Advance(std::chrono::seconds(10));  // the banner goes
+        driver.Settle();
+    }
+}
+
+}  // namespace

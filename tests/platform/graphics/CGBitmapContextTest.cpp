@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/graphics/CGBitmapContext.h"
+#include "tests/support/PictureFiles.h"
+
+namespace {
+
+using platform::CGBitmapContext;
+using platform::CGImage;
+using platform::CGImageAlphaInfo;
+using platform::ImageOrientation;
+using testsupport::NearColour;
+
+constexpr CGImage::Pixel Red{220, 20, 20, 255};
+constexpr CGImage::Pixel Blue{20, 20, 220, 255};
+
+TEST(CGBitmapContextTest, SqueezesTheWholePictureIntoTheRectangle) {
+    CGBitmapContext context(96, 96, 8, 384, CGImageAlphaInfo::PremultipliedFirst);
+    context.DrawImage({0, 0, 96, 96}, testsupport::TwoColourPicture(300, 100, Red, Blue));
+    const auto image = context.ToImage();
+    ASSERT_EQ(image->Width(), 96);
+    ASSERT_EQ(image->Height(), 96);
+    // Not cropped: both halves show, meeting in the middle, from edge to edge.
+    for (int y : {0, 48, 95}) {
+        EXPECT_EQ(image->PixelAt(0, y), Red) << y;
+        EXPECT_EQ(image->PixelAt(45, y), Red) << y;
+        EXPECT_EQ(image->PixelAt(50, y), Blue) << y;
+        EXPECT_EQ(image->PixelAt(95, y), Blue) << y;
+    }
+}
+
+TEST(CGBitmapContextTest, AppliesTheOrientation) {
+    // Stored sideways: shows upright when turned, its left half on top.
+    const auto stored = testsupport::TwoColourPicture(40, 20, Red, Blue);
+    struct Case {
+        ImageOrientation orientation;
+        CGImage::Pixel topLeft, bottomLeft, topRight;
+    };
+    const Case cases[] = {
+        {ImageOrientation::Up, Red, Red, Blue},
+        {ImageOrientation::Right, Red, Blue, Red},
+        {ImageOrientation::Left, Blue, Red, Blue},
+        {ImageOrientation::Down, Blue, Blue, Red},
+    };
+    for (const auto& c : cases) {
+        CGBitmapContext context(20, 20, 8, 80, CGImageAlphaInfo::PremultipliedFirst);
+        context.DrawImage({0, 0, 20, 20}, stored, c.orientation);
+        const auto image = context.ToImage();
+        const int o = static_cast<int>(c.orientation);
+        EXPECT_TRUE(NearColour(image->PixelAt(1, 1), c.topLeft, 2)) << o;
+        EXPECT_TRUE(NearColour(image->PixelAt(1, 18), c.bottomLeft, 2)) << o;
+        EXPECT_TRUE(NearColour(image->PixelAt(18, 1), c.topRight, 2)) << o;
+    }
+}
+
+TEST(CGBitmapContextTest, TransparentUntilDrawnAndRefusesOtherLayouts) {
+    CGBitmapContext context(4, 4, 8, 16, CGImageAlphaInfo::PremultipliedFirst);
+    EXPECT_EQ(context.ToImage()->PixelAt(2, 2), (CGImage::Pixel{0, 0, 0, 0}));
+    EXPECT_EQ(context.BytesPerRow(), 16u);
+    EXPECT_THROW(CGBitmapContext(4, 4, 16, 32, CGImageAlphaInfo::PremultipliedFirst), std::invalid_argument);
+    EXPECT_THROW(CGBitmapContext(4, 4, 8, 12, CGImageAlphaInfo::PremultipliedFirst), std::invalid_argument);
+    EXPECT_THROW(CGBitmapContext(0, 4, 8, 16, CGImageAlphaInfo::PremultipliedFirst), std::invalid_argument);
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/ImageDecoder.h"
+#include "platform/graphics/JpegCodec.h"
+#include "platform/graphics/PngCodec.h"
+#include "tests/support/PictureFiles.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+using platform::CGImage;
+using platform::ImageOrientation;
+using testsupport::NearColour;
+
+constexpr CGImage::Pixel Red{220, 20, 20, 255};
+constexpr CGImage::Pixel Blue{20, 20, 220, 255};
+
+TEST(JpegCodecTest, DecodesSizeAndColours) {
+    const auto bytes = testsupport::EncodeJpeg(testsupport::TwoColourPicture(40, 20, Red, Blue));
+    const auto image = platform::JpegCodec::Decode(bytes);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->Width(), 40);
+    EXPECT_EQ(image->Height(), 20);
+    EXPECT_TRUE(NearColour(image->PixelAt(5, 10), Red));
+    EXPECT_TRUE(NearColour(image->PixelAt(35, 10), Blue));
+    EXPECT_EQ(image->PixelAt(0, 0).A, 255);
+}
+
+// The SOF0 segment's width field of a baseline JPEG, patched to a refused size.
+std::vector<std::uint8_t> WithWidth(std::vector<std::uint8_t> jpeg, int width) {
+    for (std::size_t i = 0; i + 8 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<std::uint8_t>(width & 0xFF);
+            break;
+        }
+    return jpeg;
+}
+
+TEST(JpegCodecTest, OtherBytesGiveNoImage) {
+    const auto good = testsupport::EncodeJpeg(testsupport::TwoColourPicture(16, 16, Red, Blue));
+    std::vector<std::uint8_t> truncated(good.begin(), good.begin() + static_cast<long>(good.size() / 3));
+    std::vector<std::uint8_t> header{0xFF, 0xD8, 0xFF};
+    std::vector<std::uint8_t> garbage(good.size());
+    std::generate(garbage.begin(), garbage.end(),
+                  [n = 7u]() mutable { return static_cast<std::uint8_t>(n = n * 31 + 11); });
+    garbage[0] = 0xFF;
+    garbage[1] = 0xD8;
+    garbage[2] = 0xFF;
+    const std::string text = "not a picture";
+    const std::vector<std::vector<std::uint8_t>> cases = {
+        {},
+        header,
+        truncated,
+        garbage,
+        WithWidth(good, platform::JpegCodec::MaxDimension + 1),
+        {text.begin(), text.end()},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(platform::JpegCodec::Decode(cases[i]), nullptr) << "case " << i;
+        EXPECT_EQ(platform::ImageDecoder::Decode(cases[i]), nullptr) << "case " << i;
+    }
+}
+
+TEST(ImageDecoderTest, ReadsPngAndJpegByTheirBytes) {
+    const auto picture = testsupport::TwoColourPicture(8, 4, Red, Blue);
+    const auto png = platform::ImageDecoder::Decode(platform::PngCodec::Encode(picture));
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->PixelAt(0, 0), Red);
+    const auto jpeg = platform::ImageDecoder::Decode(testsupport::EncodeJpeg(picture));
+    ASSERT_NE(jpeg, nullptr);
+    EXPECT_EQ(jpeg->Width(), 8);
+}
+
+TEST(ImageDecoderTest, OrientationComesFromTheJpegExifTag) {
+    const auto picture = testsupport::TwoColourPicture(8, 4, Red, Blue);
+    for (int value = 1; value <= 8; ++value) {
+        const auto orientation = static_cast<ImageOrientation>(value);
+        const auto decoded =
+            platform::ImageDecoder::DecodePicture(testsupport::EncodeJpeg(picture, orientation));
+        ASSERT_NE(decoded.Bitmap, nullptr);
+        EXPECT_EQ(decoded.Orientation, orientation);
+    }
+    EXPECT_EQ(platform::ImageDecoder::DecodePicture(testsupport::EncodeJpeg(picture)).Orientation,
+              ImageOrientation::Up);
+    EXPECT_EQ(platform::ImageDecoder::DecodePicture(platform::PngCodec::Encode(picture)).Orientation,
+              ImageOrientation::Up);
+}
+
+TEST(ImageDecoderTest, DecodesFilesAndRefusesMissingOnes) {
+    testsupport::TempFolder folder;
+    const auto path = folder.Path() / "shot.jpg";
+    const auto bytes =
+        testsupport::EncodeJpeg(testsupport::TwoColourPicture(8, 4, Red, Blue), ImageOrientation::Left);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    const auto decoded = platform::ImageDecoder::DecodePictureFile(path);
+    ASSERT_NE(decoded.Bitmap, nullptr);
+    EXPECT_EQ(decoded.Orientation, ImageOrientation::Left);
+    EXPECT_EQ(platform::ImageDecoder::DecodeFile(folder.Path() / "missing.jpg"), nullptr);
+    EXPECT_EQ(platform::ImageDecoder::DecodeFile(folder.Path()), nullptr);
+}
+
+}  // namespace
