@@ -7,7 +7,9 @@
 namespace hr {
 namespace {
 
-using Json = nlohmann::ordered_json;
+// Members by name in a tree: parsing is O(n log n). An insertion-ordered object would search
+// linearly on every insert, quadratic in the member count of a hostile reply.
+using Json = nlohmann::json;
 
 Json Parse(const std::string& text) {
     try {
@@ -26,7 +28,7 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 // The value of the member for a record member, or null when the object has none. An exact
-// match wins; otherwise the last member that matches ignoring case.
+// match wins; otherwise, of the members that match ignoring case, the last in name order.
 const Json* Find(const Json& object, const std::string& record, const std::string& member) {
     const std::string& name = WireNames::Current().Member(record, member);
     auto exact = object.find(name);

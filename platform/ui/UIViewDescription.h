@@ -19,7 +19,9 @@ struct UIViewDescription {
     bool Transient = false;          // a passing message (toast, banner)
     bool Listed = true;              // false: no line of its own, children move up a level
 
-    // A text in double quotes on one line: quotes, backslashes and line breaks escaped.
+    // A text in double quotes on one line: quotes, backslashes, line breaks and tabs escaped
+    // as \" \\ \n \r \t, other control characters as \xHH (C0 and DEL) or \uHHHH (C1), so
+    // that no text can send the terminal an escape sequence.
     static std::string Quote(std::string_view text);
     // How long a passing message still stands, for its detail: "3 s left", "2.5 s left".
     static std::string TimeLeft(Duration left);

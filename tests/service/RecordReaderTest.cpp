@@ -118,4 +118,15 @@ TEST(RecordReaderTest, SuccessAcceptsTheUsualBooleanForms) {
     EXPECT_FALSE(RecordReader::ReadUserRecord(R"({"Success": null})").Success);
 }
 
+TEST(RecordReaderTest, AReplyWithAMillionMembersReads) {
+    // Kept in insertion order, each member's insert searched all before it: this reply took
+    // hours. Found by name in a tree, it takes about a second.
+    std::string json = "{";
+    for (int i = 0; i < 1'000'000; ++i) json += "\"m" + std::to_string(i) + "\":0,";
+    json += R"("Success": true, "status": "many"})";
+    const auto user = RecordReader::ReadUserRecord(json);
+    EXPECT_TRUE(user.Success);
+    EXPECT_EQ(user.Status, "many");
+}
+
 }  // namespace
