@@ -14,7 +14,8 @@ namespace {
 void Check(const std::optional<platform::LocalDateTime>& parsed) {
     if (!parsed) return;
     FUZZ_CHECK(parsed->IsValid());
-    for (const auto& zone : {platform::TimeZone::Utc(), platform::TimeZone::FixedOffset(std::chrono::hours(-11))}) {
+    for (const auto& zone :
+         {platform::TimeZone::Utc(), platform::TimeZone::FixedOffset(std::chrono::hours(-11))}) {
         if (const auto instant = zone.TryToInstant(*parsed)) FUZZ_CHECK(zone.ToLocal(*instant) == *parsed);
     }
 }

@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Listener listener;
     static const platform::ContractDescription contract(
         Ns, {platform::ContractDescription::Wrapped("Login", "http://tempuri.org/IHrService/Login", {"a"},
-                                                     platform::SoapResultKind::Text)});
+                                                    platform::SoapResultKind::Text)});
     const std::string reply(reinterpret_cast<const char*>(data), size);
     std::thread server(ServeOnce, listener.fd, reply);
 

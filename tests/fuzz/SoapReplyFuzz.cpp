@@ -17,9 +17,12 @@ const platform::ContractDescription& Contract() {
     using platform::SoapResultKind;
     static const ContractDescription contract(
         Ns,
-        {ContractDescription::Wrapped("Login", "http://tempuri.org/IHrService/Login", {"a"}, SoapResultKind::Text),
-         ContractDescription::Wrapped("Flag", "http://tempuri.org/IHrService/Flag", {}, SoapResultKind::Boolean),
-         ContractDescription::Wrapped("Ping", "http://tempuri.org/IHrService/Ping", {}, SoapResultKind::None)},
+        {ContractDescription::Wrapped("Login", "http://tempuri.org/IHrService/Login", {"a"},
+                                      SoapResultKind::Text),
+         ContractDescription::Wrapped("Flag", "http://tempuri.org/IHrService/Flag", {},
+                                      SoapResultKind::Boolean),
+         ContractDescription::Wrapped("Ping", "http://tempuri.org/IHrService/Ping", {},
+                                      SoapResultKind::None)},
         "http://127.0.0.1:1/none");
     return contract;
 }

@@ -31,10 +31,11 @@ class StoreFuzz {
     template <typename Store>
     void Read(const char* fileName, std::string_view content) {
         // A plain write: the store's own atomic write syncs to disk, a hundred times slower.
-        std::ofstream(folder_ / fileName, std::ios::binary).write(content.data(),
-                                                                 static_cast<std::streamsize>(content.size()));
+        std::ofstream(folder_ / fileName, std::ios::binary)
+            .write(content.data(), static_cast<std::streamsize>(content.size()));
         { Store store(*environment_); }
-        for (const auto& entry : std::filesystem::directory_iterator(folder_)) std::filesystem::remove_all(entry);
+        for (const auto& entry : std::filesystem::directory_iterator(folder_))
+            std::filesystem::remove_all(entry);
     }
 
   private:
