@@ -196,8 +196,8 @@ TEST_F(ShiftReminderSchedulerTest, AShiftInsideTheLeadTimeStillGetsItsOverdueRem
 
 TEST_F(ShiftReminderSchedulerTest, AShiftBeyondTheClocksRangeIsSkipped) {
     // The clock counts nanoseconds up to 2262-04-11; a later shift must not wrap into the past.
-    delegate_->Shifts = Shifts{{"2263-01-01", "08:30", "17:00"}, {"9999-12-31", "23:59", ""},
-                               {"2026-01-02", "09:00", ""}};
+    delegate_->Shifts =
+        Shifts{{"2263-01-01", "08:30", "17:00"}, {"9999-12-31", "23:59", ""}, {"2026-01-02", "09:00", ""}};
     Configure(hr::TrueText, "0", "0|1");
     Reschedule();
     EXPECT_EQ(Describe(Application()->ScheduledLocalNotifications()),

@@ -56,7 +56,7 @@ TEST(RecordReaderTest, UndeclaredMembersAreIgnoredAndCaseIsIgnoredWhenNothingMat
     auto user = RecordReader::ReadUserRecord(
         R"({"success": true, "STATUS": "x", "status": "y", "Extra": {"a": [1]}, "userkey": 42})");
     EXPECT_TRUE(user.Success);
-    EXPECT_EQ(user.Status, "y");  // the last of the members that match
+    EXPECT_EQ(user.Status, "y");  // of the members that match, the last by name
     EXPECT_EQ(user.UserKey, "42");
     auto exact = RecordReader::ReadUserRecord(R"({"status": "lower", "Status": "exact", "STATUS": "upper"})");
     EXPECT_EQ(exact.Status, "exact");

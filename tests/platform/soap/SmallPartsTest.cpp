@@ -39,8 +39,9 @@ TEST(CookieContainerTest, KeepsNameAndValueOfEachCookie) {
 TEST(CookieContainerTest, DropsCookiesWithControlCharacters) {
     // Sent back verbatim, a bare CR would start a header of the server's choosing.
     platform::CookieContainer cookies;
-    for (const std::string& header : std::vector<std::string>{"a=b\rX-Injected: 1", "a=b\nX-Injected: 1", std::string("n\0ul=1", 6),
-                                     "esc=\x1b[2J", "del=\x7f", "ta\tb=1", "c\rd=1; Path=/"})
+    for (const std::string& header :
+         std::vector<std::string>{"a=b\rX-Injected: 1", "a=b\nX-Injected: 1", std::string("n\0ul=1", 6),
+                                  "esc=\x1b[2J", "del=\x7f", "ta\tb=1", "c\rd=1; Path=/"})
         cookies.SetCookie(header);
     cookies.Add("x", "1\r\n2");
     cookies.Add("", "v");

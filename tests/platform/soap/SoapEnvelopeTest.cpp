@@ -190,8 +190,8 @@ TEST(SoapEnvelopeTest, FaultCarriesItsCodeAndString) {
 TEST(SoapEnvelopeTest, ManyAttributesAndElementsReadInOnePass) {
     std::string attributes;
     for (int i = 0; i < 600'000; ++i) attributes += " p" + std::to_string(i) + ":nil=\"1\"";
-    const auto manyNils =
-        Wrap("<EchoResponse xmlns=\"" + ns + "\"><EchoResult" + attributes + ">v</EchoResult></EchoResponse>");
+    const auto manyNils = Wrap("<EchoResponse xmlns=\"" + ns + "\"><EchoResult" + attributes +
+                               ">v</EchoResult></EchoResponse>");
     EXPECT_EQ(SoapEnvelope::ReadReply(ns, Op("Echo"), 200, manyNils), SoapValue(std::string("v")));
 
     std::string bodyAttributes;

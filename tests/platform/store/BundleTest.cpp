@@ -144,7 +144,7 @@ TEST(PropertyListTest, ValuesAndMalformedLists) {
 
 TEST(PropertyListTest, NestingIsLimited) {
     const auto nested = [](int levels, const std::string& open, const std::string& leaf,
-                            const std::string& close) {
+                           const std::string& close) {
         std::string xml = "<plist>";
         for (int i = 0; i < levels; ++i) xml += open;
         xml += leaf;

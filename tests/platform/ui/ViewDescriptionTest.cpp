@@ -20,8 +20,10 @@ TEST(ViewDescriptionTest, QuotedTextsCarryNoControlCharacters) {
         {"\x1b[2J\x1b]0;owned\x07", R"("\x1b[2J\x1b]0;owned\x07")"},
         {std::string("nul\0del\x7f", 8), R"("nul\x00del\x7f")"},
         {"\x01\x1f", R"("\x01\x1f")"},
-        {"csi\xC2\x9B" "31m end\xC2\x80", R"("csi\u009b31m end\u0080")"},  // C1 controls in UTF-8
-        {"\xC2\xA0nbsp \xC2", "\"\xC2\xA0nbsp \xC2\""},                      // not controls
+        {"csi\xC2\x9B"
+         "31m end\xC2\x80",
+         R"("csi\u009b31m end\u0080")"},                 // C1 controls in UTF-8
+        {"\xC2\xA0nbsp \xC2", "\"\xC2\xA0nbsp \xC2\""},  // not controls
     };
     for (const auto& c : cases) EXPECT_EQ(UIViewDescription::Quote(c.text), c.quoted) << c.quoted;
 }
