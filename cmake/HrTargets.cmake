@@ -43,3 +43,18 @@ function(hr_test name)
     set_tests_properties(${name} PROPERTIES TIMEOUT 600
         ENVIRONMENT "HR_BUNDLE_DIR=${PROJECT_BINARY_DIR}/bundle")
 endfunction()
+
+# hr_fuzz_target(NAME SOURCES file... DEPS target...): a libFuzzer program (HR_FUZZ builds
+# only). Sources are relative to tests/fuzz; its seed corpus is tests/fuzz/corpus/NAME/.
+# scripts/fuzz runs every target listed here.
+function(hr_fuzz_target name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_compile_options(${name} PRIVATE ${HR_WARNINGS})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzzers)
+    add_dependencies(fuzz ${name})
+    set_property(GLOBAL APPEND PROPERTY HR_FUZZ_TARGETS ${name})
+endfunction()

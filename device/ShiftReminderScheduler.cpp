@@ -89,8 +89,11 @@ void ShiftReminderScheduler::ScheduleWalk(bool startTimes, int leadMinutes) {
         if (!time || time->empty()) continue;
         const auto moment = ParseShiftMoment(shift.Date.value_or(""), *time);
         if (!moment || *moment <= now) continue;
+        // A moment the clock cannot hold is as unreadable as a malformed one.
+        const auto instant = zone.TryToInstant(*moment);
+        if (!instant) continue;
         auto notification = std::make_shared<platform::UILocalNotification>();
-        notification->SetFireDate(zone.ToInstant(*moment) - std::chrono::minutes(leadMinutes));
+        notification->SetFireDate(*instant - std::chrono::minutes(leadMinutes));
         notification->SetAlertBody(startTimes ? ShiftStartAlertBody : ShiftEndAlertBody);
         platform::Dictionary info = platform::Dictionary::object();
         info[ShiftReminderTag] = ShiftReminderTag;

@@ -1,13 +1,19 @@
 #include "service/RecordReader.h"
 
+#include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "service/WireNames.h"
 
 namespace hr {
 namespace {
 
-using Json = nlohmann::ordered_json;
+// Members by name in a tree: parsing is O(n log n). An insertion-ordered object would search
+// linearly on every insert, quadratic in the member count of a hostile reply.
+using Json = nlohmann::json;
 
 Json Parse(const std::string& text) {
     try {
@@ -25,10 +31,30 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
     return true;
 }
 
+// The wire names of one record kind's members, resolved once per reply rather than once per
+// member read (a shift list reads three members per shift).
+class Names {
+  public:
+    Names(const char* record, std::initializer_list<const char*> members) : record_(record) {
+        const auto& wire = WireNames::Current();
+        for (const char* member : members) names_.emplace_back(member, wire.Member(record, member));
+    }
+    const char* Record() const { return record_; }
+    const std::string& operator[](std::string_view member) const {
+        for (const auto& [name, wireName] : names_)
+            if (name == member) return wireName;
+        throw std::logic_error(std::string("no member ") + std::string(member) + " of " + record_);
+    }
+
+  private:
+    const char* record_;
+    std::vector<std::pair<std::string_view, std::string>> names_;
+};
+
 // The value of the member for a record member, or null when the object has none. An exact
-// match wins; otherwise the last member that matches ignoring case.
-const Json* Find(const Json& object, const std::string& record, const std::string& member) {
-    const std::string& name = WireNames::Current().Member(record, member);
+// match wins; otherwise, of the members that match ignoring case, the last in name order.
+const Json* Find(const Json& object, const Names& names, const char* member) {
+    const std::string& name = names[member];
     auto exact = object.find(name);
     if (exact != object.end()) return &*exact;
     const Json* found = nullptr;
@@ -37,9 +63,9 @@ const Json* Find(const Json& object, const std::string& record, const std::strin
     return found;
 }
 
-void ReadText(const Json& object, const char* record, const char* member,
+void ReadText(const Json& object, const Names& names, const char* member,
               std::optional<std::string>& target) {
-    const Json* value = Find(object, record, member);
+    const Json* value = Find(object, names, member);
     if (value == nullptr) return;
     if (value->is_null()) {
         target.reset();
@@ -48,12 +74,12 @@ void ReadText(const Json& object, const char* record, const char* member,
     } else if (value->is_number() || value->is_boolean()) {
         target = value->dump();
     } else {
-        throw ReplyFormatError(std::string(record) + "." + member + " is not a text");
+        throw ReplyFormatError(std::string(names.Record()) + "." + member + " is not a text");
     }
 }
 
-void ReadBoolean(const Json& object, const char* record, const char* member, bool& target) {
-    const Json* value = Find(object, record, member);
+void ReadBoolean(const Json& object, const Names& names, const char* member, bool& target) {
+    const Json* value = Find(object, names, member);
     if (value == nullptr || value->is_null()) return;
     if (value->is_boolean()) {
         target = value->get<bool>();
@@ -74,7 +100,7 @@ void ReadBoolean(const Json& object, const char* record, const char* member, boo
         target = value->get<long long>() != 0;
         return;
     }
-    throw ReplyFormatError(std::string(record) + "." + member + " is not a boolean");
+    throw ReplyFormatError(std::string(names.Record()) + "." + member + " is not a boolean");
 }
 
 const Json& Object(const Json& value, const char* record) {
@@ -87,96 +113,117 @@ const Json& Array(const Json& value, const char* what) {
     return value;
 }
 
-ServiceInfo ToServiceInfo(const Json& value) {
-    const Json& o = Object(value, "ServiceInfo");
+Names ServiceInfoNames() {
+    return Names("ServiceInfo",
+                 {"ServiceAddress", "LatestVersion", "ForceUpdate", "DownloadAddress", "WebBaseAddress"});
+}
+
+ServiceInfo ToServiceInfo(const Json& value, const Names& names) {
+    const Json& o = Object(value, names.Record());
     ServiceInfo info;
-    ReadText(o, "ServiceInfo", "ServiceAddress", info.ServiceAddress);
-    ReadText(o, "ServiceInfo", "LatestVersion", info.LatestVersion);
-    ReadText(o, "ServiceInfo", "ForceUpdate", info.ForceUpdate);
-    ReadText(o, "ServiceInfo", "DownloadAddress", info.DownloadAddress);
-    ReadText(o, "ServiceInfo", "WebBaseAddress", info.WebBaseAddress);
+    ReadText(o, names, "ServiceAddress", info.ServiceAddress);
+    ReadText(o, names, "LatestVersion", info.LatestVersion);
+    ReadText(o, names, "ForceUpdate", info.ForceUpdate);
+    ReadText(o, names, "DownloadAddress", info.DownloadAddress);
+    ReadText(o, names, "WebBaseAddress", info.WebBaseAddress);
     return info;
 }
 
 UserProfileRecord ToProfile(const Json& value) {
-    const Json& o = Object(value, "UserProfileRecord");
+    const Names names("UserProfileRecord", {"Field1", "Field2", "Field3", "Field4", "Field5", "Field6"});
+    const Json& o = Object(value, names.Record());
     UserProfileRecord profile;
-    ReadText(o, "UserProfileRecord", "Field1", profile.Field1);
-    ReadText(o, "UserProfileRecord", "Field2", profile.Field2);
-    ReadText(o, "UserProfileRecord", "Field3", profile.Field3);
-    ReadText(o, "UserProfileRecord", "Field4", profile.Field4);
-    ReadText(o, "UserProfileRecord", "Field5", profile.Field5);
-    ReadText(o, "UserProfileRecord", "Field6", profile.Field6);
+    ReadText(o, names, "Field1", profile.Field1);
+    ReadText(o, names, "Field2", profile.Field2);
+    ReadText(o, names, "Field3", profile.Field3);
+    ReadText(o, names, "Field4", profile.Field4);
+    ReadText(o, names, "Field5", profile.Field5);
+    ReadText(o, names, "Field6", profile.Field6);
     return profile;
 }
 
-FunctionEntry ToFunction(const Json& value) {
-    const Json& o = Object(value, "FunctionEntry");
+Names FunctionNames() {
+    return Names("FunctionEntry", {"FeatureCode", "Title"});
+}
+
+FunctionEntry ToFunction(const Json& value, const Names& names) {
+    const Json& o = Object(value, names.Record());
     FunctionEntry entry;
-    ReadText(o, "FunctionEntry", "FeatureCode", entry.FeatureCode);
-    ReadText(o, "FunctionEntry", "Title", entry.Title);
+    ReadText(o, names, "FeatureCode", entry.FeatureCode);
+    ReadText(o, names, "Title", entry.Title);
     return entry;
 }
 
-ShiftRecord ToShift(const Json& value) {
-    const Json& o = Object(value, "ShiftRecord");
+Names ShiftNames() {
+    return Names("ShiftRecord", {"Date", "StartTime", "EndTime"});
+}
+
+ShiftRecord ToShift(const Json& value, const Names& names) {
+    const Json& o = Object(value, names.Record());
     ShiftRecord shift;
-    ReadText(o, "ShiftRecord", "Date", shift.Date);
-    ReadText(o, "ShiftRecord", "StartTime", shift.StartTime);
-    ReadText(o, "ShiftRecord", "EndTime", shift.EndTime);
+    ReadText(o, names, "Date", shift.Date);
+    ReadText(o, names, "StartTime", shift.StartTime);
+    ReadText(o, names, "EndTime", shift.EndTime);
     return shift;
 }
 
 template <typename T, typename Convert>
-std::vector<T> ToList(const Json& value, const char* what, Convert convert) {
+std::vector<T> ToList(const Json& value, const char* what, const Names& names, Convert convert) {
+    const Json& array = Array(value, what);
     std::vector<T> list;
-    for (const auto& element : Array(value, what)) list.push_back(convert(element));
+    list.reserve(array.size());
+    for (const auto& element : array) list.push_back(convert(element, names));
     return list;
 }
 
 }  // namespace
 
 std::vector<ServiceInfo> RecordReader::ReadServiceInfoList(const std::string& json) {
-    return ToList<ServiceInfo>(Parse(json), "the directory reply", ToServiceInfo);
+    return ToList<ServiceInfo>(Parse(json), "the directory reply", ServiceInfoNames(), ToServiceInfo);
 }
 
 UserRecord RecordReader::ReadUserRecord(const std::string& json) {
     const Json parsed = Parse(json);
-    const Json& o = Object(parsed, "UserRecord");
+    const Names names("UserRecord", {"Success", "Status", "BindingMode", "UserKey", "Spare1", "PersonId",
+                                     "Spare2", "InfoPart1", "DisplayName", "Spare3", "InfoPart2", "InfoPart3",
+                                     "Profile", "Functions"});
+    const Json& o = Object(parsed, names.Record());
     UserRecord user;
-    ReadBoolean(o, "UserRecord", "Success", user.Success);
-    ReadText(o, "UserRecord", "Status", user.Status);
-    ReadText(o, "UserRecord", "BindingMode", user.BindingMode);
-    ReadText(o, "UserRecord", "UserKey", user.UserKey);
-    ReadText(o, "UserRecord", "Spare1", user.Spare1);
-    ReadText(o, "UserRecord", "PersonId", user.PersonId);
-    ReadText(o, "UserRecord", "Spare2", user.Spare2);
-    ReadText(o, "UserRecord", "InfoPart1", user.InfoPart1);
-    ReadText(o, "UserRecord", "DisplayName", user.DisplayName);
-    ReadText(o, "UserRecord", "Spare3", user.Spare3);
-    ReadText(o, "UserRecord", "InfoPart2", user.InfoPart2);
-    ReadText(o, "UserRecord", "InfoPart3", user.InfoPart3);
-    if (const Json* profile = Find(o, "UserRecord", "Profile"); profile != nullptr && !profile->is_null())
+    ReadBoolean(o, names, "Success", user.Success);
+    ReadText(o, names, "Status", user.Status);
+    ReadText(o, names, "BindingMode", user.BindingMode);
+    ReadText(o, names, "UserKey", user.UserKey);
+    ReadText(o, names, "Spare1", user.Spare1);
+    ReadText(o, names, "PersonId", user.PersonId);
+    ReadText(o, names, "Spare2", user.Spare2);
+    ReadText(o, names, "InfoPart1", user.InfoPart1);
+    ReadText(o, names, "DisplayName", user.DisplayName);
+    ReadText(o, names, "Spare3", user.Spare3);
+    ReadText(o, names, "InfoPart2", user.InfoPart2);
+    ReadText(o, names, "InfoPart3", user.InfoPart3);
+    if (const Json* profile = Find(o, names, "Profile"); profile != nullptr && !profile->is_null())
         user.Profile = ToProfile(*profile);
-    if (const Json* functions = Find(o, "UserRecord", "Functions");
-        functions != nullptr && !functions->is_null())
-        user.Functions = ToList<FunctionEntry>(*functions, "UserRecord.Functions", ToFunction);
+    if (const Json* functions = Find(o, names, "Functions"); functions != nullptr && !functions->is_null())
+        user.Functions =
+            ToList<FunctionEntry>(*functions, "UserRecord.Functions", FunctionNames(), ToFunction);
     return user;
 }
 
 std::vector<ShiftRecord> RecordReader::ReadShiftList(const std::string& json) {
-    return ToList<ShiftRecord>(Parse(json), "the shift list", ToShift);
+    return ToList<ShiftRecord>(Parse(json), "the shift list", ShiftNames(), ToShift);
 }
 
 AppVersionRecord RecordReader::ReadAppVersion(const std::string& json) {
     const Json parsed = Parse(json);
-    const Json& o = Object(parsed, "AppVersionRecord");
+    const Names names("AppVersionRecord",
+                      {"Version", "MinimumVersion", "ForceUpdate", "DownloadAddress", "Description"});
+    const Json& o = Object(parsed, names.Record());
     AppVersionRecord version;
-    ReadText(o, "AppVersionRecord", "Version", version.Version);
-    ReadText(o, "AppVersionRecord", "MinimumVersion", version.MinimumVersion);
-    ReadText(o, "AppVersionRecord", "ForceUpdate", version.ForceUpdate);
-    ReadText(o, "AppVersionRecord", "DownloadAddress", version.DownloadAddress);
-    ReadText(o, "AppVersionRecord", "Description", version.Description);
+    ReadText(o, names, "Version", version.Version);
+    ReadText(o, names, "MinimumVersion", version.MinimumVersion);
+    ReadText(o, names, "ForceUpdate", version.ForceUpdate);
+    ReadText(o, names, "DownloadAddress", version.DownloadAddress);
+    ReadText(o, names, "Description", version.Description);
     return version;
 }
 

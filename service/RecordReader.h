@@ -14,9 +14,10 @@ namespace hr {
 
 // Reads the JSON text results of both services into records. Each record member takes the
 // value of the JSON member of its wire name (WireNames, "Records"), matched exactly or else
-// ignoring case; undeclared members are ignored, missing ones keep the record's default and
-// null gives an absent value. Texts also take numbers and booleans as their JSON text.
-// Anything else of the wrong shape throws ReplyFormatError.
+// ignoring case (of several such, the last by name); undeclared members are ignored, missing
+// ones keep the record's default and null gives an absent value. Texts also take numbers and
+// booleans as their JSON text. Anything else of the wrong shape throws ReplyFormatError.
+// Reading takes time in proportion to the reply's size (up to a logarithmic factor).
 class RecordReader {
   public:
     static std::vector<ServiceInfo> ReadServiceInfoList(const std::string& json);

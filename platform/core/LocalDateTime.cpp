@@ -6,11 +6,12 @@
 namespace platform {
 
 bool LocalDateTime::IsValid() const {
+    // Ranges first: std::chrono::day and month keep only 8 bits, so day 261 would pass as 5.
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return false;
     const std::chrono::year_month_day date{std::chrono::year(year),
                                            std::chrono::month(static_cast<unsigned>(month)),
                                            std::chrono::day(static_cast<unsigned>(day))};
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && date.ok() && hour >= 0 &&
-           hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
+    return date.ok() && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
 }
 
 std::string LocalDateTime::ToString() const {

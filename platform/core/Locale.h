@@ -14,7 +14,10 @@ class Environment;
 
 // Number and date conventions of the device. Date-and-time formats use yyyy (four digits),
 // MM dd HH mm ss (two digits), M d H m s (one or two digits), other characters literally,
-// and [ ] around an optional part, e.g. "yyyy-MM-dd HH:mm[:ss]".
+// and [ ] around an optional part, e.g. "yyyy-MM-dd HH:mm[:ss]". Matching backtracks over
+// each optional part and each one-letter field's width, so its work doubles with each of them
+// in one format: formats are the program's own constants, with a few such parts at most
+// (the texts matched against them may be anything).
 class Locale {
   public:
     Locale(std::string name, std::string decimalSeparator, std::string groupSeparator,

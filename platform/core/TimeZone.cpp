@@ -32,6 +32,14 @@ LocalDateTime FromSecondsAsIfUtc(seconds since) {
                          static_cast<int>(time.seconds().count())};
 }
 
+// Seconds since the epoch as an instant; nullopt beyond what TimePoint holds.
+std::optional<TimePoint> InstantOf(long long since) {
+    constexpr long long earliest = std::chrono::duration_cast<seconds>(Duration::min()).count();
+    constexpr long long latest = std::chrono::duration_cast<seconds>(Duration::max()).count();
+    if (since < earliest || since > latest) return std::nullopt;
+    return TimePoint(std::chrono::duration_cast<Duration>(seconds(since)));
+}
+
 seconds Floor(TimePoint instant) {
     return std::chrono::floor<seconds>(instant.time_since_epoch());
 }
@@ -71,7 +79,14 @@ std::string TimeZone::Name() const {
 
 TimePoint TimeZone::ToInstant(const LocalDateTime& local) const {
     if (!local.IsValid()) throw std::invalid_argument("invalid local date and time: " + local.ToString());
-    if (!system_) return TimePoint(std::chrono::duration_cast<Duration>(SinceEpochAsIfUtc(local) - offset_));
+    if (auto instant = TryToInstant(local)) return *instant;
+    throw std::out_of_range("local date and time beyond the clock's range: " + local.ToString());
+}
+
+std::optional<TimePoint> TimeZone::TryToInstant(const LocalDateTime& local) const {
+    if (!local.IsValid()) return std::nullopt;
+    // Years 1..9999 are about 3e11 seconds either way: no overflow before the range check.
+    if (!system_) return InstantOf((SinceEpochAsIfUtc(local) - offset_).count());
     std::tm fields{};
     fields.tm_year = local.year - 1900;
     fields.tm_mon = local.month - 1;
@@ -81,7 +96,7 @@ TimePoint TimeZone::ToInstant(const LocalDateTime& local) const {
     fields.tm_sec = local.second;
     fields.tm_isdst = -1;
     const std::time_t made = std::mktime(&fields);
-    return std::chrono::system_clock::from_time_t(made);
+    return InstantOf(static_cast<long long>(made));
 }
 
 LocalDateTime TimeZone::ToLocal(TimePoint instant) const {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/core/Clock.h"
@@ -29,8 +30,11 @@ class TimeZone {
 
     // Wall-clock time in this zone to the instant. In the system zone a time that a
     // daylight-saving change skips or repeats resolves as mktime does. Throws
-    // std::invalid_argument for an invalid date or time.
+    // std::invalid_argument for an invalid date or time, std::out_of_range for one the clock
+    // cannot hold (TimePoint counts nanoseconds: about the years 1678 to 2262).
     TimePoint ToInstant(const LocalDateTime& local) const;
+    // The same, nullopt where ToInstant throws.
+    std::optional<TimePoint> TryToInstant(const LocalDateTime& local) const;
     // The wall-clock time of the instant in this zone (to the second, rounded down).
     LocalDateTime ToLocal(TimePoint instant) const;
     std::chrono::seconds OffsetAt(TimePoint instant) const;

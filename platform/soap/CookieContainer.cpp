@@ -8,6 +8,14 @@ std::string Trim(const std::string& s) {
     auto last = s.find_last_not_of(" \t\r\n");
     return s.substr(first, last - first + 1);
 }
+
+// A control character would end the Cookie header early or start another header where a
+// server or proxy takes a bare CR (or LF) as the end of a line.
+bool HasControl(const std::string& s) {
+    for (const unsigned char c : s)
+        if (c < 0x20 || c == 0x7f) return true;
+    return false;
+}
 }  // namespace
 
 void CookieContainer::SetCookie(const std::string& setCookieHeader) {
@@ -20,6 +28,7 @@ void CookieContainer::SetCookie(const std::string& setCookieHeader) {
 }
 
 void CookieContainer::Add(const std::string& name, const std::string& value) {
+    if (name.empty() || HasControl(name) || HasControl(value)) return;
     std::lock_guard lock(mutex_);
     cookies_[name] = value;
 }

@@ -10,7 +10,8 @@ namespace platform {
 // the replies. Safe to use from any thread.
 class CookieContainer {
   public:
-    // One Set-Cookie header value ("name=value; Path=/; ...").
+    // One Set-Cookie header value ("name=value; Path=/; ..."). A cookie whose name or value
+    // holds a control character is invalid and dropped, as is one without a name.
     void SetCookie(const std::string& setCookieHeader);
     void Add(const std::string& name, const std::string& value);
     // "a=1; b=2", empty when there is none.

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/soap/CommunicationException.h"
 
@@ -20,19 +21,57 @@ std::string_view Prefix(std::string_view qualified) {
     return colon == std::string_view::npos ? std::string_view() : qualified.substr(0, colon);
 }
 
-// The namespace a prefix stands for at a node: the nearest declaration on it or above it.
-std::string ResolvePrefix(pugi::xml_node node, std::string_view prefix) {
-    const std::string attribute = prefix.empty() ? "xmlns" : "xmlns:" + std::string(prefix);
-    for (; node; node = node.parent()) {
-        if (node.type() != pugi::node_element) continue;
-        if (auto a = node.attribute(attribute.c_str())) return a.value();
+bool IsDeclaration(std::string_view attribute, std::string_view& prefix) {
+    if (attribute == "xmlns") {
+        prefix = {};
+        return true;
     }
-    return {};
+    if (attribute.starts_with("xmlns:")) {
+        prefix = attribute.substr(6);
+        return true;
+    }
+    return false;
 }
 
-bool Is(pugi::xml_node element, std::string_view local, std::string_view ns) {
+// The namespace declarations in force at an element: prefix to namespace, the nearest
+// declaration winning (the first on one element). Built once, so that resolving the names of
+// many attributes or children costs one lookup each, not a rescan of every attribute.
+class Scope {
+  public:
+    Scope() = default;
+    explicit Scope(pugi::xml_node element) {
+        for (auto node = element; node; node = node.parent()) {
+            if (node.type() != pugi::node_element) continue;
+            for (auto a : node.attributes()) {
+                std::string_view prefix;
+                if (IsDeclaration(a.name(), prefix)) declared_.emplace(prefix, a.value());
+            }
+        }
+    }
+
+    std::string_view Resolve(std::string_view prefix) const {
+        auto found = declared_.find(prefix);
+        return found == declared_.end() ? std::string_view() : found->second;
+    }
+
+    // The namespace of a prefix at a child of this scope's element: the child's own
+    // declaration, else this scope's.
+    std::string_view ResolveAt(pugi::xml_node child, std::string_view prefix) const {
+        for (auto a : child.attributes()) {
+            std::string_view declared;
+            if (IsDeclaration(a.name(), declared) && declared == prefix) return a.value();
+        }
+        return Resolve(prefix);
+    }
+
+  private:
+    std::unordered_map<std::string_view, std::string_view> declared_;
+};
+
+// Whether a child of the scope's element has this local name in this namespace.
+bool Is(const Scope& parent, pugi::xml_node element, std::string_view local, std::string_view ns) {
     return element.type() == pugi::node_element && LocalName(element.name()) == local &&
-           ResolvePrefix(element, Prefix(element.name())) == ns;
+           parent.ResolveAt(element, Prefix(element.name())) == ns;
 }
 
 pugi::xml_node FirstElement(pugi::xml_node parent) {
@@ -48,10 +87,11 @@ pugi::xml_node ChildByLocalName(pugi::xml_node parent, std::string_view local) {
 }
 
 bool IsNil(pugi::xml_node element) {
+    const Scope scope(element);
     for (auto a : element.attributes()) {
         std::string_view name = a.name();
         if (LocalName(name) != "nil" || Prefix(name).empty()) continue;
-        if (ResolvePrefix(element, Prefix(name)) != SoapEnvelope::InstanceNamespace) continue;
+        if (scope.Resolve(Prefix(name)) != SoapEnvelope::InstanceNamespace) continue;
         std::string_view v = a.value();
         return v == "true" || v == "1";
     }
@@ -150,16 +190,18 @@ SoapValue SoapEnvelope::ReadReply(const std::string& ns, const OperationDescript
                       std::to_string(parsed.offset));
     }
     auto envelope = doc.document_element();
-    if (!Is(envelope, "Envelope", EnvelopeNamespace))
+    if (!Is(Scope(), envelope, "Envelope", EnvelopeNamespace))
         FailReply(httpStatus, CommunicationErrorKind::MalformedReply, "The reply is not a SOAP 1.1 envelope");
+    const Scope envelopeScope(envelope);
     pugi::xml_node soapBody;
     for (auto child : envelope.children())
-        if (Is(child, "Body", EnvelopeNamespace)) soapBody = child;
+        if (Is(envelopeScope, child, "Body", EnvelopeNamespace)) soapBody = child;
     if (!soapBody)
         FailReply(httpStatus, CommunicationErrorKind::MalformedReply, "The reply has no SOAP body");
 
+    const Scope bodyScope(soapBody);
     auto first = FirstElement(soapBody);
-    if (Is(first, "Fault", EnvelopeNamespace)) {
+    if (Is(bodyScope, first, "Fault", EnvelopeNamespace)) {
         throw CommunicationException::Fault(ElementText(first, "faultcode"),
                                             ElementText(first, "faultstring"), httpStatus);
     }
@@ -167,17 +209,18 @@ SoapValue SoapEnvelope::ReadReply(const std::string& ns, const OperationDescript
 
     pugi::xml_node response;
     for (auto child : soapBody.children())
-        if (Is(child, operation.ResponseElement, ns)) response = child;
+        if (Is(bodyScope, child, operation.ResponseElement, ns)) response = child;
     if (!response)
         throw CommunicationException(CommunicationErrorKind::MissingResult,
                                      "The reply has no " + operation.ResponseElement + " element");
     if (operation.ResultKind == SoapResultKind::None) return std::monostate{};
 
+    const Scope responseScope(response);
     pugi::xml_node result;
     for (auto child : response.children()) {
         if (child.type() != pugi::node_element || LocalName(child.name()) != operation.ResultElement)
             continue;
-        auto childNs = ResolvePrefix(child, Prefix(child.name()));
+        auto childNs = responseScope.ResolveAt(child, Prefix(child.name()));
         if (childNs == ns || childNs.empty()) {
             result = child;
             break;

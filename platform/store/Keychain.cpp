@@ -1,7 +1,10 @@
 #include "platform/store/Keychain.h"
 
 #include <nlohmann/json.hpp>
+#include <set>
 #include <system_error>
+#include <tuple>
+#include <utility>
 
 #include "platform/core/Base64.h"
 #include "platform/core/Console.h"
@@ -38,12 +41,19 @@ bool SameItem(const KeychainItem& a, const KeychainItem& b) {
     return false;
 }
 
-// Whether any two of the items are the same item.
+// Whether any two of the items are the same item (SameItem), in one pass: each way two items
+// can be the same has its key, and two items are the same exactly when they share a key.
 bool HasDuplicates(const std::vector<KeychainItem>& items) {
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        for (std::size_t j = i + 1; j < items.size(); ++j) {
-            if (SameItem(items[i], items[j])) return true;
-        }
+    std::set<std::pair<SecClass, SecBytes>> generics;
+    std::set<std::tuple<SecClass, std::string, std::string>> accountsAndServices;
+    std::set<std::tuple<SecClass, std::optional<std::string>, std::optional<std::string>>> withoutGeneric;
+    for (const auto& item : items) {
+        if (item.generic && !generics.emplace(item.itemClass, *item.generic).second) return true;
+        if (item.account && item.service &&
+            !accountsAndServices.emplace(item.itemClass, *item.account, *item.service).second)
+            return true;
+        if (!item.generic && !withoutGeneric.emplace(item.itemClass, item.account, item.service).second)
+            return true;
     }
     return false;
 }

@@ -11,9 +11,9 @@
 namespace platform {
 namespace {
 
-bool ReadValue(const pugi::xml_node& node, Dictionary& out);
+bool ReadValue(const pugi::xml_node& node, Dictionary& out, int depth);
 
-bool ReadDict(const pugi::xml_node& node, Dictionary& out) {
+bool ReadDict(const pugi::xml_node& node, Dictionary& out, int depth) {
     out = Dictionary::object();
     std::optional<std::string> key;
     for (const auto& child : node.children()) {
@@ -25,14 +25,16 @@ bool ReadDict(const pugi::xml_node& node, Dictionary& out) {
         }
         if (!key) return false;  // a value without its key
         Dictionary value;
-        if (!ReadValue(child, value)) return false;
+        if (!ReadValue(child, value, depth + 1)) return false;
         out[*key] = std::move(value);
         key.reset();
     }
     return !key;
 }
 
-bool ReadValue(const pugi::xml_node& node, Dictionary& out) {
+bool ReadValue(const pugi::xml_node& node, Dictionary& out, int depth) {
+    // Each level is a stack frame: a file nested without end must not overflow the stack.
+    if (depth > PropertyList::MaxDepth) return false;
     const std::string name = node.name();
     const std::string text = node.text().as_string();
     if (name == "string") {
@@ -50,13 +52,13 @@ bool ReadValue(const pugi::xml_node& node, Dictionary& out) {
         if (text.empty() || end != text.c_str() + text.size()) return false;
         out = value;
     } else if (name == "dict") {
-        return ReadDict(node, out);
+        return ReadDict(node, out, depth);
     } else if (name == "array") {
         out = Dictionary::array();
         for (const auto& child : node.children()) {
             if (child.type() != pugi::node_element) continue;
             Dictionary value;
-            if (!ReadValue(child, value)) return false;
+            if (!ReadValue(child, value, depth + 1)) return false;
             out.push_back(std::move(value));
         }
     } else {
@@ -80,7 +82,7 @@ std::optional<Dictionary> PropertyList::Parse(std::string_view xml) {
     }
     if (!root) return std::nullopt;
     Dictionary value;
-    if (!ReadValue(root, value) || !(value.is_object() || value.is_array())) return std::nullopt;
+    if (!ReadValue(root, value, 1) || !(value.is_object() || value.is_array())) return std::nullopt;
     return value;
 }
 

@@ -21,7 +21,9 @@ struct UIViewDescription {
     // The image's file name of a control that shows only an image: a person names it so.
     std::string ImageName;
 
-    // A text in double quotes on one line: quotes, backslashes and line breaks escaped.
+    // A text in double quotes on one line: quotes, backslashes, line breaks and tabs escaped
+    // as \" \\ \n \r \t, other control characters as \xHH (C0 and DEL) or \uHHHH (C1), so
+    // that no text can send the terminal an escape sequence.
     static std::string Quote(std::string_view text);
     // How long a passing message still stands, for its detail, in whole seconds as a person
     // reads a countdown: "3 s left" (2.5 s reads as 3; only a message that is gone reads 0).

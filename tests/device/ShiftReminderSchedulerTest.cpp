@@ -194,6 +194,18 @@ TEST_F(ShiftReminderSchedulerTest, AShiftInsideTheLeadTimeStillGetsItsOverdueRem
     EXPECT_EQ(delivered[0]->AlertBody(), hr::ShiftStartAlertBody);
 }
 
+TEST_F(ShiftReminderSchedulerTest, AShiftBeyondTheClocksRangeIsSkipped) {
+    // The clock counts nanoseconds up to 2262-04-11; a later shift must not wrap into the past.
+    delegate_->Shifts =
+        Shifts{{"2263-01-01", "08:30", "17:00"}, {"9999-12-31", "23:59", ""}, {"2026-01-02", "09:00", ""}};
+    Configure(hr::TrueText, "0", "0|1");
+    Reschedule();
+    EXPECT_EQ(Describe(Application()->ScheduledLocalNotifications()),
+              std::vector<Reminder>{Start("2026-01-02 08:55:00")});
+    test_.Loop().RunPending();
+    EXPECT_TRUE(Application()->DeliveredLocalNotifications().empty());
+}
+
 TEST_F(ShiftReminderSchedulerTest, TheClockDecidesWhichShiftsAreStillAhead) {
     delegate_->Shifts = Shifts{{"2026-01-01", "09:00", ""}};
     Configure(hr::TrueText, "1", "0");

@@ -56,7 +56,7 @@ TEST(RecordReaderTest, UndeclaredMembersAreIgnoredAndCaseIsIgnoredWhenNothingMat
     auto user = RecordReader::ReadUserRecord(
         R"({"success": true, "STATUS": "x", "status": "y", "Extra": {"a": [1]}, "userkey": 42})");
     EXPECT_TRUE(user.Success);
-    EXPECT_EQ(user.Status, "y");  // the last of the members that match
+    EXPECT_EQ(user.Status, "y");  // of the members that match, the last by name
     EXPECT_EQ(user.UserKey, "42");
     auto exact = RecordReader::ReadUserRecord(R"({"status": "lower", "Status": "exact", "STATUS": "upper"})");
     EXPECT_EQ(exact.Status, "exact");
@@ -116,6 +116,17 @@ TEST(RecordReaderTest, SuccessAcceptsTheUsualBooleanForms) {
     EXPECT_TRUE(RecordReader::ReadUserRecord(R"({"Success": 1})").Success);
     EXPECT_FALSE(RecordReader::ReadUserRecord(R"({"Success": false})").Success);
     EXPECT_FALSE(RecordReader::ReadUserRecord(R"({"Success": null})").Success);
+}
+
+TEST(RecordReaderTest, AReplyWithAMillionMembersReads) {
+    // Kept in insertion order, each member's insert searched all before it: this reply took
+    // hours. Found by name in a tree, it takes about a second.
+    std::string json = "{";
+    for (int i = 0; i < 1'000'000; ++i) json += "\"m" + std::to_string(i) + "\":0,";
+    json += R"("Success": true, "status": "many"})";
+    const auto user = RecordReader::ReadUserRecord(json);
+    EXPECT_TRUE(user.Success);
+    EXPECT_EQ(user.Status, "many");
 }
 
 }  // namespace

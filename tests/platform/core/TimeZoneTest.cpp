@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "platform/core/TimeZone.h"
 #include "tests/support/TestEnvironment.h"
@@ -38,6 +39,42 @@ TEST(TimeZoneTest, FixedOffsetsShiftWallClockTimes) {
     EXPECT_EQ(beijing.ToLocal(instant), (LocalDateTime{2026, 7, 1, 7, 59, 59}));
     EXPECT_EQ(beijing.OffsetAt(instant), 8h);
     EXPECT_THROW(beijing.ToInstant({2026, 2, 30, 8, 0, 0}), std::invalid_argument);
+}
+
+TEST(TimeZoneTest, OnlyTimesTheClockCanHoldBecomeInstants) {
+    // TimePoint counts nanoseconds from 1970: about 292 years either way.
+    const auto last = Utc(2262, 4, 11, 23, 47, 16);
+    EXPECT_GT(last, Utc(2262, 4, 11, 23, 47, 15));
+    const auto first = Utc(1677, 9, 21, 0, 12, 44);
+    EXPECT_LT(first, Utc(1677, 9, 21, 0, 12, 45));
+    for (const auto& zone : {TimeZone::Utc(), TimeZone::FixedOffset(-8h), TimeZone::System()}) {
+        for (const LocalDateTime& beyond : std::vector<LocalDateTime>{{2263, 1, 1, 8, 30, 0},
+                                                                      {9999, 12, 31, 23, 59, 59},
+                                                                      {1600, 1, 1, 0, 0, 0},
+                                                                      {1, 1, 1, 0, 0, 0}}) {
+            EXPECT_EQ(zone.TryToInstant(beyond), std::nullopt) << zone.Name() << " " << beyond.ToString();
+            EXPECT_THROW(zone.ToInstant(beyond), std::out_of_range)
+                << zone.Name() << " " << beyond.ToString();
+        }
+    }
+    EXPECT_EQ(TimeZone::Utc().TryToInstant({2262, 4, 11, 23, 47, 17}), std::nullopt);
+    EXPECT_EQ(TimeZone::FixedOffset(1h).TryToInstant({2262, 4, 12, 0, 47, 16}), last);
+    EXPECT_EQ(TimeZone::Utc().TryToInstant({2026, 2, 30, 8, 0, 0}), std::nullopt);
+}
+
+TEST(TimeZoneTest, ValidityChecksTheRealCalendar) {
+    EXPECT_TRUE((LocalDateTime{2028, 2, 29, 23, 59, 59}.IsValid()));
+    for (const LocalDateTime& invalid :
+         std::vector<LocalDateTime>{{2026, 1, 261, 8, 0, 0},  // 261 wraps to 5 in 8 bits
+                                    {2026, 1, 32, 8, 0, 0},
+                                    {2026, 257, 1, 8, 0, 0},
+                                    {2026, 2, 29, 8, 0, 0},
+                                    {0, 1, 1, 0, 0, 0},
+                                    {10000, 1, 1, 0, 0, 0},
+                                    {2026, 1, 1, 24, 0, 0},
+                                    {2026, 1, 1, 0, 60, 0},
+                                    {2026, 1, 1, 0, 0, -1}})
+        EXPECT_FALSE(invalid.IsValid()) << invalid.ToString();
 }
 
 TEST(TimeZoneTest, SystemZoneRoundTripsThroughTheHostZone) {

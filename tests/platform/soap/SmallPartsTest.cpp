@@ -36,6 +36,21 @@ TEST(CookieContainerTest, KeepsNameAndValueOfEachCookie) {
     EXPECT_EQ(cookies.Count(), 2u);
 }
 
+TEST(CookieContainerTest, DropsCookiesWithControlCharacters) {
+    // Sent back verbatim, a bare CR would start a header of the server's choosing.
+    platform::CookieContainer cookies;
+    for (const std::string& header :
+         std::vector<std::string>{"a=b\rX-Injected: 1", "a=b\nX-Injected: 1", std::string("n\0ul=1", 6),
+                                  "esc=\x1b[2J", "del=\x7f", "ta\tb=1", "c\rd=1; Path=/"})
+        cookies.SetCookie(header);
+    cookies.Add("x", "1\r\n2");
+    cookies.Add("", "v");
+    EXPECT_EQ(cookies.Count(), 0u);
+    cookies.SetCookie("ok=caf\xC3\xA9; Path=/\r");  // text past the ';' is not the value
+    cookies.SetCookie("a=b\rX-Injected: 1");        // and does not replace a valid one
+    EXPECT_EQ(cookies.CookieHeader(), "ok=caf\xC3\xA9");
+}
+
 TEST(WorkerPoolTest, AddsAThreadOnlyWhenEveryWorkerIsBusy) {
     platform::WorkerPool pool(4);
     EXPECT_EQ(pool.ThreadCount(), 0u);

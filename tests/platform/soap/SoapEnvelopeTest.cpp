@@ -185,4 +185,25 @@ TEST(SoapEnvelopeTest, FaultCarriesItsCodeAndString) {
     }
 }
 
+// Names are resolved against declarations gathered once: these replies took tens of minutes
+// when every name rescanned every attribute in scope, and take well under a second now.
+TEST(SoapEnvelopeTest, ManyAttributesAndElementsReadInOnePass) {
+    std::string attributes;
+    for (int i = 0; i < 600'000; ++i) attributes += " p" + std::to_string(i) + ":nil=\"1\"";
+    const auto manyNils = Wrap("<EchoResponse xmlns=\"" + ns + "\"><EchoResult" + attributes +
+                               ">v</EchoResult></EchoResponse>");
+    EXPECT_EQ(SoapEnvelope::ReadReply(ns, Op("Echo"), 200, manyNils), SoapValue(std::string("v")));
+
+    std::string bodyAttributes;
+    std::string decoys;
+    for (int i = 0; i < 300'000; ++i) {
+        bodyAttributes += " a" + std::to_string(i) + "=\"\"";
+        decoys += "<q:EchoResponse/>";
+    }
+    const auto manyChildren = "<s:Envelope xmlns:s=\"" + std::string(SoapEnvelope::EnvelopeNamespace) +
+                              "\"><s:Body" + bodyAttributes + ">" + decoys + "<EchoResponse xmlns=\"" + ns +
+                              "\"><EchoResult>w</EchoResult></EchoResponse></s:Body></s:Envelope>";
+    EXPECT_EQ(SoapEnvelope::ReadReply(ns, Op("Echo"), 200, manyChildren), SoapValue(std::string("w")));
+}
+
 }  // namespace

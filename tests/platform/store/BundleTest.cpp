@@ -159,3 +159,22 @@ TEST(BundleTest, LanguageFolderBundleLooksUpLocalisedStrings) {
     platform::File::WriteAtomic(folder / "Localizable.json", std::string_view("{broken"));
     EXPECT_EQ(bundle->LocalizedString("Save", "", ""), "Save");
 }
+
+TEST(PropertyListTest, NestingIsLimited) {
+    const auto nested = [](int levels, const std::string& open, const std::string& leaf,
+                           const std::string& close) {
+        std::string xml = "<plist>";
+        for (int i = 0; i < levels; ++i) xml += open;
+        xml += leaf;
+        for (int i = 0; i < levels; ++i) xml += close;
+        return xml + "</plist>";
+    };
+    const int limit = platform::PropertyList::MaxDepth;
+    EXPECT_TRUE(platform::PropertyList::Parse(nested(limit, "<array>", "", "</array>")).has_value());
+    EXPECT_EQ(platform::PropertyList::Parse(nested(limit + 1, "<array>", "", "</array>")), std::nullopt);
+    const std::string dict = "<dict><key>k</key>";
+    EXPECT_TRUE(platform::PropertyList::Parse(nested(limit - 1, dict, "<true/>", "</dict>")).has_value());
+    EXPECT_EQ(platform::PropertyList::Parse(nested(limit, dict, "<true/>", "</dict>")), std::nullopt);
+    // Deep enough to overflow the stack of a reader that recursed without a limit.
+    EXPECT_EQ(platform::PropertyList::Parse(nested(200'000, "<array>", "", "</array>")), std::nullopt);
+}

@@ -201,3 +201,45 @@ TEST(KeychainTest, ConcurrentAddsOfOneItemSucceedOnce) {
     EXPECT_EQ(successes, 1);
     EXPECT_EQ(duplicates, 5);
 }
+
+TEST(KeychainTest, AFileOfManyItemsLoadsAndItsDuplicatesAreFound) {
+    using nlohmann::json;
+    const auto item = [](std::optional<std::string> generic, std::optional<std::string> account,
+                         std::optional<std::string> service) {
+        json object = {{"class", "genp"}};
+        if (generic) object["generic"] = Base64::Encode(std::string_view(*generic));
+        if (account) object["account"] = *account;
+        if (service) object["service"] = *service;
+        return object;
+    };
+    const auto loads = [](const json& items) {
+        testsupport::TestEnvironment test;
+        File::WriteAtomic(test.DataFolder() / Keychain::FileName, json{{"items", items}}.dump());
+        test.Restart();
+        KeychainItem found;
+        return Keychain::Default().QueryOne(KeychainQuery{}, found) == SecStatusSuccess;
+    };
+    struct Case {
+        const char* name;
+        json pair;
+        bool duplicate;
+    };
+    const std::vector<Case> cases = {
+        {"same generic", {item("g", "a", "s"), item("g", "b", "t")}, true},
+        {"same account and service", {item("g", "a", "s"), item("h", "a", "s")}, true},
+        {"no generic, same account, no service", {item({}, "a", {}), item({}, "a", {})}, true},
+        {"no generic, nothing else", {item({}, {}, {}), item({}, {}, {})}, true},
+        {"one generic, same account only", {item("g", "a", {}), item({}, "a", {})}, false},
+        {"other generics, same account only", {item("g", "a", {}), item("h", "a", {})}, false},
+        {"no generic, service set on one", {item({}, "a", {}), item({}, "a", "s")}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(loads(c.pair), !c.duplicate) << c.name;
+
+    // Checked pair by pair, 100,000 items took half an hour; in one pass, moments.
+    json many = json::array();
+    for (int i = 0; i < 100'000; ++i)
+        many.push_back(item("g" + std::to_string(i), "a" + std::to_string(i), "s"));
+    EXPECT_TRUE(loads(many));
+    many.push_back(item({}, "a99999", "s"));
+    EXPECT_FALSE(loads(many));
+}
