@@ -139,6 +139,10 @@ void ReadPick(const std::vector<Word>& words, Command& command) {
         throw CommandError(words.size() < 2 ? "pick needs a picture file" : "pick takes one file: quote a name with blanks");
     command.args.push_back(words[1].text);
 }
+// The words as they stand, the command's own first: the device commands read them.
+void ReadWords(const std::vector<Word>& words, Command& command) {
+    for (const auto& word : words) command.args.push_back(word.text);
+}
 void ReadWait(const std::vector<Word>& words, Command& command) {
     if (words.size() != 2) throw CommandError("wait needs a number of seconds");
     command.duration = Seconds(words[1].text);
@@ -195,6 +199,10 @@ const Entry Commands[] = {
     {"cancel", Command::Kind::Cancel, ReadNothing, "cancel", "cancel the image picker on screen"},
     {"open", Command::Kind::Open, ReadName, "open SCREEN",
      "push a screen by its exported class name onto the visible navigation stack (screens nothing in the client opens)"},
+    {"locate", Command::Kind::Locate, ReadWords, "locate LAT LON [ACCURACY]",
+     "the device is at this position (degrees, WGS-84; accuracy in metres, 5 by default)"},
+    {"locate", Command::Kind::Locate, nullptr, "locate off", "the device has no position fix"},
+    {"scan", Command::Kind::Scan, ReadWords, "scan FILE", "show an image file (PNG or JPEG) to the camera of the open scanner"},
     {"help", Command::Kind::Help, ReadNothing, "help", "show this text"},
     {"quit", Command::Kind::Quit, ReadNothing, "quit", "end the program"},
 };

@@ -27,6 +27,8 @@ namespace host {
 //   foreground               the application returns to the foreground
 //   pick FILE                chooses a picture file in the image picker on screen
 //   cancel                   cancels the image picker on screen
+//   locate LAT LON [ACC]     the device's position fix; locate off takes it away
+//   scan FILE                shows an image file to the camera of the open scanner
 //   open SCREEN              pushes a new screen of the exported class onto the visible
 //                            navigation stack (screens that nothing in the client opens)
 //   help, quit
@@ -52,7 +54,9 @@ struct Command {
         Quit,
         Pick,
         Cancel,
-        Open
+        Open,
+        Locate,
+        Scan
     };
 
     Kind kind = Kind::Help;

@@ -60,20 +60,9 @@ void Scan(platform::Environment& environment, const std::vector<std::string>& wo
 
 }  // namespace
 
-bool DeviceCommands::Handles(const std::vector<std::string>& words) {
-    return !words.empty() && (words[0] == "locate" || words[0] == "scan");
-}
-
 void DeviceCommands::Perform(platform::Environment& environment, const std::vector<std::string>& words) {
     if (words.at(0) == "locate") return Locate(environment, words);
     Scan(environment, words);
-}
-
-std::string DeviceCommands::HelpText() {
-    return "The device:\n"
-           "  locate LAT LON [ACCURACY]  the device is at this position (degrees, WGS-84; metres)\n"
-           "  locate off            the device has no position fix\n"
-           "  scan FILE             show an image file (PNG) to the camera of the open scanner\n";
 }
 
 }  // namespace host

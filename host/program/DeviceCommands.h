@@ -13,14 +13,14 @@ namespace host {
 //
 //   locate LAT LON [ACCURACY]   the device is at this WGS-84 position (degrees; metres)
 //   locate off                  no position fix any more
-//   scan FILE                   shows the image file (PNG) to the camera of the open scanner
+//   scan FILE                   shows the image file (PNG or JPEG) to the camera of the open scanner
+//
+// The command table reads their lines; these carry them out.
 class DeviceCommands {
   public:
-    // True when the line's first word is one of these commands.
-    static bool Handles(const std::vector<std::string>& words);
-    // Throws CommandError for a line it cannot carry out.
+    // The line's words, the command's own first. Throws CommandError for a line it cannot
+    // carry out.
     static void Perform(platform::Environment& environment, const std::vector<std::string>& words);
-    static std::string HelpText();
 };
 
 }  // namespace host

@@ -95,17 +95,12 @@ FrontEnd::Outcome FrontEnd::Perform(const std::string& line) {
     try {
         const auto first = line.find_first_not_of(" \t\r");
         if (first != std::string::npos && line[first] != '#') outcome.echo = line;
-        if (const auto words = Command::Split(line); DeviceCommands::Handles(words)) {
-            DeviceCommands::Perform(environment_, words);
-            outcome.text = Screen();
-            return outcome;
-        }
         const auto command = Command::Parse(line);
         if (!command) return outcome;
         outcome.echo = Echo(line, *command);
         switch (command->kind) {
             case Command::Kind::Help:
-                outcome.text = Command::HelpText() + DeviceCommands::HelpText();
+                outcome.text = Command::HelpText();
                 return outcome;
             case Command::Kind::Quit:
                 outcome.quit = true;
@@ -275,6 +270,10 @@ void FrontEnd::Execute(const Command& command) {
             break;
         case Command::Kind::Open:
             Open(command.args[0]);
+            break;
+        case Command::Kind::Locate:
+        case Command::Kind::Scan:
+            DeviceCommands::Perform(environment_, command.args);
             break;
         case Command::Kind::Notifications:
         case Command::Kind::Help:

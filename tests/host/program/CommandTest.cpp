@@ -40,6 +40,9 @@ TEST(CommandTest, ReadsEachCommandWithItsArguments) {
         {"pick \"My pictures/a b.jpg\"", Kind::Pick, {"My pictures/a b.jpg"}},
         {"cancel", Kind::Cancel, {}},
         {"open Zerakmoor_ChangeLanguageController", Kind::Open, {"Zerakmoor_ChangeLanguageController"}},
+        {"locate 39.9 116.4 12", Kind::Locate, {"locate", "39.9", "116.4", "12"}},
+        {"locate off", Kind::Locate, {"locate", "off"}},
+        {"scan \"codes/a b.png\"", Kind::Scan, {"scan", "codes/a b.png"}},
     };
     for (const auto& c : cases) {
         const auto command = Command::Parse(c.line);

@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "host/program/DeviceCommands.h"
 #include "host/program/FrontEnd.h"
 #include "host/program/TerminalSession.h"
 #include "platform/sensors/PositionSource.h"
@@ -266,7 +265,7 @@ TEST_F(FrontEndTest, TheEchoMasksWhatIsTypedIntoSecureFields) {
 }
 
 TEST_F(FrontEndTest, HelpQuitAndForeground) {
-    EXPECT_EQ(Step("help"), host::Command::HelpText() + host::DeviceCommands::HelpText());
+    EXPECT_EQ(Step("help"), host::Command::HelpText());
     EXPECT_TRUE(frontEnd->Perform("quit").quit);
     EXPECT_EQ(Step("# nothing"), "");
     Step("foreground");
