@@ -201,6 +201,47 @@ TEST_F(FormScreenTest, APhotoGoesThroughThePictureScreenAndBackToThePage) {
         << ::testing::PrintToString(banners);
 }
 
+TEST_F(FormScreenTest, TheDemoFormPageWalksFromItsLoadToThePictureAndBack) {
+    delegate->WebBaseAddress = office.WebBaseAddress();
+    auto edit = std::make_shared<hr::EditFormViewController>();
+    edit->FormInfo.Field1 = "ATT-42";
+    edit->FormInfo.Field2 = "Overtime <b>Friday</b>";
+    edit->PagePath = "forms/EditForm.html";
+    edit->View();
+    edit->WebView->LoadFinished += [this](const auto&) { ++finished; };
+    navigation->PushViewController(edit, false);
+    driver().Settle();
+    WaitForLoads(1);
+    EXPECT_NE(Screen().find("Overtime <b>Friday</b>"), std::string::npos) << Screen();
+
+    TapPage("Take photo");
+    driver().ChooseButton(hr::CameraButtonText);
+    driver().PickPicture(PictureFile());
+    driver().Settle();
+    auto picture = std::dynamic_pointer_cast<hr::PictureViewcontroller>(navigation->TopViewController());
+    ASSERT_NE(picture, nullptr) << Screen();
+    picture->textFileName->SetText("receipt");
+    driver().Tap(picture->buttonSave);
+    WaitQuiet();
+    const auto uploads = Calls("UploadPicture");
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0].Value("attachmentName"), "ATT-42");
+    EXPECT_EQ(navigation->TopViewController(), edit);
+    EXPECT_NE(Screen().find("View receipt.png"), std::string::npos) << Screen();
+    Advance(10s);  // the success banner goes
+
+    // The page shows the uploaded picture from the cache; without it, from the back office.
+    platform::File::Delete(CacheFile(uploads[0].Value("pictureId")));
+    TapPage("View receipt.png");
+    WaitQuiet();
+    EXPECT_EQ(Calls("GetPicture").size(), 1u);
+    ASSERT_NE(edit->PreviewView, nullptr);
+    EXPECT_EQ(edit->PreviewImageView->Image()->AsPNG(), platform::Base64::Decode(uploads[0].Value("pictureData")));
+    driver().Tap(edit->PreviewCloseButton);
+    TapPage("Back");
+    EXPECT_EQ(navigation->ViewControllers().size(), 1u);
+}
+
 TEST_F(FormScreenTest, AFailedUploadStaysAndARetryPopsOnce) {
     office.Data().SetPictureUploadsAccepted(false);
     delegate->CachePictures = false;
