@@ -242,6 +242,23 @@ TEST_F(FormScreenTest, TheDemoFormPageWalksFromItsLoadToThePictureAndBack) {
     EXPECT_EQ(navigation->ViewControllers().size(), 1u);
 }
 
+TEST_F(FormScreenTest, TheSourceSheetCancelsAndUnavailableSourcesAlert) {
+    auto form = Open<hr::ZerakUIViewController>("form");
+    WaitForLoads(1);
+    auto& sources = test.Env().Service<platform::ImagePickerSources>();
+    sources.SetAvailable(platform::UIImagePickerControllerSourceType::Camera, false);
+    TapPage("Take photo");
+    driver().ChooseButton(hr::CameraButtonText);
+    EXPECT_EQ(AlertMessages(), (std::vector<std::string>{hr::CameraUnavailableText}));
+    driver().ChooseButton(hr::CancelButtonText);
+    Js(form, "attachment = 'ATT-8'");
+    TapPage("Take photo");
+    driver().ChooseButton(hr::CancelButtonText);
+    EXPECT_EQ(driver().ImagePicker(), nullptr);
+    EXPECT_EQ(form->AttachmentName, "ATT-8");
+    EXPECT_EQ(navigation->TopViewController(), form);
+}
+
 TEST_F(FormScreenTest, AFailedUploadStaysAndARetryPopsOnce) {
     office.Data().SetPictureUploadsAccepted(false);
     delegate->CachePictures = false;
@@ -372,6 +389,16 @@ TEST_F(FormScreenTest, LinksToOtherPagesLoadInTheScreen) {
     WaitForLoads(2);
     EXPECT_EQ(Js(form, "document.title"), "Next");
     EXPECT_EQ(navigation->TopViewController(), form);
+
+    // Frames that start loads one after another leave one overlay; a finish without one is nothing.
+    form->OnLoadStarted();
+    const auto first = form->Overlay;
+    form->OnLoadStarted();
+    form->OnLoadFinished();
+    form->OnLoadFinished();
+    Advance(1s);
+    EXPECT_EQ(first->Superview(), nullptr);
+    EXPECT_FALSE(driver().Exists("busy"));
 }
 
 TEST_F(FormScreenTest, LoadFailuresShowTheNetworkAlert) {
