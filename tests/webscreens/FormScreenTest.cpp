@@ -320,6 +320,18 @@ TEST_F(FormScreenTest, AttachmentsComeFromTheCacheOrAreDownloadedAndKept) {
     WaitQuiet();
     EXPECT_EQ(Calls("GetPicture").size(), 2u);
     EXPECT_EQ(platform::File::ReadAllBytes(CacheFile("pic-1")), picturePng);
+
+    // Another attachment on the same screen: its own download and cache file.
+    driver().Tap(form->PreviewCloseButton);
+    const auto otherPng = platform::PngCodec::Encode(testsupport::TwoColourPicture(20, 20, Blue, Blue));
+    office.Data().SetPicture("pic-2", platform::Base64::Encode(otherPng));
+    Js(form, "show = 'pic-2'");
+    TapPage("View attachment");
+    WaitQuiet();
+    EXPECT_EQ(Calls("GetPicture").size(), 3u);
+    EXPECT_EQ(platform::File::ReadAllBytes(CacheFile("pic-2")), otherPng);
+    EXPECT_EQ(platform::File::ReadAllBytes(CacheFile("pic-1")), picturePng);
+    EXPECT_EQ(form->PreviewImageView->Image()->AsPNG(), otherPng);
 }
 
 TEST_F(FormScreenTest, BadRepliesAndNamesShowTheAttachmentErrorAndCacheNothing) {
@@ -389,6 +401,13 @@ TEST_F(FormScreenTest, LinksToOtherPagesLoadInTheScreen) {
     WaitForLoads(2);
     EXPECT_EQ(Js(form, "document.title"), "Next");
     EXPECT_EQ(navigation->TopViewController(), form);
+
+    // Only one pending value: no script, both cleared.
+    delegate->PendingPictureId = "id-1";
+    const auto scripts = form->WebView->EvaluatedScripts().size();
+    form->ViewWillAppear(false);
+    EXPECT_EQ(form->WebView->EvaluatedScripts().size(), scripts);
+    EXPECT_TRUE(delegate->PendingPictureId.empty());
 
     // Frames that start loads one after another leave one overlay; a finish without one is nothing.
     form->OnLoadStarted();
