@@ -9,6 +9,12 @@
 #include "app/ScheduleAlarmScheduleController.h"
 #include "app/ScheduleAlarmTimeController.h"
 #include "app/SettingViewController.h"
+#include "web/ApplyFormViewController.h"
+#include "web/ApprovalPhoneChangeViewController.h"
+#include "web/ApprovalTrip.h"
+#include "web/EditFormViewController.h"
+#include "web/PictureViewcontroller.h"
+#include "web/ZerakUIViewController.h"
 
 namespace hr {
 
@@ -24,6 +30,13 @@ void RegisterHomeClasses() {
     ScheduleAlarmController::Register();
     ScheduleAlarmTimeController::Register();
     ScheduleAlarmScheduleController::Register();
+    // The form screens and the picture screen they open.
+    ZerakUIViewController::Register();
+    ApplyFormViewController::Register();
+    EditFormViewController::Register();
+    ApprovalPhoneChangeViewController::Register();
+    ApprovalTrip::Register();
+    PictureViewcontroller::Register();
 }
 
 }  // namespace hr

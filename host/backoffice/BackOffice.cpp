@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "host/backoffice/BackOfficeTexts.h"
+#include "host/backoffice/FormPages.h"
 #include "host/backoffice/RequestLog.h"
 #include "host/backoffice/SoapEnvelope.h"
 
@@ -99,6 +100,11 @@ void BackOffice::Start() {
     };
     server->Post(RoutePattern(wire::HrServicePath), route(SoapService::HrService));
     server->Post(RoutePattern(wire::DirectoryPath), route(SoapService::Directory));
+    server->Get(RoutePattern(wire::WebPath) + "(.*)", [](const httplib::Request& request, httplib::Response& response) {
+        const auto page = formpages::Page(request.matches[1].str());
+        response.status = page ? 200 : 404;
+        response.set_content(page.value_or("<p>Not found</p>"), "text/html; charset=utf-8");
+    });
 
     int port = options_.port == 0
                    ? server->bind_to_any_port(std::string(Host))

@@ -113,6 +113,7 @@ SoapReply BackOfficeData::Answer(const SoapRequest& request) {
     if (operation == "SubmitPunch") return SubmitPunch(request);
     if (operation == "Operation7") return SoapReply::Empty();
     if (operation == "UploadHeadImage") return UploadHeadImage(request);
+    if (operation == "UploadPicture") return UploadPicture(request);
 
     std::lock_guard lock(mutex_);
     if (operation == "GetAppVersion") return SoapReply::Text(appVersionReply_);
@@ -123,11 +124,22 @@ SoapReply BackOfficeData::Answer(const SoapRequest& request) {
     }
     if (operation == "GetPicture") return JsonString(ValueOr(pictures_, Require(request, "attachmentName")));
     if (operation == "GetHeadImage") return JsonString(ValueOr(headImages_, Require(request, "personId")));
-    if (operation == "UploadPicture") {
-        Require(request, "pictureData");
-        return SoapReply::Boolean(pictureUploadsAccepted_);
-    }
     throw SoapClientError("The operation '" + operation + "' is not offered by this service.");
+}
+
+// An accepted picture is served by GetPicture under its picture id, the name the form pages
+// show it by.
+SoapReply BackOfficeData::UploadPicture(const SoapRequest& request) {
+    auto pictureId = Require(request, "pictureId");
+    auto pictureData = Require(request, "pictureData");
+    bool accepted = false;
+    {
+        std::lock_guard lock(mutex_);
+        accepted = pictureUploadsAccepted_;
+        if (accepted) pictures_[pictureId] = std::move(pictureData);
+    }
+    if (accepted) StateChanged();
+    return SoapReply::Boolean(accepted);
 }
 
 SoapReply BackOfficeData::UploadHeadImage(const SoapRequest& request) {
@@ -216,6 +228,7 @@ std::string BackOfficeData::StateJson() const {
         state["boundDevices"].push_back({{"userKey", userKey}, {"deviceId", deviceId}});
     for (const auto& [userName, digest] : resetDigests_) state["passwordDigests"][userName] = digest;
     state["headImages"] = headImages_;
+    state["pictures"] = pictures_;
     state["punches"] = nlohmann::json::array();
     for (const auto& punch : punches_)
         state["punches"].push_back({{"userKey", punch.userKey},
@@ -233,16 +246,20 @@ void BackOfficeData::RestoreState(const std::string& json) {
     std::map<std::string, std::string> digests;
     std::vector<PunchEntry> punches;
     std::map<std::string, std::string> headImages;
+    std::map<std::string, std::string> pictures;
     try {
         const auto state = nlohmann::json::parse(json);
         for (const auto& device : state.at("boundDevices"))
             devices.insert({device.at("userKey").get<std::string>(), device.at("deviceId").get<std::string>()});
         for (const auto& [userName, digest] : state.at("passwordDigests").items())
             digests[userName] = digest.get<std::string>();
-        // Older state files have no head images or punches.
+        // Older state files have no head images, pictures or punches.
         if (state.contains("headImages"))
             for (const auto& [personId, image] : state.at("headImages").items())
                 headImages[personId] = image.get<std::string>();
+        if (state.contains("pictures"))
+            for (const auto& [name, picture] : state.at("pictures").items())
+                pictures[name] = picture.get<std::string>();
         if (state.contains("punches"))
             for (const auto& saved : state.at("punches")) {
                 PunchEntry punch;
@@ -262,6 +279,7 @@ void BackOfficeData::RestoreState(const std::string& json) {
     boundDevices_.insert(devices.begin(), devices.end());
     punches_.insert(punches_.begin(), punches.begin(), punches.end());
     for (auto& [personId, image] : headImages) headImages_[personId] = std::move(image);
+    for (auto& [name, picture] : pictures) pictures_[name] = std::move(picture);
     for (auto& [userName, digest] : digests) {
         auto it = users_.find(userName);
         if (it == users_.end()) continue;

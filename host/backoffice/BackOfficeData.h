@@ -46,6 +46,7 @@ class BackOfficeData {
     void SetPicture(const std::string& attachmentName, std::string base64);
     void SetHeadImage(const std::string& personId, std::string base64);
     std::string HeadImage(const std::string& personId) const;
+    // An accepted upload keeps the picture under its picture id.
     void SetPictureUploadsAccepted(bool accepted);
     // An accepted head image replaces the person's stored one.
     void SetHeadImageUploadsAccepted(bool accepted);
@@ -68,6 +69,7 @@ class BackOfficeData {
     SoapReply ApplyDeviceBinding(const SoapRequest& request);
     SoapReply CanResetPassword(const SoapRequest& request);
     SoapReply ResetPassword(const SoapRequest& request);
+    SoapReply UploadPicture(const SoapRequest& request);
     SoapReply UploadHeadImage(const SoapRequest& request);
     SoapReply SubmitPunch(const SoapRequest& request);
     SoapReply AnswerDirectory(const SoapRequest& request);

@@ -473,7 +473,10 @@ TEST_F(BackOfficeTest, BoundDevicesAndResetPasswordsCarryOverInItsSavedState) {
     Call(Hr, "ApplyDeviceBinding", {{"userKey", "K2"}, {"deviceId", "dev-1"}, {"bindingText", ""}});
     Call(Hr, "SubmitPunch", {{"userKey", "K1"}, {"code1", "A"}, {"code2", "B"}, {"longitude", "1"}, {"latitude", "2"}});
     Call(Hr, "UploadHeadImage", {{"personId", "P1"}, {"imageData", "SEVBRA=="}});
-    EXPECT_EQ(changes, 4);
+    Call(Hr, "UploadPicture",
+         {{"userKey", "K1"}, {"attachmentName", "A1"}, {"pictureId", "id-1"}, {"fileName", "r.png"},
+          {"pictureData", "UElD"}});
+    EXPECT_EQ(changes, 5);
     const auto state = office.Data().StateJson();
     EXPECT_EQ(state.find("n3w"), std::string::npos) << "the new password is kept as a digest only: " << state;
 
@@ -495,4 +498,5 @@ TEST_F(BackOfficeTest, BoundDevicesAndResetPasswordsCarryOverInItsSavedState) {
     EXPECT_EQ(next.Data().Punches(), office.Data().Punches());
     EXPECT_EQ(next.Data().Punches().size(), 1u);
     EXPECT_EQ(next.Data().HeadImage("P1"), "SEVBRA==");
+    EXPECT_EQ(nextPoster.Call(Hr, "GetPicture", {{"attachmentName", "id-1"}}).result, R"("UElD")");
 }

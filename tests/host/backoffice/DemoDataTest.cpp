@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "host/backoffice/BackOffice.h"
 #include "host/backoffice/DemoAccounts.h"
 #include "host/backoffice/DemoData.h"
+#include "host/backoffice/FormPages.h"
+#include "host/backoffice/WireNames.h"
 #include "tests/host/backoffice/SoapPoster.h"
 
 using namespace std::chrono;
@@ -125,3 +128,23 @@ TEST(DemoDataFillTest, NeedsARunningBackOffice) {
 }
 
 }  // namespace
+
+TEST(FormPagesTest, TheFormPagesAreServedUnderTheWebBaseAddress) {
+    host::BackOffice office;
+    office.Start();
+    httplib::Client client("127.0.0.1", office.Port());
+    for (const auto name : {host::formpages::NewForm, host::formpages::EditForm, host::formpages::PhoneChange,
+                            host::formpages::Trip}) {
+        SCOPED_TRACE(std::string(name));
+        const auto reply = client.Get(std::string(host::wire::WebPath) + std::string(name));
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 200);
+        EXPECT_EQ(reply->get_header_value("Content-Type"), "text/html; charset=utf-8");
+        for (const char* part : {"hrapp://takephoto/", "hrapp://back/", "function setPicture(",
+                                 "function getAttachmentName(", "function getShowAttachmentName("})
+            EXPECT_NE(reply->body.find(part), std::string::npos) << part;
+    }
+    const auto missing = client.Get(std::string(host::wire::WebPath) + "forms/../secret");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 404);
+}

@@ -1,0 +1,107 @@
+#include "web/WebPageScreen.h"
+
+#include "app/SharedTexts.h"
+#include "platform/core/Console.h"
+#include "platform/core/Environment.h"
+#include "platform/ui/SharedFrom.h"
+#include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIColor.h"
+#include "platform/ui/UINavigationController.h"
+#include "views/LoadingOverlay.h"
+#include "web/WebBridge.h"
+
+namespace hr {
+
+void WebPageScreen::CreateWebView(FrameRule rule) {
+    const auto frame = View()->Frame();
+    const double height = rule == FrameRule::BaseScreen ? frame.Height() - 20 : frame.Height();
+    WebView = std::make_shared<platform::UIWebView>(platform::CGRect(0, 0, frame.Width(), height));
+    WebView->SetBackgroundColor(platform::UIColor::White());
+    WebView->SetScalesPageToFit(true);
+    WebView->ScrollView()->SetScrollEnabled(true);
+    View()->AddSubview(WebView);
+}
+
+void WebPageScreen::AddBridge() {
+    std::weak_ptr<WebPageScreen> screen = platform::SharedFrom<WebPageScreen>(this);
+    platform::UIWebLoaderControl handler(
+        [screen](const std::shared_ptr<platform::UIWebView>& webView, const platform::NSUrlRequest& request,
+                 platform::UIWebViewNavigationType type) {
+            auto self = screen.lock();
+            return self ? self->HandleWebCommand(webView, request, type) : true;
+        });
+    WebView->SetShouldStartLoad(platform::UIWebLoaderControl::Combine(WebView->ShouldStartLoad(), handler));
+}
+
+void WebPageScreen::SubscribeLoadEvents() {
+    std::weak_ptr<WebPageScreen> screen = platform::SharedFrom<WebPageScreen>(this);
+    WebView->LoadStarted.Subscribe([screen](const std::shared_ptr<platform::UIWebView>&) {
+        if (auto self = screen.lock()) self->OnLoadStarted();
+    });
+    WebView->LoadFinished.Subscribe([screen](const std::shared_ptr<platform::UIWebView>&) {
+        if (auto self = screen.lock()) self->OnLoadFinished();
+    });
+    WebView->LoadError.Subscribe([screen](const std::shared_ptr<platform::UIWebView>&, const platform::NSError& e) {
+        if (auto self = screen.lock()) self->OnLoadFailed(e);
+    });
+}
+
+void WebPageScreen::LoadPage(const std::string& address, const std::string& webBaseAddress) {
+    webBase_ = webBaseAddress;
+    auto url = platform::NSUrl::FromString(address);
+    if (!url || url->Scheme().empty()) {
+        platform::Console::WriteLine("The page address is not a valid URL: " + address);
+        ShowLoadFailureAlert();
+        return;
+    }
+    WebView->LoadRequest(platform::NSUrlRequest(url));
+}
+
+bool WebPageScreen::HandleWebCommand(const std::shared_ptr<platform::UIWebView>& webView,
+                                     const platform::NSUrlRequest& request, platform::UIWebViewNavigationType) {
+    const auto& url = request.Url();
+    const auto bridge = webbridge::ParseBridgeAddress(url->AbsoluteString(), url->Scheme(), BridgeScheme);
+    if (!bridge.IsBridge) return true;
+    // Only the company's own pages may drive the screen; any other page's command is dropped.
+    const auto page = webView ? webView->Request() : nullptr;
+    if (!page || !webbridge::SameOrigin(page->Url()->AbsoluteString(), webBase_)) {
+        platform::Console::WriteLine("Ignored a bridge command from another site: " +
+                                                 url->AbsoluteString());
+        return false;
+    }
+    if (!bridge.Command.empty()) PerformCommand(bridge.Command);
+    return false;
+}
+
+void WebPageScreen::HideOverlay() {
+    if (!Overlay) return;
+    Overlay->Hide();
+    Overlay.reset();
+}
+
+void WebPageScreen::OnLoadStarted() {
+    // A page whose frames start several loads keeps one overlay: the earlier one goes.
+    HideOverlay();
+    Overlay = std::make_shared<LoadingOverlay>(View()->Frame(), LoadingText);
+    View()->AddSubview(Overlay);
+}
+
+void WebPageScreen::OnLoadFinished() {
+    HideOverlay();
+}
+
+void WebPageScreen::OnLoadFailed(const platform::NSError&) {
+    HideOverlay();
+    platform::Environment::Current().MainLoop().InvokeSync([] { ShowLoadFailureAlert(); });
+}
+
+void WebPageScreen::ShowLoadFailureAlert() {
+    auto alert = std::make_shared<platform::UIAlertView>(ErrorTitle, NetworkErrorText, nullptr, OkButtonText);
+    alert->Show();
+}
+
+void WebPageScreen::SetToolbarHidden(bool hidden) {
+    if (auto navigation = NavigationController()) navigation->SetToolbarHidden(hidden, false);
+}
+
+}  // namespace hr

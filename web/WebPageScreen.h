@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/NSError.h"
+#include "platform/core/NSUrlRequest.h"
+#include "platform/ui/UIViewController.h"
+#include "platform/ui/UIWebView.h"
+
+namespace hr {
+
+class LoadingOverlay;
+
+// What every screen around a company web page shares: the web view, its page address, the
+// busy overlay of the latest load, the load-failure alert, the bridge decision and the
+// toolbar rules. A screen's own class says which variant it takes and what its commands do.
+class WebPageScreen : public platform::UIViewController {
+  public:
+    enum class FrameRule {
+        FullView,    // (0, 0, W, H)
+        BaseScreen,  // (0, 0, W, H - 20)
+    };
+
+    std::shared_ptr<platform::UIWebView> WebView;
+    std::shared_ptr<LoadingOverlay> Overlay;
+
+    // The bridge decision: bridge addresses are never loaded; their command runs only when
+    // the page shown comes from the web base address's scheme, host and port.
+    bool HandleWebCommand(const std::shared_ptr<platform::UIWebView>& webView, const platform::NSUrlRequest& request,
+                          platform::UIWebViewNavigationType navigationType);
+    void OnLoadStarted();
+    virtual void OnLoadFinished();
+    void OnLoadFailed(const platform::NSError& error);
+
+    // The load-failure alert (also shown for a page address that is not a valid URL).
+    static void ShowLoadFailureAlert();
+
+  protected:
+    WebPageScreen() = default;
+
+    // Configured style: white, scales pages to fit, scrolls; added to the view.
+    void CreateWebView(FrameRule rule);
+    // Adds HandleWebCommand to the web view's decision.
+    void AddBridge();
+    void SubscribeLoadEvents();
+    // Loads the address; one that is not a valid URL shows the load-failure alert instead.
+    // The web base address is the origin whose pages may send bridge commands.
+    void LoadPage(const std::string& address, const std::string& webBaseAddress);
+    // The command of an accepted bridge address.
+    virtual void PerformCommand(const std::string& command) = 0;
+
+    void SetToolbarHidden(bool hidden);
+
+  private:
+    void HideOverlay();
+    std::string webBase_;
+};
+
+}  // namespace hr
