@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 
+#include "bench/CollectingReporter.h"
 #include "platform/soap/SoapEnvelope.h"
 #include "service/HrServiceClient.h"
 #include "service/WireNames.h"
@@ -111,18 +112,6 @@ void LoginPlainCurl(benchmark::State& state) {
     if (failed) state.SkipWithError("an exchange failed");
 }
 
-// Keeps the real time per iteration of every run it reports.
-class CollectingReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 constexpr int Rounds = 5;
 
 }  // namespace
@@ -137,7 +126,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("LoginThroughClient" + suffix).c_str(), LoginThroughClient)
             ->UseRealTime();
     }
-    CollectingReporter reporter;
+    bench::CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::vector<double> ratios;
     for (int round = 0; round < Rounds; ++round) {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "bench/CollectingReporter.h"
 #include "service/RecordReader.h"
 
 namespace {
@@ -70,17 +71,6 @@ void Read(benchmark::State& state, const Reply* reply) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * reply->text.size()));
 }
 
-class CollectingReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 std::string Name(const char* side, const Reply& reply) {
     return std::string(side) + reply.kind + "/x" + std::to_string(reply.scale);
 }
@@ -93,7 +83,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(Name("Parse", reply).c_str(), Parse, &reply)->UseRealTime();
         benchmark::RegisterBenchmark(Name("Read", reply).c_str(), Read, &reply)->UseRealTime();
     }
-    CollectingReporter reporter;
+    bench::CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::map<std::string, double> firstPerByte;
     for (const auto& reply : Replies()) {

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <map>
 
+#include "bench/CollectingReporter.h"
 #include "platform/sensors/BarcodeScanner.h"
 #include "platform/sensors/FrameSource.h"
 #include "platform/ui/UIApplication.h"
@@ -76,18 +77,6 @@ void ReadBarcodeDirectly(benchmark::State& state) {
     if (failed) state.SkipWithError("zxing-cpp did not read the code");
 }
 
-// Keeps the real time per iteration of every run it reports.
-class CollectingReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 constexpr int Rounds = 5;
 
 }  // namespace
@@ -105,7 +94,7 @@ int main(int argc, char** argv) {
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
     }
-    CollectingReporter reporter;
+    bench::CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::vector<double> ratios, perFrame;
     for (int round = 0; round < Rounds; ++round) {
