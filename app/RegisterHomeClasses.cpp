@@ -13,7 +13,10 @@
 #include "web/ApprovalPhoneChangeViewController.h"
 #include "web/ApprovalTrip.h"
 #include "web/EditFormViewController.h"
+#include "web/LeaveInfoDetailViewController.h"
+#include "web/MemoViewController.h"
 #include "web/PictureViewcontroller.h"
+#include "web/ScheduleViewController.h"
 #include "web/ZerakUIViewController.h"
 
 namespace hr {
@@ -23,6 +26,7 @@ void RegisterHomeClasses() {
     HomeViewController::Register();
     // The screens the home menu opens.
     AttendanceViewController::Register();
+    ScheduleViewController::Register();
     // The settings tab and the screens it opens.
     SettingViewController::Register();
     ChangeLanguageController::Register();
@@ -37,6 +41,9 @@ void RegisterHomeClasses() {
     ApprovalPhoneChangeViewController::Register();
     ApprovalTrip::Register();
     PictureViewcontroller::Register();
+    // The other web pages.
+    LeaveInfoDetailViewController::Register();
+    MemoViewController::Register();
 }
 
 }  // namespace hr

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include "app/AppDelegate.h"
+#include "app/HomeTexts.h"
+#include "app/SharedTexts.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UIWindow.h"
+#include "tests/app/ClientTest.h"
+#include "tests/app/HomeTestScreen.h"
+#include "tests/support/LoopbackServer.h"
+#include "views/LoadingOverlay.h"
+#include "web/LeaveInfoDetailViewController.h"
+#include "web/MemoViewController.h"
+#include "web/PageTexts.h"
+#include "web/ScheduleViewController.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The company's pages for the standalone screens, with the functions and bridge links they use.
+const char* SchedulePage = R"(<html><head><title>Schedule</title></head><body>
+<a href="hrapp://openbranch/1">Branch</a>
+<a href="other">Other page</a>
+<script>var switches = 0; function switchView() { switches++; }</script></body></html>)";
+const char* LeavePage = R"(<html><head><title>Leave</title></head><body>
+<a href="other">Other page</a><a href="missing">Missing page</a></body></html>)";
+
+testsupport::CannedReply Page(int status, std::string body) {
+    return testsupport::CannedReply(status, std::move(body), "text/html; charset=utf-8", 0, {{"Connection", "close"}});
+}
+
+class PageScreenTest : public apptest::ClientTest {
+  protected:
+    PageScreenTest() {
+        StoreConfiguration();
+        delegate = std::make_shared<hr::AppDelegate>();
+        platform::UIApplication::SharedApplication()->SetDelegate(delegate);
+        pages.SetResponder([](const testsupport::RecordedRequest& request) {
+            if (request.Path == "/web/schedule/Schedule.html") return Page(200, SchedulePage);
+            if (request.Path == "/web/leave/LeaveDetail.html") return Page(200, LeavePage);
+            if (request.Path == "/web/schedule/other" || request.Path == "/web/leave/other")
+                return Page(200, "<title>Other</title>");
+            return Page(404, "<p>Not here</p>");
+        });
+        delegate->WebBaseAddress = pages.Url("/web/");
+        delegate->UserKey = "u 1&x=2#é";
+        navigation = std::make_shared<platform::UINavigationController>();
+        navigation->PushViewController(std::make_shared<platform::UIViewController>(), false);
+        window = std::make_shared<platform::UIWindow>(platform::UIScreen::MainScreen()->Bounds());
+        window->SetRootViewController(navigation);
+        window->MakeKeyAndVisible();
+        driver().Settle();
+    }
+
+    template <typename T>
+    std::shared_ptr<T> Open(const std::string& title = {}) {
+        auto screen = std::make_shared<T>();
+        if (!title.empty()) screen->SetTitle(title);
+        screen->View();
+        screen->WebView->LoadFinished += [this](const auto&) { ++finished; };
+        screen->WebView->LoadError += [this](const auto&, const platform::NSError&) { ++failed; };
+        navigation->PushViewController(screen, false);
+        driver().Settle();
+        return screen;
+    }
+    void WaitForLoads(int count) {
+        WaitFor([&] { return finished + failed >= count; }, "the page to load");
+        Advance(1s);
+    }
+    void TapPage(const std::string& link) {
+        driver().Tap(link);
+        for (int i = 0; i < 20; ++i) test.Loop().RunUntil([] { return false; }, 10ms);
+        driver().Settle();
+    }
+    std::vector<std::string> AlertMessages() {
+        std::vector<std::string> out;
+        for (const auto& alert : driver().Alerts()) out.push_back(alert.Message);
+        return out;
+    }
+
+    testsupport::LoopbackServer pages{8, std::chrono::seconds(1)};
+    std::shared_ptr<hr::AppDelegate> delegate;
+    std::shared_ptr<platform::UINavigationController> navigation;
+    std::shared_ptr<platform::UIWindow> window;
+    int finished = 0;
+    int failed = 0;
+};
+
+TEST_F(PageScreenTest, TheScheduleLoadsTheUsersPageAndItsButtonSwitchesTheView) {
+    auto schedule = Open<hr::ScheduleViewController>(hr::FeatureTitle1);
+    WaitForLoads(1);
+    EXPECT_EQ(schedule->WebView->EvaluateJavascript("decodeURIComponent(location.search)"), "?userKey=u 1&x=2#é");
+    EXPECT_EQ(schedule->WebView->Frame(), schedule->View()->Frame());
+    EXPECT_EQ(schedule->NavigationItem()->Title(), hr::FeatureTitle1);
+    EXPECT_TRUE(navigation->ToolbarHidden());
+    EXPECT_EQ(schedule->Overlay, nullptr);
+
+    auto item = schedule->NavigationItem()->RightBarButtonItem();
+    ASSERT_NE(item, nullptr);
+    auto button = std::dynamic_pointer_cast<platform::UIButton>(item->CustomView());
+    ASSERT_EQ(button, schedule->SwitchButton);
+    const auto firstImage = platform::UIImage::FromFile(hr::ScheduleSwitchImage);
+    const auto secondImage = platform::UIImage::FromFile(hr::ScheduleSwitchAltImage);
+    ASSERT_TRUE(firstImage && secondImage) << "the bundle's switch images";
+    const auto first = firstImage->AsPNG();
+    const auto second = secondImage->AsPNG();
+    ASSERT_NE(first, second);
+    EXPECT_EQ(button->BackgroundImageForState(platform::UIControlState::Normal)->AsPNG(), first);
+    const std::vector<std::vector<std::uint8_t>> shown{second, first, second};
+    for (std::size_t tap = 0; tap < shown.size(); ++tap) {
+        driver().Tap(button);
+        EXPECT_EQ(button->BackgroundImageForState(platform::UIControlState::Normal)->AsPNG(), shown[tap]) << tap;
+    }
+    EXPECT_EQ(schedule->WebView->EvaluateJavascript("switches"), "3");
+    EXPECT_FALSE(schedule->ShowingFirstImage);
+
+    // A new appearance brings a new button with the first image; the toggle state stays.
+    schedule->ViewWillAppear(false);
+    EXPECT_NE(schedule->SwitchButton, button);
+    EXPECT_EQ(schedule->SwitchButton->BackgroundImageForState(platform::UIControlState::Normal)->AsPNG(), first);
+
+    navigation->PopViewController(false);
+    driver().Settle();
+    EXPECT_FALSE(navigation->ToolbarHidden());
+}
+
+TEST_F(PageScreenTest, TheScheduleLoadsEveryAddressAndSilencesFailuresThatNameTheBranchCommand) {
+    auto schedule = Open<hr::ScheduleViewController>();
+    WaitForLoads(1);
+    // The bridge scheme is an address like any other here: handed to the web view.
+    EXPECT_TRUE(schedule->HandleShouldStartLoad(
+        schedule->WebView, platform::NSUrlRequest(platform::NSUrl::FromString("hrapp://openbranch/1")),
+        platform::UIWebViewNavigationType::LinkClicked));
+    TapPage("Other page");
+    WaitForLoads(2);
+    EXPECT_EQ(schedule->WebView->EvaluateJavascript("document.title"), "Other");
+
+    for (const auto& [description, alerts] : std::vector<std::pair<std::string, std::size_t>>{
+             {"Could not open hrapp://OpenBranch/1", 0}, {"openbranch", 0}, {"Connection refused", 1}}) {
+        SCOPED_TRACE(description);
+        schedule->OnLoadStarted();
+        schedule->OnLoadFailed(platform::NSError{"WebKit", 1, description});
+        Advance(1s);
+        EXPECT_EQ(schedule->Overlay, nullptr);
+        EXPECT_FALSE(driver().Exists("busy"));
+        EXPECT_EQ(AlertMessages().size(), alerts);
+        if (alerts) driver().ChooseButton(hr::OkButtonText);
+    }
+}
+
+TEST_F(PageScreenTest, TheLeavePageHasItsTitleAndLoadsItsLinksInPlace) {
+    auto leave = Open<hr::LeaveInfoDetailViewController>("Set by the opener");
+    WaitForLoads(1);
+    EXPECT_EQ(leave->WebView->EvaluateJavascript("decodeURIComponent(location.search)"), "?userKey=u 1&x=2#é");
+    EXPECT_EQ(leave->NavigationItem()->Title(), hr::LeaveDetailTitle);
+    EXPECT_TRUE(leave->HidesBottomBarWhenPushed());
+    EXPECT_TRUE(navigation->ToolbarHidden());
+    EXPECT_EQ(leave->WebView->Frame(), leave->View()->Frame());
+
+    TapPage("Other page");
+    WaitForLoads(2);
+    EXPECT_EQ(leave->WebView->EvaluateJavascript("document.title"), "Other");
+    EXPECT_TRUE(AlertMessages().empty());
+    navigation->PopViewController(false);
+    driver().Settle();
+    EXPECT_TRUE(navigation->ToolbarHidden()) << "leaving does not show the toolbar";
+}
+
+TEST_F(PageScreenTest, AnUnusableBaseAddressShowsTheLoadFailureAlert) {
+    delegate->WebBaseAddress = "not an address/";
+    auto leave = std::make_shared<hr::LeaveInfoDetailViewController>();
+    leave->View();
+    EXPECT_EQ(AlertMessages(), (std::vector<std::string>{hr::NetworkErrorText}));
+    EXPECT_EQ(leave->Overlay, nullptr);
+}
+
+TEST_F(PageScreenTest, TheMemoScreenShowsTheNavigationBarWithItsTitle) {
+    navigation->SetNavigationBarHidden(true, false);
+    auto memo = std::make_shared<hr::MemoViewController>();
+    navigation->PushViewController(memo, false);
+    driver().Settle();
+    EXPECT_FALSE(navigation->NavigationBarHidden());
+    EXPECT_EQ(memo->NavigationItem()->Title(), hr::MemoTitle);
+    navigation->SetNavigationBarHidden(true, false);
+    memo->ViewWillAppear(false);
+    EXPECT_FALSE(navigation->NavigationBarHidden());
+    navigation->PopViewController(false);
+    driver().Settle();
+    EXPECT_FALSE(navigation->NavigationBarHidden());
+}
+
+TEST(HomeMenuPageTest, TheScheduleEntryOpensTheScheduleWithTheFeatureTitle) {
+    hometest::HomeScreen screen;
+    screen.Show(hometest::HomeScreen::User(hometest::HomeScreen::Functions({{hr::FeatureCode1, "Roster"}})));
+    testsupport::LoopbackServer pages{8, std::chrono::seconds(1)};
+    pages.SetResponder([](const testsupport::RecordedRequest&) { return Page(200, SchedulePage); });
+    screen.delegate->WebBaseAddress = pages.Url("/web/");
+    screen.driver.Tap("Roster");
+    screen.driver.Settle();
+    auto schedule =
+        std::dynamic_pointer_cast<hr::ScheduleViewController>(screen.tabs->HomeNavigation->TopViewController());
+    ASSERT_NE(schedule, nullptr);
+    EXPECT_EQ(schedule->NavigationItem()->Title(), hr::FeatureTitle1);
+}
+
+}  // namespace
