@@ -12,10 +12,14 @@
 #include "web/ApplyFormViewController.h"
 #include "web/ApprovalPhoneChangeViewController.h"
 #include "web/ApprovalTrip.h"
+#include "web/BulletinDetail.h"
+#include "web/BulletinList.h"
 #include "web/EditFormViewController.h"
 #include "web/LeaveInfoDetailViewController.h"
 #include "web/MemoViewController.h"
 #include "web/PictureViewcontroller.h"
+#include "web/SalaryDetail.h"
+#include "web/SalaryList.h"
 #include "web/ScheduleViewController.h"
 #include "web/ZerakUIViewController.h"
 
@@ -44,6 +48,10 @@ void RegisterHomeClasses() {
     // The other web pages.
     LeaveInfoDetailViewController::Register();
     MemoViewController::Register();
+    SalaryList::Register();
+    SalaryDetail::Register();
+    BulletinList::Register();
+    BulletinDetail::Register();
 }
 
 }  // namespace hr

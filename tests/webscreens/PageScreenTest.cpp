@@ -13,9 +13,13 @@
 #include "tests/app/HomeTestScreen.h"
 #include "tests/support/LoopbackServer.h"
 #include "views/LoadingOverlay.h"
+#include "web/BulletinDetail.h"
+#include "web/BulletinList.h"
 #include "web/LeaveInfoDetailViewController.h"
 #include "web/MemoViewController.h"
 #include "web/PageTexts.h"
+#include "web/SalaryDetail.h"
+#include "web/SalaryList.h"
 #include "web/ScheduleViewController.h"
 
 namespace {
@@ -23,12 +27,30 @@ namespace {
 using namespace std::chrono_literals;
 
 // The company's pages for the standalone screens, with the functions and bridge links they use.
-const char* SchedulePage = R"(<html><head><title>Schedule</title></head><body>
+const char* SchedulePage = R"(<html><head><title>Schedule</title></head><body style="margin-top: 120px">
 <a href="hrapp://openbranch/1">Branch</a>
 <a href="other">Other page</a>
 <script>var switches = 0; function switchView() { switches++; }</script></body></html>)";
-const char* LeavePage = R"(<html><head><title>Leave</title></head><body>
+const char* LeavePage = R"(<html><head><title>Leave</title></head><body style="margin-top: 120px">
 <a href="other">Other page</a><a href="missing">Missing page</a></body></html>)";
+
+// The list pages of the bridge screens: a chosen item, a refresh count and the bridge links.
+const char* SalaryListPage = R"(<html><head><title>Salary</title></head><body style="margin-top: 120px">
+<a href="hrapp://opensalary/2024-05" onclick="chosen = '2024-05 \'May\' &quot;x&quot;'">May</a>
+<a href="hrapp://unknown/x">Unknown command</a><a href="HRAPP://opensalary/1">Upper scheme</a>
+<a href="hrapp://opensalary?x=1">Query</a><a href="hrapp:opensalary">Short address</a>
+<a href="other">Other page</a>
+<script>var chosen = '', refreshes = 0; function getSalaryKey() { return chosen; }
+function refreshList() { refreshes++; }</script></body></html>)";
+const char* SalaryDetailPage = R"(<html><head><title>Slip</title></head><body>
+<script>var shown = null; function showSalary(key) { shown = key; }</script></body></html>)";
+const char* BulletinListPage = R"(<html><head><title>Bulletins</title></head><body style="margin-top: 120px">
+<a href="hrapp://openbulletin/" onclick="k = 'b&1/?#é'">First</a>
+<a href="hrapp://openbulletin" onclick="k = 'b-2'">Second</a>
+<a href="hrapp://unknown/x">Unknown command</a><a href="HRAPP://openbulletin/1">Upper scheme</a>
+<a href="hrapp://openbulletin?x=1">Query</a><a href="hrapp:openbulletin">Short address</a>
+<a href="other">Other page</a>
+<script>var k = '';</script></body></html>)";
 
 testsupport::CannedReply Page(int status, std::string body) {
     return testsupport::CannedReply(status, std::move(body), "text/html; charset=utf-8", 0, {{"Connection", "close"}});
@@ -43,7 +65,11 @@ class PageScreenTest : public apptest::ClientTest {
         pages.SetResponder([](const testsupport::RecordedRequest& request) {
             if (request.Path == "/web/schedule/Schedule.html") return Page(200, SchedulePage);
             if (request.Path == "/web/leave/LeaveDetail.html") return Page(200, LeavePage);
-            if (request.Path == "/web/schedule/other" || request.Path == "/web/leave/other")
+            if (request.Path == "/web/salary/SalaryList.html") return Page(200, SalaryListPage);
+            if (request.Path == "/web/salary/SalaryDetail.html") return Page(200, SalaryDetailPage);
+            if (request.Path == "/web/bulletins/BulletinList.html") return Page(200, BulletinListPage);
+            if (request.Path == "/web/bulletins/Bulletin.html") return Page(200, "<title>Bulletin</title>");
+            if (request.Path.ends_with("/other"))
                 return Page(200, "<title>Other</title>");
             return Page(404, "<p>Not here</p>");
         });
@@ -70,6 +96,12 @@ class PageScreenTest : public apptest::ClientTest {
     }
     void WaitForLoads(int count) {
         WaitFor([&] { return finished + failed >= count; }, "the page to load");
+        Advance(1s);
+    }
+    // For a screen pushed by another: its page may finish before anyone could count.
+    void WaitForPage(const std::shared_ptr<platform::UIWebView>& webView, const std::string& title) {
+        WaitFor([&] { return !webView->IsLoading() && webView->EvaluateJavascript("document.title") == title; },
+                "the page " + title);
         Advance(1s);
     }
     void TapPage(const std::string& link) {
@@ -192,6 +224,89 @@ TEST_F(PageScreenTest, TheMemoScreenShowsTheNavigationBarWithItsTitle) {
     navigation->PopViewController(false);
     driver().Settle();
     EXPECT_FALSE(navigation->NavigationBarHidden());
+}
+
+TEST_F(PageScreenTest, TheSalaryListOpensTheChosenSlipAndRefreshesOnEveryAppearance) {
+    auto list = Open<hr::SalaryList>("Salary");
+    WaitForLoads(1);
+    EXPECT_EQ(list->WebView->EvaluateJavascript("decodeURIComponent(location.search)"), "?userKey=u 1&x=2#é");
+    EXPECT_EQ(list->WebView->EvaluatedScripts().front(), hr::SalaryListRefreshScript);
+    EXPECT_EQ(list->NavigationItem()->Title(), "Salary");
+    EXPECT_TRUE(list->HidesBottomBarWhenPushed());
+    const auto requests = pages.RequestCount();
+
+    TapPage("May");
+    auto detail = std::dynamic_pointer_cast<hr::SalaryDetail>(navigation->TopViewController());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->SalaryKey, "2024-05 'May' \"x\"");
+    EXPECT_EQ(list->WebView->EvaluateJavascript("document.title"), "Salary");
+    WaitForPage(detail->WebView, "Slip");
+    EXPECT_EQ(pages.RequestCount(), requests + 1);
+    EXPECT_EQ(pages.Requests().back().Path, "/web/salary/SalaryDetail.html");
+    EXPECT_EQ(detail->WebView->EvaluateJavascript("shown"), "2024-05 'May' \"x\"");
+    EXPECT_EQ(detail->NavigationItem()->Title(), hr::SalaryDetailTitle);
+    EXPECT_TRUE(navigation->ToolbarHidden());
+
+    navigation->PopViewController(false);
+    driver().Settle();
+    EXPECT_EQ(list->WebView->EvaluateJavascript("refreshes"), "1") << "the first ran before the page was there";
+    EXPECT_TRUE(navigation->ToolbarHidden());
+}
+
+TEST_F(PageScreenTest, TheBulletinListKeepsTheChosenKeyAndOpensEachBulletin) {
+    auto list = Open<hr::BulletinList>();
+    WaitForLoads(1);
+    EXPECT_EQ(list->NavigationItem()->Title(), hr::BulletinsTabTitle);
+    EXPECT_FALSE(list->HidesBottomBarWhenPushed());
+    EXPECT_EQ(list->WebView->Frame(), list->View()->Frame());
+    for (const auto& [link, key] : std::vector<std::pair<std::string, std::string>>{{"First", "b&1/?#é"}, {"Second", "b-2"}}) {
+        SCOPED_TRACE(link);
+        TapPage(link);
+        EXPECT_EQ(delegate->SelectedBulletinKey, key);
+        auto detail = std::dynamic_pointer_cast<hr::BulletinDetail>(navigation->TopViewController());
+        ASSERT_NE(detail, nullptr);
+        WaitForPage(detail->WebView, "Bulletin");
+        EXPECT_EQ(detail->WebView->EvaluateJavascript("decodeURIComponent(location.search)"), "?key=" + key);
+        EXPECT_EQ(detail->NavigationItem()->Title(), hr::BulletinDetailTitle);
+        EXPECT_TRUE(detail->HidesBottomBarWhenPushed());
+        navigation->PopViewController(false);
+        driver().Settle();
+        EXPECT_EQ(list->NavigationItem()->Title(), hr::BulletinsTabTitle);
+        EXPECT_TRUE(navigation->ToolbarHidden());
+    }
+    EXPECT_EQ(list->WebView->EvaluateJavascript("document.title"), "Bulletins");
+}
+
+// The list screens share the bridge: only the exact scheme with the command as its own piece acts.
+TEST_F(PageScreenTest, TheListBridgesSwallowOtherCommandsAndLoadOtherAddresses) {
+    for (const bool salary : {true, false}) {
+        SCOPED_TRACE(salary ? "salary" : "bulletins");
+        std::shared_ptr<hr::WebPageScreen> list;
+        finished = failed = 0;
+        if (salary) {
+            list = Open<hr::SalaryList>();
+        } else {
+            list = Open<hr::BulletinList>();
+        }
+        WaitForLoads(1);
+        const auto requests = pages.RequestCount();
+        for (const char* link : {"Unknown command", "Query", "Short address"}) {
+            SCOPED_TRACE(link);
+            TapPage(link);
+            EXPECT_EQ(navigation->TopViewController(), list);
+            EXPECT_EQ(pages.RequestCount(), requests);
+        }
+        // Another letter case is no bridge address: the web view gets it (and cannot load it).
+        EXPECT_TRUE(list->HandleWebCommand(
+            list->WebView, platform::NSUrlRequest(platform::NSUrl::FromString("HRAPP://opensalary/1")),
+            platform::UIWebViewNavigationType::LinkClicked));
+        TapPage("Other page");
+        WaitForLoads(2);
+        EXPECT_EQ(list->WebView->EvaluateJavascript("document.title"), "Other");
+        EXPECT_EQ(navigation->TopViewController(), list);
+        navigation->PopViewController(false);
+        driver().Settle();
+    }
 }
 
 TEST(HomeMenuPageTest, TheScheduleEntryOpensTheScheduleWithTheFeatureTitle) {
