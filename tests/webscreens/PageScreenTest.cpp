@@ -323,4 +323,23 @@ TEST(HomeMenuPageTest, TheScheduleEntryOpensTheScheduleWithTheFeatureTitle) {
     EXPECT_EQ(schedule->NavigationItem()->Title(), hr::FeatureTitle1);
 }
 
+TEST(HomeMenuPageTest, TheBulletinsTabShowsTheBulletinList) {
+    hometest::HomeScreen screen;
+    testsupport::LoopbackServer pages{8, std::chrono::seconds(1)};
+    pages.SetResponder([](const testsupport::RecordedRequest&) { return Page(200, BulletinListPage); });
+    screen.Show(hometest::HomeScreen::User(hometest::HomeScreen::Functions({})));
+    screen.delegate->WebBaseAddress = pages.Url("/web/");
+    screen.driver.Tap(hr::BulletinsTabTitle);
+    screen.driver.Settle();
+    EXPECT_EQ(screen.tabs->SelectedIndex(), 2u);
+    EXPECT_FALSE(screen.driver.Exists(hr::RemindersTitle));  // the fourth tab is never shown
+    auto list = std::dynamic_pointer_cast<hr::BulletinList>(screen.tabs->BulletinsNavigation->TopViewController());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->NavigationItem()->Title(), hr::BulletinsTabTitle);
+    ASSERT_NE(list->WebView, nullptr);
+    screen.test.Loop().RunUntil([&] { return pages.RequestCount() > 0; }, 10s);
+    ASSERT_EQ(pages.RequestCount(), 1u);
+    EXPECT_EQ(pages.Requests().back().Path, "/web/bulletins/BulletinList.html");
+}
+
 }  // namespace
