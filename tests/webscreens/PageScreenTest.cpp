@@ -309,6 +309,49 @@ TEST_F(PageScreenTest, TheListBridgesSwallowOtherCommandsAndLoadOtherAddresses) 
     }
 }
 
+// The demo back office's pages with the real screens: what a person sees walking them.
+TEST_F(PageScreenTest, TheDemoPagesWalkFromTheListsToTheirDetails) {
+    delegate->WebBaseAddress = office.WebBaseAddress();
+    const auto text = [](const std::shared_ptr<hr::WebPageScreen>& screen, const std::string& id) {
+        return screen->WebView->EvaluateJavascript("document.getElementById('" + id + "').textContent");
+    };
+
+    auto schedule = Open<hr::ScheduleViewController>(hr::FeatureTitle1);
+    WaitForLoads(1);
+    EXPECT_EQ(text(schedule, "user"), "Schedule of u 1&x=2#é");
+    driver().Tap(schedule->SwitchButton);
+    EXPECT_EQ(text(schedule, "view"), "Month");
+    navigation->PopViewController(false);
+
+    auto salary = Open<hr::SalaryList>();
+    WaitForLoads(2);
+    TapPage("November 2026");
+    auto slip = std::dynamic_pointer_cast<hr::SalaryDetail>(navigation->TopViewController());
+    ASSERT_NE(slip, nullptr) << Screen();
+    WaitForPage(slip->WebView, "Salary slip");
+    EXPECT_EQ(text(slip, "month"), "Salary slip 2026-11");
+    EXPECT_EQ(text(slip, "net"), "3,310.50");
+    navigation->PopViewController(false);
+    driver().Settle();
+    EXPECT_EQ(text(salary, "refreshed"), "Updated 1 times");
+    navigation->PopViewController(false);
+
+    auto bulletins = Open<hr::BulletinList>();
+    WaitForLoads(3);
+    TapPage("New canteen menu");
+    auto bulletin = std::dynamic_pointer_cast<hr::BulletinDetail>(navigation->TopViewController());
+    ASSERT_NE(bulletin, nullptr) << Screen();
+    WaitForPage(bulletin->WebView, "Bulletin");
+    EXPECT_EQ(text(bulletin, "subject"), "New canteen menu");
+    navigation->PopViewController(false);
+    navigation->PopViewController(false);
+
+    auto leave = Open<hr::LeaveInfoDetailViewController>();
+    WaitForLoads(4);
+    EXPECT_EQ(text(leave, "user"), "Leave balance of u 1&x=2#é");
+    EXPECT_TRUE(AlertMessages().empty());
+}
+
 TEST(HomeMenuPageTest, TheScheduleEntryOpensTheScheduleWithTheFeatureTitle) {
     hometest::HomeScreen screen;
     screen.Show(hometest::HomeScreen::User(hometest::HomeScreen::Functions({{hr::FeatureCode1, "Roster"}})));
