@@ -59,6 +59,7 @@ void ScheduleViewController::ViewWillAppear(bool animated) {
     SetToolbarHidden(true);
     SwitchButton = std::make_shared<platform::UIButton>(platform::CGRect(0, 0, 20, 20));
     SwitchButton->SetBackgroundImage(platform::UIImage::FromFile(ScheduleSwitchImage), platform::UIControlState::Normal);
+    SwitchButton->SetAccessibilityIdentifier("ScheduleSwitch");
     std::weak_ptr<ScheduleViewController> screen = platform::SharedFrom<ScheduleViewController>(this);
     SwitchButton->TouchUpInside.Subscribe([screen](const std::shared_ptr<platform::UIControl>&) {
         if (auto self = screen.lock()) self->OnSwitchClicked();
