@@ -7,6 +7,7 @@
 #include "platform/core/NSObject.h"
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIImage.h"
+#include "web/BulletinList.h"
 
 namespace hr {
 namespace {
@@ -23,13 +24,6 @@ std::shared_ptr<platform::UINavigationController> MakeTab(std::shared_ptr<platfo
     navigation->AddChildViewController(std::move(root));
     SetTab(*navigation, imageFile, title);
     return navigation;
-}
-
-// Stands in for a tab's root screen until the issue that builds that screen wires it in.
-std::shared_ptr<platform::UIViewController> PlaceholderScreen(const char* title) {
-    auto screen = std::make_shared<platform::UIViewController>();
-    screen->SetTitle(title);
-    return screen;
 }
 
 }  // namespace
@@ -51,8 +45,7 @@ void HomeTabController::ViewDidLoad() {
     FourthTab = std::make_shared<platform::UIViewController>();
     SetTab(*FourthTab, FourthTabImage, RemindersTitle);
 
-    // The bulletin list (BulletinList) is built by its own issue.
-    BulletinsNavigation = MakeTab(PlaceholderScreen(BulletinsTabTitle), BulletinsTabImage, BulletinsTabTitle);
+    BulletinsNavigation = MakeTab(std::make_shared<BulletinList>(), BulletinsTabImage, BulletinsTabTitle);
 
     SetViewControllers({HomeNavigation, SettingsNavigation, BulletinsNavigation});
 }

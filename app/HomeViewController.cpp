@@ -15,6 +15,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "views/MenuGridLayout.h"
 #include "views/MessageBanner.h"
+#include "web/ScheduleViewController.h"
 
 namespace hr {
 namespace {
@@ -154,12 +155,15 @@ void HomeViewController::BuildMenu(const std::optional<std::vector<FunctionEntry
 }
 
 void HomeViewController::OpenFeature(int feature) {
-    // The other screens of the menu (schedule, form history, trips, attendance exceptions,
+    // The other screens of the menu (form history, trips, attendance exceptions,
     // approvals, branches) are built by their own issues; each wires its feature in here:
     // create the screen, set its Mode where the menu gives one (features 4 and 6 the form
     // kinds, 7 and 8 the exception modes), then OpenMenuScreen with its FeatureTitle.
     // Feature 3 opens nothing.
     switch (feature) {
+        case 1:
+            OpenMenuScreen(std::make_shared<ScheduleViewController>(), FeatureTitle1);
+            break;
         case 2:
             OpenMenuScreen(std::make_shared<AttendanceViewController>(), FeatureTitle2);
             break;

@@ -12,8 +12,15 @@
 #include "web/ApplyFormViewController.h"
 #include "web/ApprovalPhoneChangeViewController.h"
 #include "web/ApprovalTrip.h"
+#include "web/BulletinDetail.h"
+#include "web/BulletinList.h"
 #include "web/EditFormViewController.h"
+#include "web/LeaveInfoDetailViewController.h"
+#include "web/MemoViewController.h"
 #include "web/PictureViewcontroller.h"
+#include "web/SalaryDetail.h"
+#include "web/SalaryList.h"
+#include "web/ScheduleViewController.h"
 #include "web/ZerakUIViewController.h"
 
 namespace hr {
@@ -23,6 +30,7 @@ void RegisterHomeClasses() {
     HomeViewController::Register();
     // The screens the home menu opens.
     AttendanceViewController::Register();
+    ScheduleViewController::Register();
     // The settings tab and the screens it opens.
     SettingViewController::Register();
     ChangeLanguageController::Register();
@@ -37,6 +45,13 @@ void RegisterHomeClasses() {
     ApprovalPhoneChangeViewController::Register();
     ApprovalTrip::Register();
     PictureViewcontroller::Register();
+    // The other web pages.
+    LeaveInfoDetailViewController::Register();
+    MemoViewController::Register();
+    SalaryList::Register();
+    SalaryDetail::Register();
+    BulletinList::Register();
+    BulletinDetail::Register();
 }
 
 }  // namespace hr

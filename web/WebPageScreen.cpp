@@ -22,6 +22,20 @@ void WebPageScreen::CreateWebView(FrameRule rule) {
     View()->AddSubview(WebView);
 }
 
+void WebPageScreen::CreatePlainWebView() {
+    WebView = std::make_shared<platform::UIWebView>();
+    View()->AddSubview(WebView);
+    const auto frame = View()->Frame();
+    WebView->SetFrame(platform::CGRect(0, 0, frame.Width(), frame.Height()));
+}
+
+std::string WebPageScreen::PageAddress(const char* format, const std::string& webBaseAddress,
+                                       const std::vector<std::string>& values) {
+    std::vector<std::string> arguments{webBaseAddress};
+    for (const auto& value : values) arguments.push_back(webbridge::PercentEncode(value));
+    return webbridge::FormatText(format, arguments);
+}
+
 void WebPageScreen::AddBridge() {
     std::weak_ptr<WebPageScreen> screen = platform::SharedFrom<WebPageScreen>(this);
     platform::UIWebLoaderControl handler(

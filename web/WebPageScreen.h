@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/NSError.h"
 #include "platform/core/NSUrlRequest.h"
@@ -31,7 +32,7 @@ class WebPageScreen : public platform::UIViewController {
                           platform::UIWebViewNavigationType navigationType);
     void OnLoadStarted();
     virtual void OnLoadFinished();
-    void OnLoadFailed(const platform::NSError& error);
+    virtual void OnLoadFailed(const platform::NSError& error);
 
     // The load-failure alert (also shown for a page address that is not a valid URL).
     static void ShowLoadFailureAlert();
@@ -41,19 +42,26 @@ class WebPageScreen : public platform::UIViewController {
 
     // Configured style: white, scales pages to fit, scrolls; added to the view.
     void CreateWebView(FrameRule rule);
+    // Plain style: engine defaults for background, scaling and scrolling; fills the view.
+    void CreatePlainWebView();
     // Adds HandleWebCommand to the web view's decision.
     void AddBridge();
     void SubscribeLoadEvents();
     // Loads the address; one that is not a valid URL shows the load-failure alert instead.
     // The web base address is the origin whose pages may send bridge commands.
     void LoadPage(const std::string& address, const std::string& webBaseAddress);
-    // The command of an accepted bridge address.
-    virtual void PerformCommand(const std::string& command) = 0;
+    // The command of an accepted bridge address; a screen without a bridge has none.
+    virtual void PerformCommand(const std::string&) {}
+    // The page address from its format: the base address as it stands, every further value
+    // percent-encoded so that none can change the address's shape.
+    static std::string PageAddress(const char* format, const std::string& webBaseAddress,
+                                   const std::vector<std::string>& values);
 
     void SetToolbarHidden(bool hidden);
 
-  private:
     void HideOverlay();
+
+  private:
     std::string webBase_;
 };
 

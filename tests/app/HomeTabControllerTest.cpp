@@ -53,9 +53,7 @@ TEST(HomeTabControllerTest, APersonSwitchesTabsAndANewSignInReplacesTheHomeScree
     screen.Show(hometest::HomeScreen::User(hometest::HomeScreen::Functions({})));
     screen.driver.Tap(hr::SettingsTabTitle);
     EXPECT_EQ(screen.tabs->SelectedIndex(), 1u);
-    screen.driver.Tap(hr::BulletinsTabTitle);
-    EXPECT_EQ(screen.tabs->SelectedIndex(), 2u);
-    EXPECT_FALSE(screen.driver.Exists(hr::RemindersTitle));  // the fourth tab is never shown
+    // The bulletins tab shows a web page: test_webscreens switches to it.
     screen.driver.Tap(hr::HomeTabTitle);
     EXPECT_EQ(screen.tabs->SelectedIndex(), 0u);
 

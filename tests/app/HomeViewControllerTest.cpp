@@ -142,10 +142,15 @@ TEST(HomeViewControllerTest, MenuButtonsOfScreensNotBuiltYetOpenNothing) {
     // A taller screen: on the default one the fourth row lies under the tab bar.
     platform::UIScreen::MainScreen()->SetBounds({0, 0, 375, 667});
     Entries demo;
-    for (const auto& entry : host::DemoData::Functions()) demo.emplace_back(entry.featureCode, entry.title);
+    std::string schedule;
+    for (const auto& entry : host::DemoData::Functions()) {
+        demo.emplace_back(entry.featureCode, entry.title);
+        if (entry.featureCode == hr::FeatureCode1) schedule = entry.title;
+    }
     screen.Show(HomeScreen::User(HomeScreen::Functions(demo)));
     for (const auto& button : screen.MenuButtons()) {
         if (button->CurrentTitle() == "Punch") continue;  // built: see below
+        if (button->CurrentTitle() == schedule) continue;  // a web page: test_webscreens
         screen.driver.Tap(button);
         EXPECT_EQ(screen.tabs->HomeNavigation->ViewControllers().size(), 1u);
         EXPECT_FALSE(screen.home->HidesBottomBarWhenPushed());
