@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "app/AppDelegate.h"
 #include "app/PhotoTexts.h"
@@ -15,6 +12,7 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/app/ClientTest.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PictureFiles.h"
 #include "views/LoadingOverlay.h"
@@ -50,18 +48,6 @@ function setPicture(id, file) { picture = [id, file]; document.getElementById('o
 function setPageData(record) { loads++; data = record; }
 function setPhoneChange() { loads++; phone = Array.prototype.slice.call(arguments); }
 </script></body></html>)";
-
-int RefusingPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 testsupport::CannedReply Page(int status, std::string body) {
     // The engine would keep idle connections open, and the server's end waits for them.
@@ -421,7 +407,8 @@ TEST_F(FormScreenTest, LinksToOtherPagesLoadInTheScreen) {
 }
 
 TEST_F(FormScreenTest, LoadFailuresShowTheNetworkAlert) {
-    const std::string refused = "http://127.0.0.1:" + std::to_string(RefusingPort()) + "/";
+    const testsupport::RefusingPort refusing;
+    const std::string refused = "http://127.0.0.1:" + std::to_string(refusing.Port()) + "/";
     for (const auto& [base, path] : std::vector<std::pair<std::string, std::string>>{
              {pages.Url("/forms/"), "missing"}, {refused, "form"}, {pages.Url("/forms/"), "a form"}}) {
         SCOPED_TRACE(base + path);

@@ -9,6 +9,7 @@
 #include "platform/soap/SoapEnvelope.h"
 #include "platform/soap/SoapRuntime.h"
 #include "tests/platform/soap/SoapTestSupport.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/platform/soap/TestServiceClient.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/SoapReplies.h"
@@ -140,7 +141,7 @@ TEST_P(ClientFailureTest, EndsAsTheCallsError) {
     const auto& c = GetParam();
     BasicHttpBinding binding;
     if (c.arrange) c.arrange(server, binding);
-    soaptest::RefusingPort refusing;
+    testsupport::RefusingPort refusing;
     std::string address = c.address ? c.address(server) : server.Url();
     if (address == "refused") address = "http://127.0.0.1:" + std::to_string(refusing.Port()) + "/service";
     auto client = MakeClient(address, binding);

@@ -4,6 +4,7 @@
 #include "platform/soap/SoapHttpClientProtocol.h"
 #include "platform/soap/SoapRuntime.h"
 #include "tests/platform/soap/SoapTestSupport.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/platform/soap/TestServiceClient.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/SoapReplies.h"
@@ -82,7 +83,7 @@ TEST(SoapHttpClientProtocolTest, EmptyAndNilResultsStayApart) {
 
 TEST(SoapHttpClientProtocolTest, FailuresAreThrownToTheCaller) {
     LoopbackServer server;
-    soaptest::RefusingPort refusing;
+    testsupport::RefusingPort refusing;
     EchoProtocolClient client("http://127.0.0.1:" + std::to_string(refusing.Port()) + "/x");
     EXPECT_EQ(KindThrown([&] { client.Echo("a", "b"); }), CommunicationErrorKind::ConnectionFailed);
 

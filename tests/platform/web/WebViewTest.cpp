@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <thread>
 
@@ -10,6 +7,7 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWebView.h"
 #include "platform/ui/UIWindow.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -51,19 +49,6 @@ std::string TypeName(UIWebViewNavigationType type) {
             return "other";
     }
     return "?";
-}
-
-// A port on 127.0.0.1 that nothing listens on (the system chose it, then it was let go).
-int RefusingPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
 }
 
 class WebViewTest : public ::testing::Test {
@@ -133,11 +118,12 @@ TEST_F(WebViewTest, LoadEventsComeInOrderFromLaterSteps) {
 }
 
 TEST_F(WebViewTest, RefusedConnectionAndHttpErrorAreFailedLoads) {
+    const testsupport::RefusingPort refusing;
     const struct {
         std::string address;
         std::string inDescription;
     } cases[] = {
-        {"http://127.0.0.1:" + std::to_string(RefusingPort()) + "/page", "onnect"},
+        {"http://127.0.0.1:" + std::to_string(refusing.Port()) + "/page", "onnect"},
         {server.Url("/missing"), "404 Not Found"},
     };
     for (const auto& c : cases) {

@@ -1,11 +1,11 @@
-#include "tests/platform/soap/SoapTestSupport.h"
+#include "tests/support/RefusingPort.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace soaptest {
+namespace testsupport {
 
 RefusingPort::RefusingPort() {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
@@ -23,4 +23,4 @@ RefusingPort::~RefusingPort() {
     close(fd_);
 }
 
-}  // namespace soaptest
+}  // namespace testsupport
