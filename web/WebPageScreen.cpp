@@ -6,6 +6,7 @@
 #include "platform/ui/SharedFrom.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIColor.h"
+#include "platform/ui/UIDevice.h"
 #include "platform/ui/UINavigationController.h"
 #include "views/LoadingOverlay.h"
 #include "web/WebBridge.h"
@@ -14,8 +15,12 @@ namespace hr {
 
 void WebPageScreen::CreateWebView(FrameRule rule) {
     const auto frame = View()->Frame();
-    const double height = rule == FrameRule::BaseScreen ? frame.Height() - 20 : frame.Height();
-    WebView = std::make_shared<platform::UIWebView>(platform::CGRect(0, 0, frame.Width(), height));
+    // Before system 7 the view started under the status bar, not behind it.
+    const bool underStatusBar =
+        rule == FrameRule::StatusBar && !platform::UIDevice::CurrentDevice()->CheckSystemVersion(7, 0);
+    const double top = underStatusBar ? -20 : 0;
+    const double height = rule == FrameRule::BaseScreen || underStatusBar ? frame.Height() - 20 : frame.Height();
+    WebView = std::make_shared<platform::UIWebView>(platform::CGRect(0, top, frame.Width(), height));
     WebView->SetBackgroundColor(platform::UIColor::White());
     WebView->SetScalesPageToFit(true);
     WebView->ScrollView()->SetScrollEnabled(true);

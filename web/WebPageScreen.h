@@ -21,6 +21,7 @@ class WebPageScreen : public platform::UIViewController {
     enum class FrameRule {
         FullView,    // (0, 0, W, H)
         BaseScreen,  // (0, 0, W, H - 20)
+        StatusBar,   // from system 7.0 (0, 0, W, H); before it (0, -20, W, H - 20)
     };
 
     std::shared_ptr<platform::UIWebView> WebView;
