@@ -1,8 +1,5 @@
 #include "web/ScheduleViewController.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "app/AppDelegate.h"
 #include "platform/ui/SharedFrom.h"
 #include "platform/ui/UIBarButtonItem.h"
@@ -13,8 +10,11 @@
 namespace hr {
 namespace {
 
+// ASCII only: the engine sets the process locale from the environment, and a locale's own
+// case rules (a Turkish dotless i) must not change whether the command is found.
 std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    for (auto& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return text;
 }
 

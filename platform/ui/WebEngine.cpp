@@ -69,6 +69,9 @@ void StartProcessEngine() {
         }
         // No accessibility bus: nothing here reads the screen through it.
         setenv("NO_AT_BRIDGE", "1", 0);
+        // GTK would switch the whole process to the user's locale (decimal commas in number
+        // formatting, locale case rules); the program keeps the "C" locale it started with.
+        gtk_disable_setlocale();
         if (!gtk_init_check(nullptr, nullptr))
             throw std::runtime_error("the web view cannot open the X display " +
                                      std::string(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : ""));

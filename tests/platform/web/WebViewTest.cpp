@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <thread>
 
 #include "platform/ui/UIButton.h"
@@ -115,6 +116,14 @@ TEST_F(WebViewTest, LoadEventsComeInOrderFromLaterSteps) {
     ASSERT_NE(webView->Request(), nullptr);
     EXPECT_EQ(webView->Request()->Url()->AbsoluteString(), server.Url("/page"));
     EXPECT_FALSE(webView->IsLoading());
+}
+
+// The test runs with LC_ALL set; starting the engine must not switch the process to it, or
+// number formatting and case mapping elsewhere would follow the user's locale.
+TEST_F(WebViewTest, TheEngineLeavesTheProcessLocaleAlone) {
+    Load(server.Url("/page"));
+    ASSERT_TRUE(RunUntil([&] { return Saw("finished"); }));
+    EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
 }
 
 TEST_F(WebViewTest, RefusedConnectionAndHttpErrorAreFailedLoads) {
