@@ -230,7 +230,11 @@ std::string FrontEnd::Screen() {
 
 void FrontEnd::WaitUntilQuiet() {
     driver_.Settle();
-    environment_.MainLoop().RunUntil([this] { return !busy_(); }, options_.quietTimeout);
+    auto& loop = environment_.MainLoop();
+    // A tapped link, or a page's own script, starts its load a moment after the command: the
+    // engine decides in its own processes. Give it that moment before asking.
+    if (driver_.Pages().shown) loop.RunUntil([] { return false; }, options_.pageGrace);
+    loop.RunUntil([this] { return !busy_() && !driver_.Pages().loading; }, options_.quietTimeout);
 }
 
 void FrontEnd::Execute(const Command& command) {

@@ -17,7 +17,8 @@ namespace host {
 // and says what the screen shows afterwards. Main thread only.
 //
 // After every command it lets the client settle: it runs the main loop until no service call
-// is outstanding (the busy probe, bounded by quietTimeout), then prints the screen. On the
+// is outstanding (the busy probe) and no page on screen is loading (bounded by quietTimeout),
+// then prints the screen. On the
 // virtual clock "wait" advances that clock, so a replay prints the same screens every time;
 // on the real clock it moves that clock ahead, so a person need not sit out a day.
 //
@@ -30,6 +31,8 @@ class FrontEnd {
         // How long a step waits at most for outstanding calls: longer than a call's own
         // time-outs, so the client's failure handling is what shows.
         std::chrono::milliseconds quietTimeout{std::chrono::seconds(90)};
+        // With a page on screen, how long a step first lets the engine start a load.
+        std::chrono::milliseconds pageGrace{300};
     };
     // True while a service call is outstanding.
     using BusyProbe = std::function<bool()>;

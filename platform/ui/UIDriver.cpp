@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <typeinfo>
 
 #include "platform/ui/UIActionSheet.h"
@@ -171,6 +172,22 @@ std::string UIDriver::DescribeScreen() {
     for (const auto& window : Windows())
         for (const auto& view : window->Subviews()) Walk(view, 0, nodes, &text);
     return text;
+}
+
+UIDriver::PageState UIDriver::Pages() {
+    CheckThread();
+    PageState state;
+    std::function<void(const std::shared_ptr<UIView>&)> visit = [&](const std::shared_ptr<UIView>& view) {
+        if (view->Hidden() || view->Alpha() < 0.01) return;
+        if (const auto loading = view->PageLoading()) {
+            state.shown = true;
+            state.loading = state.loading || *loading;
+        }
+        for (const auto& child : view->Subviews()) visit(child);
+    };
+    for (const auto& window : Windows())
+        for (const auto& view : window->Subviews()) visit(view);
+    return state;
 }
 
 std::shared_ptr<UIView> UIDriver::Find(const std::string& name) {

@@ -114,6 +114,13 @@ class UIDriver {
     // by a "screen" line with its exported class name (else its C++ class name) and title; the
     // plain navigation and tab bar controllers show only through their bars.
     std::string DescribeScreen();
+    // The pages on screen: whether any shows, and whether one of them is still loading.
+    // Runs no step of the loop, so it may be asked while the loop waits.
+    struct PageState {
+        bool shown = false;
+        bool loading = false;
+    };
+    PageState Pages();
 
   private:
     struct Node {

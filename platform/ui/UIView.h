@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,6 +182,8 @@ class UIView : public NSObject {
     virtual UIViewDescription Describe() const;
     // The views the driver lists under this one (the subviews by default).
     virtual std::vector<std::shared_ptr<UIView>> DriverChildren() const { return subviews_; }
+    // Whether the page this view shows is still loading; none for a view that shows no page.
+    virtual std::optional<bool> PageLoading() const { return std::nullopt; }
 
   protected:
     // Called when becoming or resigning first responder, after the change.

@@ -54,6 +54,7 @@ class UIWebView : public UIView {
 
     void LayoutSubviews() override;
     UIViewDescription Describe() const override;
+    std::optional<bool> PageLoading() const override { return IsLoading(); }
     // The page as a person reads it: title, the first lines of text, links, buttons, fields.
     std::vector<std::shared_ptr<UIView>> DriverChildren() const override;
 

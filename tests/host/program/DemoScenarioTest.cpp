@@ -326,3 +326,16 @@ TEST_F(DemoScenarioTest, APickedPhotoAndAChosenLanguageAreThereAtTheNextStart) {
     // Asked once, before the photo was stored; the next start shows the stored file.
     EXPECT_EQ(log.find("GetHeadImage"), log.rfind("GetHeadImage")) << log;
 }
+
+TEST_F(DemoScenarioTest, AScriptSeesEachPageAfterItHasLoaded) {
+    // The bulletin list's link opens the detail through the bridge, and the detail loads its
+    // own page: each printout shows the page itself, not a page still coming.
+    const auto run = Run(SetUp() + SignIn(host::DemoSignInUser, host::DemoSignInPassword) +
+                         "tab Bulletins\ntap \"Office closed on Friday\"\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto list = After("tab Bulletins");
+    EXPECT_TRUE(Shows(list, "link \"Office closed on Friday\"")) << list;
+    const auto detail = After("tap \"Office closed on Friday\"");
+    EXPECT_TRUE(Shows(detail, "The office stays closed for maintenance.")) << detail;
+    EXPECT_FALSE(Shows(run.out, "(loading)")) << run.out;
+}
