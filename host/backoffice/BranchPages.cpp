@@ -143,12 +143,17 @@ function setLocation(longitude, latitude) {
 }
 function save() {
   if (!branch) { show('status', 'No branch chosen'); return; }
-  var body = JSON.stringify({branch: text(branch.Field1), longitude: document.getElementById('longitude').value,
-                             latitude: document.getElementById('latitude').value});
+  var longitude = document.getElementById('longitude').value, latitude = document.getElementById('latitude').value;
+  var body = JSON.stringify({branch: text(branch.Field1), longitude: longitude, latitude: latitude});
   show('status', 'Saving...');
   fetch('SaveLocation', {method: 'POST', headers: {'Content-Type': 'application/json'}, body: body})
-    .then(function (r) { return r.text(); })
-    .then(function (t) { show('status', t); }, function () { show('status', 'The location could not be saved'); });
+    .then(function (r) {
+      return r.text().then(function (t) {
+        show('status', t);
+        if (r.ok) show('saved', 'Recorded location: ' + longitude + ', ' + latitude);
+      });
+    })
+    .catch(function () { show('status', 'The location could not be saved'); });
 }
 )JS";
 

@@ -431,6 +431,7 @@ TEST_F(BranchScreenTest, TheDemoPagesRecordABranchsLocation) {
     WaitFor([&] { return text(maintenance, "status").starts_with("Saved"); }, "the location to be saved");
     EXPECT_EQ(text(maintenance, "status"),
               "Saved the location of Airport branch: " + longitude + ", " + latitude);
+    EXPECT_EQ(text(maintenance, "saved"), "Recorded location: " + longitude + ", " + latitude);
     const auto saved = office.Data().BranchLocations();
     ASSERT_EQ(saved.count("BR-03"), 1u);
     EXPECT_EQ(saved.at("BR-03"), std::make_pair(longitude, latitude));
