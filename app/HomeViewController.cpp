@@ -15,6 +15,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "views/MenuGridLayout.h"
 #include "views/MessageBanner.h"
+#include "web/QueryBranchInfoViewController.h"
 #include "web/ScheduleViewController.h"
 
 namespace hr {
@@ -166,6 +167,9 @@ void HomeViewController::OpenFeature(int feature) {
             break;
         case 2:
             OpenMenuScreen(std::make_shared<AttendanceViewController>(), FeatureTitle2);
+            break;
+        case 10:
+            OpenMenuScreen(std::make_shared<QueryBranchInfoViewController>(), FeatureTitle10);
             break;
         default:
             break;

@@ -16,8 +16,10 @@
 #include "web/BulletinList.h"
 #include "web/EditFormViewController.h"
 #include "web/LeaveInfoDetailViewController.h"
+#include "web/MaintainBranchInfoViewController.h"
 #include "web/MemoViewController.h"
 #include "web/PictureViewcontroller.h"
+#include "web/QueryBranchInfoViewController.h"
 #include "web/SalaryDetail.h"
 #include "web/SalaryList.h"
 #include "web/ScheduleViewController.h"
@@ -52,6 +54,8 @@ void RegisterHomeClasses() {
     SalaryDetail::Register();
     BulletinList::Register();
     BulletinDetail::Register();
+    QueryBranchInfoViewController::Register();
+    MaintainBranchInfoViewController::Register();
 }
 
 }  // namespace hr

@@ -67,6 +67,7 @@ const std::map<std::string, std::vector<std::string>>& RecordMembers() {
         {"FormInfo", {"Field1",  "Field2",  "Field3",  "Field4",  "Field5",  "Field6",  "Field7",  "Field8",
                       "Field9",  "Field10", "Field11", "Field12", "Field13", "Field14", "Field15", "Field16",
                       "Field17", "Field18", "Field19", "Field20", "Field21", "Field22", "Field23"}},
+        {"BranchInfo", {"Field1", "Field2", "Field3", "Field4", "Field5", "Field6", "Field7", "Field8"}},
     };
     return records;
 }

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "host/backoffice/BackOfficeTexts.h"
+#include "host/backoffice/BranchPages.h"
 #include "host/backoffice/FormPages.h"
 #include "host/backoffice/SitePages.h"
 #include "host/backoffice/RequestLog.h"
@@ -101,12 +102,19 @@ void BackOffice::Start() {
     };
     server->Post(RoutePattern(wire::HrServicePath), route(SoapService::HrService));
     server->Post(RoutePattern(wire::DirectoryPath), route(SoapService::Directory));
-    server->Get(RoutePattern(wire::WebPath) + "(.*)", [](const httplib::Request& request, httplib::Response& response) {
+    server->Get(RoutePattern(wire::WebPath) + "(.*)", [this](const httplib::Request& request, httplib::Response& response) {
         auto page = formpages::Page(request.matches[1].str());
         if (!page) page = sitepages::Page(request.matches[1].str());
+        if (!page) page = branchpages::Page(request.matches[1].str(), data_);
         response.status = page ? 200 : 404;
         response.set_content(page.value_or("<p>Not found</p>"), "text/html; charset=utf-8");
     });
+    server->Post(RoutePattern(std::string(wire::WebPath) + std::string(branchpages::SaveLocation)),
+                 [this](const httplib::Request& request, httplib::Response& response) {
+                     const auto answer = branchpages::Save(request.body, data_);
+                     response.status = answer.status;
+                     response.set_content(answer.text, std::string(TextContentType).c_str());
+                 });
 
     int port = options_.port == 0
                    ? server->bind_to_any_port(std::string(Host))

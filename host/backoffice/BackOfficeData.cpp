@@ -221,6 +221,19 @@ SoapReply BackOfficeData::ResetPassword(const SoapRequest& request) {
     return SoapReply::Boolean(true);
 }
 
+void BackOfficeData::SetBranchLocation(const std::string& branch, std::string longitude, std::string latitude) {
+    {
+        std::lock_guard lock(mutex_);
+        branchLocations_[branch] = {std::move(longitude), std::move(latitude)};
+    }
+    StateChanged();
+}
+
+std::map<std::string, std::pair<std::string, std::string>> BackOfficeData::BranchLocations() const {
+    std::lock_guard lock(mutex_);
+    return branchLocations_;
+}
+
 std::string BackOfficeData::StateJson() const {
     std::lock_guard lock(mutex_);
     nlohmann::json state = {{"boundDevices", nlohmann::json::array()}, {"passwordDigests", nlohmann::json::object()}};
@@ -238,6 +251,9 @@ std::string BackOfficeData::StateJson() const {
                                     {"latitude", punch.latitude},
                                     {"reply", punch.reply},
                                     {"accepted", punch.accepted}});
+    state["branchLocations"] = nlohmann::json::object();
+    for (const auto& [branch, location] : branchLocations_)
+        state["branchLocations"][branch] = {{"longitude", location.first}, {"latitude", location.second}};
     return state.dump(2) + "\n";
 }
 
@@ -247,13 +263,14 @@ void BackOfficeData::RestoreState(const std::string& json) {
     std::vector<PunchEntry> punches;
     std::map<std::string, std::string> headImages;
     std::map<std::string, std::string> pictures;
+    std::map<std::string, std::pair<std::string, std::string>> branchLocations;
     try {
         const auto state = nlohmann::json::parse(json);
         for (const auto& device : state.at("boundDevices"))
             devices.insert({device.at("userKey").get<std::string>(), device.at("deviceId").get<std::string>()});
         for (const auto& [userName, digest] : state.at("passwordDigests").items())
             digests[userName] = digest.get<std::string>();
-        // Older state files have no head images, pictures or punches.
+        // Older state files have no head images, pictures, punches or branch locations.
         if (state.contains("headImages"))
             for (const auto& [personId, image] : state.at("headImages").items())
                 headImages[personId] = image.get<std::string>();
@@ -272,6 +289,10 @@ void BackOfficeData::RestoreState(const std::string& json) {
                 punch.accepted = saved.at("accepted").get<bool>();
                 punches.push_back(std::move(punch));
             }
+        if (state.contains("branchLocations"))
+            for (const auto& [branch, location] : state.at("branchLocations").items())
+                branchLocations[branch] = {location.at("longitude").get<std::string>(),
+                                           location.at("latitude").get<std::string>()};
     } catch (const nlohmann::json::exception& error) {
         throw std::runtime_error(std::string("not a saved back-office state: ") + error.what());
     }
@@ -280,6 +301,7 @@ void BackOfficeData::RestoreState(const std::string& json) {
     punches_.insert(punches_.begin(), punches.begin(), punches.end());
     for (auto& [personId, image] : headImages) headImages_[personId] = std::move(image);
     for (auto& [name, picture] : pictures) pictures_[name] = std::move(picture);
+    for (auto& [branch, location] : branchLocations) branchLocations_[branch] = std::move(location);
     for (auto& [userName, digest] : digests) {
         auto it = users_.find(userName);
         if (it == users_.end()) continue;

@@ -51,6 +51,11 @@ class BackOfficeData {
     // An accepted head image replaces the person's stored one.
     void SetHeadImageUploadsAccepted(bool accepted);
 
+    // A branch's location (BD-09 longitude and latitude texts) as recorded from the branch
+    // maintenance page, by branch code; it replaces an earlier one and is saved state.
+    void SetBranchLocation(const std::string& branch, std::string longitude, std::string latitude);
+    std::map<std::string, std::pair<std::string, std::string>> BranchLocations() const;
+
     // What requests changed that a real back office keeps in its database: the devices
     // bound and the passwords reset (as digests, never the text), as a JSON text.
     std::string StateJson() const;
@@ -88,6 +93,7 @@ class BackOfficeData {
     std::map<std::string, std::string> headImages_;
     bool pictureUploadsAccepted_ = true;
     bool headImageUploadsAccepted_ = true;
+    std::map<std::string, std::pair<std::string, std::string>> branchLocations_;  // code -> (lon, lat)
     std::map<std::string, std::string> resetDigests_;  // user name -> digest of the new password
     std::function<void()> stateChanged_;
     void StateChanged() const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITabBarController.h"
+#include "web/QueryBranchInfoViewController.h"
 #include "tests/app/HomeTestScreen.h"
 
 using hometest::HomeScreen;
@@ -151,10 +153,43 @@ TEST(HomeViewControllerTest, MenuButtonsOfScreensNotBuiltYetOpenNothing) {
     for (const auto& button : screen.MenuButtons()) {
         if (button->CurrentTitle() == "Punch") continue;  // built: see below
         if (button->CurrentTitle() == schedule) continue;  // a web page: test_webscreens
+        if (button->CurrentTitle() == hr::FeatureTitle10) continue;  // see the table below
         screen.driver.Tap(button);
         EXPECT_EQ(screen.tabs->HomeNavigation->ViewControllers().size(), 1u);
         EXPECT_FALSE(screen.home->HidesBottomBarWhenPushed());
         EXPECT_TRUE(screen.tabs->HomeNavigation->NavigationBarHidden());
+    }
+}
+
+// The screens the menu's buttons open, with their titles. Pushed but not shown: the web
+// screens load their pages in test_webscreens.
+TEST(HomeViewControllerTest, EachBuiltFeatureOpensItsScreenWithItsTitle) {
+    using Opened = std::shared_ptr<platform::UIViewController>;
+    struct Case {
+        const char* code;
+        const char* title;
+        std::function<bool(const Opened&)> opens;
+    };
+    const std::vector<Case> cases = {
+        {hr::FeatureCode2, hr::FeatureTitle2,
+         [](const Opened& screen) { return std::dynamic_pointer_cast<hr::AttendanceViewController>(screen) != nullptr; }},
+        {hr::FeatureCode10, hr::FeatureTitle10,
+         [](const Opened& screen) {
+             return std::dynamic_pointer_cast<hr::QueryBranchInfoViewController>(screen) != nullptr;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        HomeScreen screen;
+        screen.Show(HomeScreen::User(HomeScreen::Functions({{c.code, "Entry"}})));
+        const auto buttons = screen.MenuButtons();
+        ASSERT_EQ(buttons.size(), 1u);
+        buttons[0]->SendActionsForControlEvents(platform::UIControlEvent::TouchUpInside);
+        const auto& stack = screen.tabs->HomeNavigation->ViewControllers();
+        ASSERT_EQ(stack.size(), 2u);
+        EXPECT_TRUE(c.opens(stack.back()));
+        EXPECT_EQ(stack.back()->Title(), c.title);
+        EXPECT_TRUE(screen.home->HidesBottomBarWhenPushed());
     }
 }
 
