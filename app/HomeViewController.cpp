@@ -15,7 +15,9 @@
 #include "platform/ui/UINavigationController.h"
 #include "views/MenuGridLayout.h"
 #include "views/MessageBanner.h"
+#include "web/QueryToApprovalViewController.h"
 #include "web/ScheduleViewController.h"
+#include "web/TripHistory.h"
 
 namespace hr {
 namespace {
@@ -166,6 +168,12 @@ void HomeViewController::OpenFeature(int feature) {
             break;
         case 2:
             OpenMenuScreen(std::make_shared<AttendanceViewController>(), FeatureTitle2);
+            break;
+        case 5:
+            OpenMenuScreen(std::make_shared<TripHistory>(), FeatureTitle5);
+            break;
+        case 9:
+            OpenMenuScreen(std::make_shared<QueryToApprovalViewController>(), FeatureTitle9);
             break;
         default:
             break;

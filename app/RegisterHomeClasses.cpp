@@ -18,9 +18,13 @@
 #include "web/LeaveInfoDetailViewController.h"
 #include "web/MemoViewController.h"
 #include "web/PictureViewcontroller.h"
+#include "web/QueryToApprovalViewController.h"
 #include "web/SalaryDetail.h"
 #include "web/SalaryList.h"
 #include "web/ScheduleViewController.h"
+#include "web/TripApply.h"
+#include "web/TripCancel.h"
+#include "web/TripHistory.h"
 #include "web/ZerakUIViewController.h"
 
 namespace hr {
@@ -52,6 +56,10 @@ void RegisterHomeClasses() {
     SalaryDetail::Register();
     BulletinList::Register();
     BulletinDetail::Register();
+    QueryToApprovalViewController::Register();
+    TripHistory::Register();
+    TripApply::Register();
+    TripCancel::Register();
 }
 
 }  // namespace hr

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,6 +18,8 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITabBarController.h"
 #include "tests/app/HomeTestScreen.h"
+#include "web/QueryToApprovalViewController.h"
+#include "web/TripHistory.h"
 
 using hometest::HomeScreen;
 
@@ -142,19 +146,45 @@ TEST(HomeViewControllerTest, MenuButtonsOfScreensNotBuiltYetOpenNothing) {
     // A taller screen: on the default one the fourth row lies under the tab bar.
     platform::UIScreen::MainScreen()->SetBounds({0, 0, 375, 667});
     Entries demo;
-    std::string schedule;
+    std::vector<std::string> built;  // see below and MenuEntriesOpenTheirScreensWithTheFeatureTitle
     for (const auto& entry : host::DemoData::Functions()) {
         demo.emplace_back(entry.featureCode, entry.title);
-        if (entry.featureCode == hr::FeatureCode1) schedule = entry.title;
+        for (const char* code : {hr::FeatureCode1, hr::FeatureCode2, hr::FeatureCode5, hr::FeatureCode9})
+            if (entry.featureCode == code) built.push_back(entry.title);
     }
     screen.Show(HomeScreen::User(HomeScreen::Functions(demo)));
     for (const auto& button : screen.MenuButtons()) {
-        if (button->CurrentTitle() == "Punch") continue;  // built: see below
-        if (button->CurrentTitle() == schedule) continue;  // a web page: test_webscreens
+        if (std::find(built.begin(), built.end(), button->CurrentTitle()) != built.end()) continue;
         screen.driver.Tap(button);
         EXPECT_EQ(screen.tabs->HomeNavigation->ViewControllers().size(), 1u);
         EXPECT_FALSE(screen.home->HidesBottomBarWhenPushed());
         EXPECT_TRUE(screen.tabs->HomeNavigation->NavigationBarHidden());
+    }
+}
+
+// Each built entry opens its screen, titled by the menu, with the tab bar hidden.
+TEST(HomeViewControllerTest, MenuEntriesOpenTheirScreensWithTheFeatureTitle) {
+    struct Case {
+        const char* code;
+        const char* title;
+        std::function<bool(const std::shared_ptr<platform::UIViewController>&)> isScreen;
+    };
+    const std::vector<Case> cases{
+        {hr::FeatureCode5, hr::FeatureTitle5,
+         [](const auto& top) { return std::dynamic_pointer_cast<hr::TripHistory>(top) != nullptr; }},
+        {hr::FeatureCode9, hr::FeatureTitle9,
+         [](const auto& top) { return std::dynamic_pointer_cast<hr::QueryToApprovalViewController>(top) != nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        HomeScreen screen;
+        screen.Show(HomeScreen::User(HomeScreen::Functions({{c.code, "Entry"}})));
+        screen.driver.Tap("Entry");
+        screen.driver.Settle();
+        auto top = screen.tabs->HomeNavigation->TopViewController();
+        EXPECT_TRUE(c.isScreen(top));
+        EXPECT_EQ(top->Title(), c.title);
+        EXPECT_TRUE(screen.tabs->TabBar()->Hidden());
     }
 }
 
