@@ -1,14 +1,16 @@
 #include "web/QueryToApprovalViewController.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "app/AppDelegate.h"
+#include "app/SharedTexts.h"
 #include "platform/ui/SharedFrom.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
-#include "app/SharedTexts.h"
 #include "web/ApprovalPhoneChangeViewController.h"
 #include "web/ApprovalTexts.h"
 #include "web/ApprovalTrip.h"

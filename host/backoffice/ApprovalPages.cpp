@@ -78,7 +78,8 @@ function apply() {
   if (!destination) { show('result', 'Please enter a destination.'); return; }
   var applied = [];
   try { applied = JSON.parse(stored('trips') || '[]'); } catch (e) {}
-  applied.push(destination + ', ' + document.getElementById('dates').value.trim());
+  var dates = document.getElementById('dates').value.trim();
+  applied.push(dates ? destination + ', ' + dates : destination);
   store('trips', JSON.stringify(applied));
   show('result', 'Sent');
 }

@@ -510,7 +510,7 @@ TEST_F(ApprovalScreenTest, TheDemoTripPagesApplyAndCancel) {
     EXPECT_EQ(text(apply, "result"), "Sent");
     TapPage("Back");
     EXPECT_EQ(navigation->TopViewController(), history);
-    EXPECT_NE(Screen().find("Oslo <b>, : waiting"), std::string::npos) << Screen();
+    EXPECT_NE(Screen().find("Oslo <b>: waiting"), std::string::npos) << Screen();
 
     TapPage("Cancel the Lyon trip");
     auto cancel = Top<hr::TripCancel>();
