@@ -16,7 +16,9 @@
 #include "views/MenuGridLayout.h"
 #include "views/MessageBanner.h"
 #include "web/QueryBranchInfoViewController.h"
+#include "web/QueryToApprovalViewController.h"
 #include "web/ScheduleViewController.h"
+#include "web/TripHistory.h"
 
 namespace hr {
 namespace {
@@ -167,6 +169,12 @@ void HomeViewController::OpenFeature(int feature) {
             break;
         case 2:
             OpenMenuScreen(std::make_shared<AttendanceViewController>(), FeatureTitle2);
+            break;
+        case 5:
+            OpenMenuScreen(std::make_shared<TripHistory>(), FeatureTitle5);
+            break;
+        case 9:
+            OpenMenuScreen(std::make_shared<QueryToApprovalViewController>(), FeatureTitle9);
             break;
         case 10:
             OpenMenuScreen(std::make_shared<QueryBranchInfoViewController>(), FeatureTitle10);

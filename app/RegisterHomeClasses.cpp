@@ -20,9 +20,13 @@
 #include "web/MemoViewController.h"
 #include "web/PictureViewcontroller.h"
 #include "web/QueryBranchInfoViewController.h"
+#include "web/QueryToApprovalViewController.h"
 #include "web/SalaryDetail.h"
 #include "web/SalaryList.h"
 #include "web/ScheduleViewController.h"
+#include "web/TripApply.h"
+#include "web/TripCancel.h"
+#include "web/TripHistory.h"
 #include "web/ZerakUIViewController.h"
 
 namespace hr {
@@ -56,6 +60,10 @@ void RegisterHomeClasses() {
     BulletinDetail::Register();
     QueryBranchInfoViewController::Register();
     MaintainBranchInfoViewController::Register();
+    QueryToApprovalViewController::Register();
+    TripHistory::Register();
+    TripApply::Register();
+    TripCancel::Register();
 }
 
 }  // namespace hr

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "host/backoffice/ApprovalPages.h"
 #include "host/backoffice/BackOfficeTexts.h"
 #include "host/backoffice/BranchPages.h"
 #include "host/backoffice/FormPages.h"
@@ -106,6 +107,7 @@ void BackOffice::Start() {
         auto page = formpages::Page(request.matches[1].str());
         if (!page) page = sitepages::Page(request.matches[1].str());
         if (!page) page = branchpages::Page(request.matches[1].str(), data_);
+        if (!page) page = approvalpages::Page(request.matches[1].str());
         response.status = page ? 200 : 404;
         response.set_content(page.value_or("<p>Not found</p>"), "text/html; charset=utf-8");
     });

@@ -28,7 +28,11 @@ function setPhoneChange() {
   var labels = ['Employee', 'Name', 'Department', 'Old number', 'New number'];
   for (var i = 0; i < labels.length; i++) show('value' + i, labels[i] + ': ' + arguments[i]);
 }
-function submitForm() { show('result', 'Sent'); }
+// The list that opened the form shows it done on its next refresh.
+function submitForm() {
+  try { localStorage.setItem('sent:' + attachmentName, '1'); } catch (e) {}
+  show('result', 'Sent');
+}
 )JS";
 
 std::string Build(std::string_view title, std::string_view attachment, std::string_view body) {

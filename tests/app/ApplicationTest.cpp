@@ -55,9 +55,11 @@ TEST(ApplicationTest, EveryClassOfTheShellIsExportedUnderItsName) {
     }
 }
 
-TEST(ApplicationTest, AlertDelegateButtonsDoNothingYet) {
+// Before the home tabs exist its buttons do nothing (the first one's push: test_webscreens).
+TEST(ApplicationTest, AlertDelegateButtonsDoNothingWithoutAHomeScreen) {
     testsupport::TestEnvironment test;
     hr::RegisterAppClasses();
+    platform::UIApplication::SharedApplication()->SetDelegate(std::make_shared<hr::AppDelegate>());
     auto delegate = std::dynamic_pointer_cast<hr::ZerakUIAlertViewDelegate>(
         platform::ClassRegistry::Create("Zerakmoor_ZerakUIAlertViewDelegate"));
     ASSERT_NE(delegate, nullptr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@
 #include "platform/ui/UITabBarController.h"
 #include "web/QueryBranchInfoViewController.h"
 #include "tests/app/HomeTestScreen.h"
+#include "web/QueryToApprovalViewController.h"
+#include "web/TripHistory.h"
 
 using hometest::HomeScreen;
 
@@ -144,16 +147,17 @@ TEST(HomeViewControllerTest, MenuButtonsOfScreensNotBuiltYetOpenNothing) {
     // A taller screen: on the default one the fourth row lies under the tab bar.
     platform::UIScreen::MainScreen()->SetBounds({0, 0, 375, 667});
     Entries demo;
-    std::string schedule;
+    std::vector<std::string> built;  // see EachBuiltFeatureOpensItsScreenWithItsTitle
     for (const auto& entry : host::DemoData::Functions()) {
         demo.emplace_back(entry.featureCode, entry.title);
-        if (entry.featureCode == hr::FeatureCode1) schedule = entry.title;
+        for (const char* code : {hr::FeatureCode1, hr::FeatureCode2, hr::FeatureCode5, hr::FeatureCode9,
+                                  hr::FeatureCode10})
+            if (entry.featureCode == code) built.push_back(entry.title);
     }
+    built.push_back(hr::FeatureTitle10);  // its button shows the menu's own title
     screen.Show(HomeScreen::User(HomeScreen::Functions(demo)));
     for (const auto& button : screen.MenuButtons()) {
-        if (button->CurrentTitle() == "Punch") continue;  // built: see below
-        if (button->CurrentTitle() == schedule) continue;  // a web page: test_webscreens
-        if (button->CurrentTitle() == hr::FeatureTitle10) continue;  // see the table below
+        if (std::find(built.begin(), built.end(), button->CurrentTitle()) != built.end()) continue;
         screen.driver.Tap(button);
         EXPECT_EQ(screen.tabs->HomeNavigation->ViewControllers().size(), 1u);
         EXPECT_FALSE(screen.home->HidesBottomBarWhenPushed());
@@ -173,6 +177,12 @@ TEST(HomeViewControllerTest, EachBuiltFeatureOpensItsScreenWithItsTitle) {
     const std::vector<Case> cases = {
         {hr::FeatureCode2, hr::FeatureTitle2,
          [](const Opened& screen) { return std::dynamic_pointer_cast<hr::AttendanceViewController>(screen) != nullptr; }},
+        {hr::FeatureCode5, hr::FeatureTitle5,
+         [](const Opened& screen) { return std::dynamic_pointer_cast<hr::TripHistory>(screen) != nullptr; }},
+        {hr::FeatureCode9, hr::FeatureTitle9,
+         [](const Opened& screen) {
+             return std::dynamic_pointer_cast<hr::QueryToApprovalViewController>(screen) != nullptr;
+         }},
         {hr::FeatureCode10, hr::FeatureTitle10,
          [](const Opened& screen) {
              return std::dynamic_pointer_cast<hr::QueryBranchInfoViewController>(screen) != nullptr;
