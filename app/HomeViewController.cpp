@@ -15,6 +15,10 @@
 #include "platform/ui/UINavigationController.h"
 #include "views/MenuGridLayout.h"
 #include "views/MessageBanner.h"
+#include "web/ExceptionViewController.h"
+#include "web/HistoryTexts.h"
+#include "web/ListTexts.h"
+#include "web/QueryFormHistoryViewController.h"
 #include "web/ScheduleViewController.h"
 
 namespace hr {
@@ -167,6 +171,20 @@ void HomeViewController::OpenFeature(int feature) {
         case 2:
             OpenMenuScreen(std::make_shared<AttendanceViewController>(), FeatureTitle2);
             break;
+        case 4:
+        case 6: {
+            auto history = std::make_shared<QueryFormHistoryViewController>();
+            history->Mode = feature == 4 ? FormKindA : FormKindB;
+            OpenMenuScreen(history, feature == 4 ? FeatureTitle4 : FeatureTitle6);
+            break;
+        }
+        case 7:
+        case 8: {
+            auto exceptions = std::make_shared<ExceptionViewController>();
+            exceptions->Mode = feature == 7 ? ExceptionModeA : ExceptionModeB;
+            OpenMenuScreen(exceptions, feature == 7 ? FeatureTitle7 : FeatureTitle8);
+            break;
+        }
         default:
             break;
     }

@@ -9,6 +9,7 @@
 
 #include "host/backoffice/BackOfficeTexts.h"
 #include "host/backoffice/FormPages.h"
+#include "host/backoffice/HistoryPages.h"
 #include "host/backoffice/SitePages.h"
 #include "host/backoffice/RequestLog.h"
 #include "host/backoffice/SoapEnvelope.h"
@@ -104,6 +105,7 @@ void BackOffice::Start() {
     server->Get(RoutePattern(wire::WebPath) + "(.*)", [](const httplib::Request& request, httplib::Response& response) {
         auto page = formpages::Page(request.matches[1].str());
         if (!page) page = sitepages::Page(request.matches[1].str());
+        if (!page) page = historypages::Page(request.matches[1].str());
         response.status = page ? 200 : 404;
         response.set_content(page.value_or("<p>Not found</p>"), "text/html; charset=utf-8");
     });

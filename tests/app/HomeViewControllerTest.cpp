@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -141,16 +142,23 @@ TEST(HomeViewControllerTest, MenuButtonsOfScreensNotBuiltYetOpenNothing) {
     HomeScreen screen;
     // A taller screen: on the default one the fourth row lies under the tab bar.
     platform::UIScreen::MainScreen()->SetBounds({0, 0, 375, 667});
+    // The features whose screens are built, and where their menu entries are tested: Punch
+    // below, the web pages in test_webscreens (so this program never starts the web engine).
+    const std::vector<std::string> built = {
+        hr::FeatureCode1,                      // the schedule
+        hr::FeatureCode2,                      // the punch screen
+        hr::FeatureCode4, hr::FeatureCode6,    // the form history
+        hr::FeatureCode7, hr::FeatureCode8,    // the attendance exceptions
+    };
     Entries demo;
-    std::string schedule;
+    std::vector<std::string> skipped;
     for (const auto& entry : host::DemoData::Functions()) {
         demo.emplace_back(entry.featureCode, entry.title);
-        if (entry.featureCode == hr::FeatureCode1) schedule = entry.title;
+        if (std::find(built.begin(), built.end(), entry.featureCode) != built.end()) skipped.push_back(entry.title);
     }
     screen.Show(HomeScreen::User(HomeScreen::Functions(demo)));
     for (const auto& button : screen.MenuButtons()) {
-        if (button->CurrentTitle() == "Punch") continue;  // built: see below
-        if (button->CurrentTitle() == schedule) continue;  // a web page: test_webscreens
+        if (std::find(skipped.begin(), skipped.end(), button->CurrentTitle()) != skipped.end()) continue;
         screen.driver.Tap(button);
         EXPECT_EQ(screen.tabs->HomeNavigation->ViewControllers().size(), 1u);
         EXPECT_FALSE(screen.home->HidesBottomBarWhenPushed());
