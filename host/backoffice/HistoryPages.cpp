@@ -11,7 +11,8 @@ constexpr std::string_view PageScript = R"JS(
 function getStatus() { return value(row.status); }
 function refreshList() {
   refreshes++;
-  document.getElementById('refreshed').textContent = 'Updated ' + refreshes + ' times';
+  document.getElementById('refreshed').textContent =
+      'Updated ' + refreshes + (refreshes == 1 ? ' time' : ' times');
 }
 )JS";
 

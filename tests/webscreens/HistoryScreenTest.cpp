@@ -540,7 +540,7 @@ TEST_F(HistoryScreenTest, TheDemoPagesWalkFromTheListsToTheForms) {
     EXPECT_NE(text(form, "details").find("Field6: Annual leave"), std::string::npos);
     TapPage("Back");
     EXPECT_EQ(navigation->TopViewController(), leave);
-    EXPECT_EQ(text(leave, "refreshed"), "Updated 1 times");
+    EXPECT_EQ(text(leave, "refreshed"), "Updated 1 time");
     driver().Tap("NewForm");
     driver().Settle();
     auto fresh = Top<hr::ApplyFormViewController>();
