@@ -143,7 +143,8 @@ TEST(HomeViewControllerTest, MenuButtonsOfScreensNotBuiltYetOpenNothing) {
     // A taller screen: on the default one the fourth row lies under the tab bar.
     platform::UIScreen::MainScreen()->SetBounds({0, 0, 375, 667});
     // The features whose screens are built, and where their menu entries are tested: Punch
-    // below, the web pages in test_webscreens (so this program never starts the web engine).
+    // below, the web pages in test_webscreens and test_historyscreens (so this program never
+    // starts the web engine).
     const std::vector<std::string> built = {
         hr::FeatureCode1,                      // the schedule
         hr::FeatureCode2,                      // the punch screen
