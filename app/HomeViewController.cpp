@@ -15,7 +15,11 @@
 #include "platform/ui/UINavigationController.h"
 #include "views/MenuGridLayout.h"
 #include "views/MessageBanner.h"
+#include "web/ExceptionViewController.h"
+#include "web/HistoryTexts.h"
+#include "web/ListTexts.h"
 #include "web/QueryBranchInfoViewController.h"
+#include "web/QueryFormHistoryViewController.h"
 #include "web/QueryToApprovalViewController.h"
 #include "web/ScheduleViewController.h"
 #include "web/TripHistory.h"
@@ -158,11 +162,8 @@ void HomeViewController::BuildMenu(const std::optional<std::vector<FunctionEntry
 }
 
 void HomeViewController::OpenFeature(int feature) {
-    // The other screens of the menu (form history, trips, attendance exceptions,
-    // approvals, branches) are built by their own issues; each wires its feature in here:
-    // create the screen, set its Mode where the menu gives one (features 4 and 6 the form
-    // kinds, 7 and 8 the exception modes), then OpenMenuScreen with its FeatureTitle.
-    // Feature 3 opens nothing.
+    // The screen of each feature, titled by the menu; features 4 and 6 give the form history
+    // its form kind, 7 and 8 the exception list its mode. Feature 3 opens nothing.
     switch (feature) {
         case 1:
             OpenMenuScreen(std::make_shared<ScheduleViewController>(), FeatureTitle1);
@@ -170,9 +171,23 @@ void HomeViewController::OpenFeature(int feature) {
         case 2:
             OpenMenuScreen(std::make_shared<AttendanceViewController>(), FeatureTitle2);
             break;
+        case 4:
+        case 6: {
+            auto history = std::make_shared<QueryFormHistoryViewController>();
+            history->Mode = feature == 4 ? FormKindA : FormKindB;
+            OpenMenuScreen(history, feature == 4 ? FeatureTitle4 : FeatureTitle6);
+            break;
+        }
         case 5:
             OpenMenuScreen(std::make_shared<TripHistory>(), FeatureTitle5);
             break;
+        case 7:
+        case 8: {
+            auto exceptions = std::make_shared<ExceptionViewController>();
+            exceptions->Mode = feature == 7 ? ExceptionModeA : ExceptionModeB;
+            OpenMenuScreen(exceptions, feature == 7 ? FeatureTitle7 : FeatureTitle8);
+            break;
+        }
         case 9:
             OpenMenuScreen(std::make_shared<QueryToApprovalViewController>(), FeatureTitle9);
             break;

@@ -15,12 +15,14 @@
 #include "web/BulletinDetail.h"
 #include "web/BulletinList.h"
 #include "web/EditFormViewController.h"
+#include "web/ExceptionViewController.h"
 #include "web/LeaveInfoDetailViewController.h"
 #include "web/MaintainBranchInfoViewController.h"
 #include "web/MemoViewController.h"
 #include "web/PictureViewcontroller.h"
 #include "web/QueryBranchInfoViewController.h"
 #include "web/QueryToApprovalViewController.h"
+#include "web/QueryFormHistoryViewController.h"
 #include "web/SalaryDetail.h"
 #include "web/SalaryList.h"
 #include "web/ScheduleViewController.h"
@@ -37,6 +39,8 @@ void RegisterHomeClasses() {
     // The screens the home menu opens.
     AttendanceViewController::Register();
     ScheduleViewController::Register();
+    QueryFormHistoryViewController::Register();
+    ExceptionViewController::Register();
     // The settings tab and the screens it opens.
     SettingViewController::Register();
     ChangeLanguageController::Register();

@@ -11,6 +11,7 @@
 #include "host/backoffice/BackOfficeTexts.h"
 #include "host/backoffice/BranchPages.h"
 #include "host/backoffice/FormPages.h"
+#include "host/backoffice/HistoryPages.h"
 #include "host/backoffice/SitePages.h"
 #include "host/backoffice/RequestLog.h"
 #include "host/backoffice/SoapEnvelope.h"
@@ -108,6 +109,7 @@ void BackOffice::Start() {
         if (!page) page = sitepages::Page(request.matches[1].str());
         if (!page) page = branchpages::Page(request.matches[1].str(), data_);
         if (!page) page = approvalpages::Page(request.matches[1].str());
+        if (!page) page = historypages::Page(request.matches[1].str());
         response.status = page ? 200 : 404;
         response.set_content(page.value_or("<p>Not found</p>"), "text/html; charset=utf-8");
     });

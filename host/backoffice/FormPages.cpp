@@ -23,7 +23,20 @@ function show(id, text) { document.getElementById(id).textContent = text == null
 function setPageData(record) {
   if (record.Field1) attachmentName = record.Field1;
   show('field2', record.Field2); show('field3', record.Field3); show('status', record.Field7);
+  var details = document.getElementById('details');
+  if (!details) return;
+  details.textContent = '';
+  for (var name in record) {
+    if (record[name] == null || record[name] === '') continue;
+    var item = document.createElement('li');
+    item.textContent = name + ': ' + record[name];
+    details.appendChild(item);
+  }
 }
+// What the opener put into the address: the form and the user's values.
+var request = [];
+new URLSearchParams(location.search).forEach(function (v, k) { request.push(k + ': ' + v); });
+show('request', request.join(', '));
 function setPhoneChange() {
   var labels = ['Employee', 'Name', 'Department', 'Old number', 'New number'];
   for (var i = 0; i < labels.length; i++) show('value' + i, labels[i] + ': ' + arguments[i]);
@@ -42,7 +55,7 @@ std::string Build(std::string_view title, std::string_view attachment, std::stri
     page += attachment;
     page += "\"><h1>";
     page += title;
-    page += "</h1>";
+    page += "</h1><p id=\"request\"></p>";
     page += body;
     page += R"HTML(<h2>Attachments</h2><ul id="attachments"></ul>
 <p><a href="hrapp://takephoto/">Take photo</a></p>
@@ -60,7 +73,7 @@ std::optional<std::string> Page(std::string_view name) {
         return Build("New form", "NEW-FORM", R"HTML(<label for="reason">Reason</label> <input id="reason" name="reason">)HTML");
     if (name == EditForm)
         return Build("Form", "FORM",
-                     R"HTML(<p id="field2"></p><p id="field3"></p><p id="status"></p>
+                     R"HTML(<p id="field2"></p><p id="field3"></p><p id="status"></p><ul id="details"></ul>
 <label for="note">Note</label> <input id="note" name="note">)HTML");
     if (name == PhoneChange)
         return Build("Phone number change", "PHONE",

@@ -142,27 +142,16 @@ TEST(HomeViewControllerTest, AMissingFunctionListShowsAnErrorBannerAndNoMenu) {
     EXPECT_EQ(signedOut.driver.TransientMessages().size(), 1u);
 }
 
-TEST(HomeViewControllerTest, MenuButtonsOfScreensNotBuiltYetOpenNothing) {
+// Feature 3 has a button but no screen: tapping it changes nothing.
+TEST(HomeViewControllerTest, TheNoticesButtonOpensNothing) {
     HomeScreen screen;
-    // A taller screen: on the default one the fourth row lies under the tab bar.
-    platform::UIScreen::MainScreen()->SetBounds({0, 0, 375, 667});
-    Entries demo;
-    std::vector<std::string> built;  // see EachBuiltFeatureOpensItsScreenWithItsTitle
-    for (const auto& entry : host::DemoData::Functions()) {
-        demo.emplace_back(entry.featureCode, entry.title);
-        for (const char* code : {hr::FeatureCode1, hr::FeatureCode2, hr::FeatureCode5, hr::FeatureCode9,
-                                  hr::FeatureCode10})
-            if (entry.featureCode == code) built.push_back(entry.title);
-    }
-    built.push_back(hr::FeatureTitle10);  // its button shows the menu's own title
-    screen.Show(HomeScreen::User(HomeScreen::Functions(demo)));
-    for (const auto& button : screen.MenuButtons()) {
-        if (std::find(built.begin(), built.end(), button->CurrentTitle()) != built.end()) continue;
-        screen.driver.Tap(button);
-        EXPECT_EQ(screen.tabs->HomeNavigation->ViewControllers().size(), 1u);
-        EXPECT_FALSE(screen.home->HidesBottomBarWhenPushed());
-        EXPECT_TRUE(screen.tabs->HomeNavigation->NavigationBarHidden());
-    }
+    screen.Show(HomeScreen::User(HomeScreen::Functions({{hr::FeatureCode3, "Notices"}})));
+    const auto buttons = screen.MenuButtons();
+    ASSERT_EQ(buttons.size(), 1u);
+    screen.driver.Tap(buttons[0]);
+    EXPECT_EQ(screen.tabs->HomeNavigation->ViewControllers().size(), 1u);
+    EXPECT_FALSE(screen.home->HidesBottomBarWhenPushed());
+    EXPECT_TRUE(screen.tabs->HomeNavigation->NavigationBarHidden());
 }
 
 // The screens the menu's buttons open, with their titles. Pushed but not shown: the web
