@@ -18,7 +18,7 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UIWindow.h"
-#include "tests/app/ClientTest.h"
+#include "tests/app/WebScreenTest.h"
 #include "tests/app/HomeTestScreen.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PictureFiles.h"
@@ -98,75 +98,28 @@ void ServePages(testsupport::LoopbackServer& server) {
     });
 }
 
-class ApprovalScreenTest : public apptest::ClientTest {
+class ApprovalScreenTest : public apptest::WebScreenTest {
   protected:
     ApprovalScreenTest() {
-        StoreConfiguration();
-        delegate = std::make_shared<hr::AppDelegate>();
-        platform::UIApplication::SharedApplication()->SetDelegate(delegate);
         ServePages(pages);
-        delegate->WebBaseAddress = pages.Url("/web/");
         delegate->UserKey = UserKey;
-        navigation = std::make_shared<platform::UINavigationController>();
-        navigation->PushViewController(std::make_shared<platform::UIViewController>(), false);
-        window = std::make_shared<platform::UIWindow>(platform::UIScreen::MainScreen()->Bounds());
-        window->SetRootViewController(navigation);
-        window->MakeKeyAndVisible();
-        driver().Settle();
     }
 
     template <typename T>
     std::shared_ptr<T> Open(const std::string& title = {}) {
         auto screen = std::make_shared<T>();
         if (!title.empty()) screen->SetTitle(title);
-        screen->View();
-        screen->WebView->LoadFinished += [this](const auto&) { ++finished; };
-        screen->WebView->LoadError += [this](const auto&, const platform::NSError&) { ++failed; };
-        navigation->PushViewController(screen, false);
-        driver().Settle();
-        return screen;
-    }
-    void WaitForLoads(int count) {
-        WaitFor([&] { return finished + failed >= count; }, "the page to load");
-        Advance(1s);
-    }
-    void WaitForPage(const std::shared_ptr<platform::UIWebView>& webView, const std::string& title) {
-        WaitFor([&] { return !webView->IsLoading() && webView->EvaluateJavascript("document.title") == title; },
-                "the page " + title);
-        Advance(1s);
-    }
-    void TapPage(const std::string& link) {
-        driver().Tap(link);
-        for (int i = 0; i < 20; ++i) test.Loop().RunUntil([] { return false; }, 10ms);
-        driver().Settle();
+        return Push(screen);
     }
     void Pop() {
         navigation->PopViewController(false);
         driver().Settle();
-    }
-    template <typename T>
-    std::shared_ptr<T> Top() {
-        return std::dynamic_pointer_cast<T>(navigation->TopViewController());
-    }
-    static std::string Js(const std::shared_ptr<hr::WebPageScreen>& screen, const std::string& script) {
-        return screen->WebView->EvaluateJavascript(script);
-    }
-    std::vector<std::string> AlertMessages() {
-        std::vector<std::string> out;
-        for (const auto& alert : driver().Alerts()) out.push_back(alert.Message);
-        return out;
     }
     static std::string Encoded(const char* format) {
         return hr::webbridge::FormatText(format, {hr::webbridge::PercentEncode(UserKey)});
     }
 
     static constexpr const char* UserKey = "u 1&x=2#é";
-    testsupport::LoopbackServer pages{8, std::chrono::seconds(1)};
-    std::shared_ptr<hr::AppDelegate> delegate;
-    std::shared_ptr<platform::UINavigationController> navigation;
-    std::shared_ptr<platform::UIWindow> window;
-    int finished = 0;
-    int failed = 0;
 };
 
 TEST_F(ApprovalScreenTest, TheApprovalListLoadsTheUsersListAndRefreshesOnAppearanceAndButton) {

@@ -13,7 +13,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
-#include "tests/app/ClientTest.h"
+#include "tests/app/WebScreenTest.h"
 #include "tests/app/HomeTestScreen.h"
 #include "tests/support/LoopbackServer.h"
 #include "web/BranchInfo.h"
@@ -75,15 +75,12 @@ std::string Nulls() {
     return json + "}";
 }
 
-class BranchScreenTest : public apptest::ClientTest {
+class BranchScreenTest : public apptest::WebScreenTest {
   protected:
     BranchScreenTest() {
-        StoreConfiguration();
-        delegate = std::make_shared<hr::AppDelegate>();
-        platform::UIApplication::SharedApplication()->SetDelegate(delegate);
-        pages.SetResponder([this](const testsupport::RecordedRequest& request) {
-            if (failList && request.Path.ends_with("BranchList.html")) return Page(500, "<p>Down</p>");
-            if (failMaintenance && request.Path.ends_with("BranchMaintenance.html")) return Page(404, "<p>Gone</p>");
+        pages.SetResponder([failures = failures](const testsupport::RecordedRequest& request) {
+            if (failures->list && request.Path.ends_with("BranchList.html")) return Page(500, "<p>Down</p>");
+            if (failures->maintenance && request.Path.ends_with("BranchMaintenance.html")) return Page(404, "<p>Gone</p>");
             if (request.Path == "/web/branches/BranchList.html") return Page(200, ListPage);
             if (request.Path == "/web/branches/BranchMaintenance.html") return Page(200, MaintenancePage);
             if (request.Path == "/web/branches/next") return Page(200, NextPage);
@@ -91,16 +88,8 @@ class BranchScreenTest : public apptest::ClientTest {
             return Page(404, "<p>Not here</p>");
         });
         foreign.SetResponder([](const testsupport::RecordedRequest&) { return Page(200, ForeignPage); });
-        delegate->WebBaseAddress = pages.Url("/web/");
         delegate->UserKey = "u 1&x=2#é";
-        navigation = std::make_shared<platform::UINavigationController>();
-        auto root = std::make_shared<platform::UIViewController>();
-        root->SetTitle("Root");  // the back button reads "Root", not "Back"
-        navigation->PushViewController(root, false);
-        window = std::make_shared<platform::UIWindow>(platform::UIScreen::MainScreen()->Bounds());
-        window->SetRootViewController(navigation);
-        window->MakeKeyAndVisible();
-        driver().Settle();
+        navigation->ViewControllers().front()->SetTitle("Root");  // the back button reads "Root", not "Back"
     }
 
     std::shared_ptr<QueryBranchInfoViewController> OpenList() {
@@ -119,24 +108,10 @@ class BranchScreenTest : public apptest::ClientTest {
         WaitForPage(screen->WebView, "Maintenance");
         return screen;
     }
-    void WaitForPage(const std::shared_ptr<platform::UIWebView>& webView, const std::string& title) {
-        WaitFor([&] { return !webView->IsLoading() && webView->EvaluateJavascript("document.title") == title; },
-                "the page " + title);
-        Advance(1s);
-    }
-    // Taps a link of the page and lets its decision step run.
-    void TapPage(const std::string& link) {
-        driver().Tap(link);
-        for (int i = 0; i < 20; ++i) test.Loop().RunUntil([] { return false; }, 10ms);
-        driver().Settle();
-    }
     std::vector<std::string> AlertLines() {
         std::vector<std::string> out;
         for (const auto& alert : driver().Alerts()) out.push_back("[" + alert.Title + "] " + alert.Message);
         return out;
-    }
-    static std::string Js(const std::shared_ptr<hr::WebPageScreen>& screen, const std::string& script) {
-        return screen->WebView->EvaluateJavascript(script);
     }
     platform::PositionSource& position() { return platform::PositionSource::Current(); }
     std::string NoLocationAlert() { return std::string("[] ") + hr::NoLocationText; }
@@ -145,14 +120,13 @@ class BranchScreenTest : public apptest::ClientTest {
                        : std::string(hr::ErrorTitle) + " | " + hr::LocationFailedText + " | error";
     }
 
-    // Read by the page server's threads: declared first, so they outlive it.
-    std::atomic<bool> failList{false};
-    std::atomic<bool> failMaintenance{false};
-    testsupport::LoopbackServer pages{8, std::chrono::seconds(1)};
+    // Shared with the page server's threads, which end after this fixture's own members.
+    struct Failures {
+        std::atomic<bool> list{false};
+        std::atomic<bool> maintenance{false};
+    };
+    std::shared_ptr<Failures> failures = std::make_shared<Failures>();
     testsupport::LoopbackServer foreign{4, std::chrono::seconds(1)};
-    std::shared_ptr<hr::AppDelegate> delegate;
-    std::shared_ptr<platform::UINavigationController> navigation;
-    std::shared_ptr<platform::UIWindow> window;
 };
 
 TEST(BranchInfoTest, ANewRecordIsEightNullsInOrderAndSetFieldsAreStrings) {
@@ -380,8 +354,8 @@ TEST_F(BranchScreenTest, BackLeavesTheMaintenanceScreen) {
 }
 
 TEST_F(BranchScreenTest, ALoadFailureShowsTheAlertAndTheScreenStays) {
-    failList = true;
-    failMaintenance = true;
+    failures->list = true;
+    failures->maintenance = true;
     for (const bool isList : {true, false}) {
         SCOPED_TRACE(isList ? "list" : "maintenance");
         std::shared_ptr<hr::WebPageScreen> screen;

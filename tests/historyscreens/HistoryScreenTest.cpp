@@ -16,7 +16,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
-#include "tests/app/ClientTest.h"
+#include "tests/app/WebScreenTest.h"
 #include "tests/app/HomeTestScreen.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/RefusingPort.h"
@@ -96,22 +96,12 @@ std::vector<int> SetFields(const hr::FormInfo& info) {
     return numbers;
 }
 
-class HistoryScreenTest : public apptest::ClientTest {
+class HistoryScreenTest : public apptest::WebScreenTest {
   protected:
     HistoryScreenTest() {
-        StoreConfiguration();
-        delegate = std::make_shared<hr::AppDelegate>();
-        platform::UIApplication::SharedApplication()->SetDelegate(delegate);
         ServeLists(pages);
-        delegate->WebBaseAddress = pages.Url("/web/");
         delegate->UserKey = Key;
         delegate->UserProfile = Profile();
-        navigation = std::make_shared<platform::UINavigationController>();
-        navigation->PushViewController(std::make_shared<platform::UIViewController>(), false);
-        window = std::make_shared<platform::UIWindow>(platform::UIScreen::MainScreen()->Bounds());
-        window->SetRootViewController(navigation);
-        window->MakeKeyAndVisible();
-        driver().Settle();
     }
 
     // Loads the screen's view (and so its page) in the mode, counts its loads, pushes it.
@@ -119,12 +109,7 @@ class HistoryScreenTest : public apptest::ClientTest {
     std::shared_ptr<T> Open(const std::optional<std::string>& mode) {
         auto screen = std::make_shared<T>();
         if (mode) screen->Mode = *mode;
-        screen->View();
-        screen->WebView->LoadFinished += [this](const auto&) { ++finished; };
-        screen->WebView->LoadError += [this](const auto&, const platform::NSError&) { ++failed; };
-        navigation->PushViewController(screen, false);
-        driver().Settle();
-        return screen;
+        return Push(screen);
     }
     template <typename T>
     std::shared_ptr<T> OpenLoaded(const std::optional<std::string>& mode) {
@@ -133,20 +118,6 @@ class HistoryScreenTest : public apptest::ClientTest {
         WaitForLoads(before + 1);
         return screen;
     }
-    void WaitForLoads(int count) {
-        WaitFor([&] { return finished + failed >= count; }, "the page to load");
-        Advance(1s);
-    }
-    void WaitForPage(const std::shared_ptr<platform::UIWebView>& webView, const std::string& title) {
-        WaitFor([&] { return !webView->IsLoading() && webView->EvaluateJavascript("document.title") == title; },
-                "the page " + title);
-        Advance(1s);
-    }
-    void TapPage(const std::string& link) {
-        driver().Tap(link);
-        for (int i = 0; i < 20; ++i) test.Loop().RunUntil([] { return false; }, 10ms);
-        driver().Settle();
-    }
     // Taps the link and returns the scripts the screen ran in its page meanwhile.
     std::vector<std::string> TapAndRecord(const std::shared_ptr<hr::WebPageScreen>& screen, const std::string& link) {
         const auto before = screen->WebView->EvaluatedScripts().size();
@@ -154,29 +125,11 @@ class HistoryScreenTest : public apptest::ClientTest {
         const auto& all = screen->WebView->EvaluatedScripts();
         return {all.begin() + static_cast<std::ptrdiff_t>(before), all.end()};
     }
-    template <typename T>
-    std::shared_ptr<T> Top() {
-        return std::dynamic_pointer_cast<T>(navigation->TopViewController());
-    }
     void PopTo(const std::shared_ptr<platform::UIViewController>& screen) {
         navigation->PopToViewController(screen, false);
         driver().Settle();
     }
-    std::vector<std::string> AlertMessages() {
-        std::vector<std::string> out;
-        for (const auto& alert : driver().Alerts()) out.push_back(alert.Message);
-        return out;
-    }
-    static std::string Js(const std::shared_ptr<hr::WebPageScreen>& screen, const std::string& script) {
-        return screen->WebView->EvaluateJavascript(script);
-    }
 
-    testsupport::LoopbackServer pages{8, std::chrono::seconds(1)};
-    std::shared_ptr<hr::AppDelegate> delegate;
-    std::shared_ptr<platform::UINavigationController> navigation;
-    std::shared_ptr<platform::UIWindow> window;
-    int finished = 0;
-    int failed = 0;
 };
 
 TEST_F(HistoryScreenTest, EachModeLoadsItsListWithTheEncodedUserKey) {

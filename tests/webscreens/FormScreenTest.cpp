@@ -11,7 +11,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
-#include "tests/app/ClientTest.h"
+#include "tests/app/WebScreenTest.h"
 #include "tests/support/RefusingPort.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PictureFiles.h"
@@ -62,20 +62,10 @@ void ServeForms(testsupport::LoopbackServer& server) {
     });
 }
 
-class FormScreenTest : public apptest::ClientTest {
+class FormScreenTest : public apptest::WebScreenTest {
   protected:
-    FormScreenTest() {
-        StoreConfiguration();
-        delegate = std::make_shared<hr::AppDelegate>();
-        platform::UIApplication::SharedApplication()->SetDelegate(delegate);
+    FormScreenTest() : WebScreenTest("/forms/") {
         ServeForms(pages);
-        delegate->WebBaseAddress = pages.Url("/forms/");
-        navigation = std::make_shared<platform::UINavigationController>();
-        navigation->PushViewController(std::make_shared<platform::UIViewController>(), false);
-        window = std::make_shared<platform::UIWindow>(platform::UIScreen::MainScreen()->Bounds());
-        window->SetRootViewController(navigation);
-        window->MakeKeyAndVisible();
-        driver().Settle();
     }
 
     // Loads the screen's view (and so its page), counts its load events, pushes it.
@@ -84,16 +74,7 @@ class FormScreenTest : public apptest::ClientTest {
         auto screen = std::make_shared<T>();
         screen->PagePath = path;
         screen->PageTitle = "Leave";
-        screen->View();
-        screen->WebView->LoadFinished += [this](const auto&) { ++finished; };
-        screen->WebView->LoadError += [this](const auto&, const platform::NSError&) { ++failed; };
-        navigation->PushViewController(screen, false);
-        driver().Settle();
-        return screen;
-    }
-    void WaitForLoads(int count) {
-        WaitFor([&] { return finished + failed >= count; }, "the page to load");
-        Advance(1s);  // the overlay's fade
+        return Push(screen);
     }
     void WaitQuiet() {
         WaitFor(
@@ -103,12 +84,6 @@ class FormScreenTest : public apptest::ClientTest {
             },
             "the service calls to end");
         Advance(1s);
-    }
-    // Taps a link of the page and lets its decision step run.
-    void TapPage(const std::string& link) {
-        driver().Tap(link);
-        for (int i = 0; i < 20; ++i) test.Loop().RunUntil([] { return false; }, 10ms);
-        driver().Settle();
     }
     fs::path PictureFile() {
         const auto path = test.DataFolder() / "shot.png";
@@ -121,14 +96,6 @@ class FormScreenTest : public apptest::ClientTest {
     std::vector<host::SoapRequest> Calls(const char* operation) {
         return office.Requests(host::SoapService::HrService, operation);
     }
-    std::string Js(const std::shared_ptr<hr::ZerakUIViewController>& screen, const std::string& script) {
-        return screen->WebView->EvaluateJavascript(script);
-    }
-    std::vector<std::string> AlertMessages() {
-        std::vector<std::string> out;
-        for (const auto& alert : driver().Alerts()) out.push_back(alert.Message);
-        return out;
-    }
     // Takes a photo for the page and names it; returns the picture screen.
     std::shared_ptr<hr::PictureViewcontroller> TakePhoto(const std::string& fileName) {
         TapPage("Take photo");
@@ -140,12 +107,6 @@ class FormScreenTest : public apptest::ClientTest {
         return picture;
     }
 
-    testsupport::LoopbackServer pages{8, std::chrono::seconds(1)};
-    std::shared_ptr<hr::AppDelegate> delegate;
-    std::shared_ptr<platform::UINavigationController> navigation;
-    std::shared_ptr<platform::UIWindow> window;
-    int finished = 0;
-    int failed = 0;
 };
 
 TEST_F(FormScreenTest, APhotoGoesThroughThePictureScreenAndBackToThePage) {

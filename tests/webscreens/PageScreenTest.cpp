@@ -9,7 +9,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
-#include "tests/app/ClientTest.h"
+#include "tests/app/WebScreenTest.h"
 #include "tests/app/HomeTestScreen.h"
 #include "tests/support/LoopbackServer.h"
 #include "views/LoadingOverlay.h"
@@ -56,12 +56,9 @@ testsupport::CannedReply Page(int status, std::string body) {
     return testsupport::CannedReply(status, std::move(body), "text/html; charset=utf-8", 0, {{"Connection", "close"}});
 }
 
-class PageScreenTest : public apptest::ClientTest {
+class PageScreenTest : public apptest::WebScreenTest {
   protected:
     PageScreenTest() {
-        StoreConfiguration();
-        delegate = std::make_shared<hr::AppDelegate>();
-        platform::UIApplication::SharedApplication()->SetDelegate(delegate);
         pages.SetResponder([](const testsupport::RecordedRequest& request) {
             if (request.Path == "/web/schedule/Schedule.html") return Page(200, SchedulePage);
             if (request.Path == "/web/leave/LeaveDetail.html") return Page(200, LeavePage);
@@ -73,54 +70,16 @@ class PageScreenTest : public apptest::ClientTest {
                 return Page(200, "<title>Other</title>");
             return Page(404, "<p>Not here</p>");
         });
-        delegate->WebBaseAddress = pages.Url("/web/");
         delegate->UserKey = "u 1&x=2#é";
-        navigation = std::make_shared<platform::UINavigationController>();
-        navigation->PushViewController(std::make_shared<platform::UIViewController>(), false);
-        window = std::make_shared<platform::UIWindow>(platform::UIScreen::MainScreen()->Bounds());
-        window->SetRootViewController(navigation);
-        window->MakeKeyAndVisible();
-        driver().Settle();
     }
 
     template <typename T>
     std::shared_ptr<T> Open(const std::string& title = {}) {
         auto screen = std::make_shared<T>();
         if (!title.empty()) screen->SetTitle(title);
-        screen->View();
-        screen->WebView->LoadFinished += [this](const auto&) { ++finished; };
-        screen->WebView->LoadError += [this](const auto&, const platform::NSError&) { ++failed; };
-        navigation->PushViewController(screen, false);
-        driver().Settle();
-        return screen;
-    }
-    void WaitForLoads(int count) {
-        WaitFor([&] { return finished + failed >= count; }, "the page to load");
-        Advance(1s);
-    }
-    // For a screen pushed by another: its page may finish before anyone could count.
-    void WaitForPage(const std::shared_ptr<platform::UIWebView>& webView, const std::string& title) {
-        WaitFor([&] { return !webView->IsLoading() && webView->EvaluateJavascript("document.title") == title; },
-                "the page " + title);
-        Advance(1s);
-    }
-    void TapPage(const std::string& link) {
-        driver().Tap(link);
-        for (int i = 0; i < 20; ++i) test.Loop().RunUntil([] { return false; }, 10ms);
-        driver().Settle();
-    }
-    std::vector<std::string> AlertMessages() {
-        std::vector<std::string> out;
-        for (const auto& alert : driver().Alerts()) out.push_back(alert.Message);
-        return out;
+        return Push(screen);
     }
 
-    testsupport::LoopbackServer pages{8, std::chrono::seconds(1)};
-    std::shared_ptr<hr::AppDelegate> delegate;
-    std::shared_ptr<platform::UINavigationController> navigation;
-    std::shared_ptr<platform::UIWindow> window;
-    int finished = 0;
-    int failed = 0;
 };
 
 TEST_F(PageScreenTest, TheScheduleLoadsTheUsersPageAndItsButtonSwitchesTheView) {

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "platform/core/NSError.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIWebView.h"
+#include "platform/ui/UIWindow.h"
+#include "tests/app/ClientTest.h"
+#include "tests/support/LoopbackServer.h"
+#include "web/WebPageScreen.h"
+
+namespace apptest {
+
+// A screen around a company page against pages of a loopback server: the application
+// delegate has the server's web base address, and screens are pushed on a navigation
+// controller in a window. A test sets the server's responder and the delegate's user values.
+class WebScreenTest : public ClientTest {
+  protected:
+    explicit WebScreenTest(const std::string& basePath = "/web/");
+
+    // Loads the screen's view (and so its page), counts its load events, pushes it.
+    template <typename T>
+    std::shared_ptr<T> Push(std::shared_ptr<T> screen) {
+        screen->View();
+        screen->WebView->LoadFinished += [this](const auto&) { ++finished; };
+        screen->WebView->LoadError += [this](const auto&, const platform::NSError&) { ++failed; };
+        navigation->PushViewController(screen, false);
+        driver().Settle();
+        return screen;
+    }
+    template <typename T>
+    std::shared_ptr<T> Top() {
+        return std::dynamic_pointer_cast<T>(navigation->TopViewController());
+    }
+    // Until `count` loads of pushed screens have finished or failed, then the overlay's fade.
+    void WaitForLoads(int count);
+    // For a screen pushed by another: its page may finish before anyone could count.
+    void WaitForPage(const std::shared_ptr<platform::UIWebView>& webView, const std::string& title);
+    // Taps a link of the page and lets its decision step run.
+    void TapPage(const std::string& link);
+    std::vector<std::string> AlertMessages();
+    static std::string Js(const std::shared_ptr<hr::WebPageScreen>& screen, const std::string& script) {
+        return screen->WebView->EvaluateJavascript(script);
+    }
+
+    testsupport::LoopbackServer pages{8, std::chrono::seconds(1)};
+    std::shared_ptr<hr::AppDelegate> delegate;
+    std::shared_ptr<platform::UINavigationController> navigation;
+    std::shared_ptr<platform::UIWindow> window;
+    int finished = 0;
+    int failed = 0;
+};
+
+}  // namespace apptest
