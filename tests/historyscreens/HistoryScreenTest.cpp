@@ -129,7 +129,6 @@ class HistoryScreenTest : public apptest::WebScreenTest {
         navigation->PopToViewController(screen, false);
         driver().Settle();
     }
-
 };
 
 TEST_F(HistoryScreenTest, EachModeLoadsItsListWithTheEncodedUserKey) {

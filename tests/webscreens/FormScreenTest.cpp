@@ -106,7 +106,6 @@ class FormScreenTest : public apptest::WebScreenTest {
         if (picture) picture->textFileName->SetText(fileName);
         return picture;
     }
-
 };
 
 TEST_F(FormScreenTest, APhotoGoesThroughThePictureScreenAndBackToThePage) {

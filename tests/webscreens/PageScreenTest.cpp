@@ -79,7 +79,6 @@ class PageScreenTest : public apptest::WebScreenTest {
         if (!title.empty()) screen->SetTitle(title);
         return Push(screen);
     }
-
 };
 
 TEST_F(PageScreenTest, TheScheduleLoadsTheUsersPageAndItsButtonSwitchesTheView) {
