@@ -22,7 +22,7 @@ namespace {
 
 constexpr int NotificationTypesBadgeSoundAlert = 7;
 
-platform::SecBytes Utf8Bytes(const std::string& text) {
+platform::SecBytes DeviceIdBytes(const std::string& text) {
     return platform::SecBytes(text.begin(), text.end());
 }
 
@@ -66,7 +66,7 @@ bool AppDelegate::FinishedLaunching(platform::UIApplication& /*application*/,
 void AppDelegate::LoadDeviceIdentifier() {
     auto& keychain = platform::Keychain::Default();
     platform::KeychainQuery query;
-    query.generic = Utf8Bytes(DeviceIdGenericTag);
+    query.generic = DeviceIdBytes(DeviceIdGenericTag);
     platform::KeychainItem found;
     if (keychain.QueryOne(query, found) == platform::SecStatusSuccess) {
         DeviceIdentifier = Utf8Text(found.data);
@@ -79,8 +79,8 @@ void AppDelegate::LoadDeviceIdentifier() {
     item.account = DeviceIdLabel;
     item.service = DeviceIdService;
     item.comment = DeviceIdComment;
-    item.data = Utf8Bytes(guid);
-    item.generic = Utf8Bytes(DeviceIdGenericTag);
+    item.data = DeviceIdBytes(guid);
+    item.generic = DeviceIdBytes(DeviceIdGenericTag);
     const int status = keychain.Add(item);
     if (status == platform::SecStatusSuccess) {
         DeviceIdentifier = guid;

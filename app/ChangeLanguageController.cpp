@@ -14,8 +14,8 @@ struct Language {
     const char* name;
     const char* code;
 };
-constexpr long RowCount = 3;
-constexpr Language Languages[RowCount] = {
+constexpr long LanguageRowCount = 3;
+constexpr Language Languages[LanguageRowCount] = {
     {FirstLanguageName, FirstLanguageCode},
     {SecondLanguageName, SecondLanguageCode},
     {ThirdLanguageName, ThirdLanguageCode},
@@ -38,7 +38,7 @@ long ChangeLanguageController::NumberOfSections(platform::UITableView&) {
 }
 
 long ChangeLanguageController::RowsInSection(platform::UITableView&, long) {
-    return RowCount;
+    return LanguageRowCount;
 }
 
 std::string ChangeLanguageController::TitleForHeader(platform::UITableView&, long) {
@@ -53,7 +53,7 @@ std::shared_ptr<platform::UITableViewCell> ChangeLanguageController::GetCell(
     platform::UITableView& tableView, const platform::NSIndexPath& indexPath) {
     auto cell = choice::Cell(tableView, CellIdentifier, platform::UITableViewCellStyle::Default);
     const long row = indexPath.Row;
-    if (row < 0 || row >= RowCount) return cell;
+    if (row < 0 || row >= LanguageRowCount) return cell;
     cell->TextLabel()->SetText(Languages[row].name);
     if (SelectedLanguage == Languages[row].code)
         cell->SetAccessory(platform::UITableViewCellAccessory::Checkmark);
@@ -63,7 +63,7 @@ std::shared_ptr<platform::UITableViewCell> ChangeLanguageController::GetCell(
 void ChangeLanguageController::RowSelected(platform::UITableView& tableView,
                                            const platform::NSIndexPath& indexPath) {
     tableView.DeselectRow(indexPath, false);
-    for (long row = 0; row < RowCount; ++row)
+    for (long row = 0; row < LanguageRowCount; ++row)
         if (auto cell = tableView.CellAt(platform::NSIndexPath::FromRowSection(row, indexPath.Section)))
             cell->SetAccessory(platform::UITableViewCellAccessory::None);
     auto tapped = tableView.CellAt(indexPath);

@@ -21,7 +21,7 @@ namespace {
 
 using platform::CGRect;
 
-constexpr int ToastMilliseconds = 5000;
+constexpr int ResetToastMilliseconds = 5000;
 
 std::shared_ptr<platform::UITextField> MakePasswordField(CGRect frame) {
     auto field = std::make_shared<platform::UITextField>(frame);
@@ -211,7 +211,7 @@ void ForgetPasswordViewController::ReleaseOutlets() {
 }
 
 void ForgetPasswordViewController::ShowToast(const std::string& text) {
-    LastToast = std::make_shared<ToastView>(text, ToastMilliseconds);
+    LastToast = std::make_shared<ToastView>(text, ResetToastMilliseconds);
     LastToast->SetGravity(ToastGravity::Bottom, 0, 10);
     LastToast->Show();
 }

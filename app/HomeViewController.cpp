@@ -50,7 +50,7 @@ constexpr int TitledByScreenFeature = 10;
 constexpr float MenuSpacing = 220;
 constexpr platform::CGSize ScrollContentSize{320, 600};
 
-void BuildInterface(platform::InterfaceFile& file) {
+void BuildHomeInterface(platform::InterfaceFile& file) {
     auto root = file.View();
     const auto bounds = root->Bounds();
     root->SetBackgroundColor(platform::UIColor::White());
@@ -107,7 +107,7 @@ HomeViewController::HomeViewController() : UIViewController(HomeNibName) {
 void HomeViewController::Register() {
     platform::ClassRegistry::Register("HomeViewController",
                                       [] { return std::make_shared<HomeViewController>(); });
-    platform::InterfaceFiles::Register(HomeNibName, BuildInterface);
+    platform::InterfaceFiles::Register(HomeNibName, BuildHomeInterface);
 }
 
 void HomeViewController::DidReceiveMemoryWarning() {

@@ -18,7 +18,7 @@ struct LanguageState {
     std::shared_ptr<platform::Bundle> Bundle;
 };
 
-LanguageState& State() {
+LanguageState& TheLanguageState() {
     return platform::Environment::Current().Service<LanguageState>();
 }
 
@@ -39,7 +39,7 @@ void InternationalControl::Register() {
 }
 
 std::shared_ptr<platform::Bundle> InternationalControl::LanguageBundle() {
-    return State().Bundle;
+    return TheLanguageState().Bundle;
 }
 
 std::string InternationalControl::DefaultLanguageFor(const std::string& preferred) {
@@ -63,7 +63,7 @@ void InternationalControl::InitUserLanguage() {
         defaults.SetString(*code, AppLanguageKey);
         defaults.Synchronize();
     }
-    State().Bundle = FolderBundle(*code);
+    TheLanguageState().Bundle = FolderBundle(*code);
 }
 
 std::optional<std::string> InternationalControl::GetUserLanguage() {
@@ -71,7 +71,7 @@ std::optional<std::string> InternationalControl::GetUserLanguage() {
 }
 
 void InternationalControl::SetUserLanguage(const std::string& code) {
-    State().Bundle = FolderBundle(code);
+    TheLanguageState().Bundle = FolderBundle(code);
     auto& defaults = platform::UserDefaults::StandardUserDefaults();
     defaults.SetString(code, AppLanguageKey);
     defaults.Synchronize();

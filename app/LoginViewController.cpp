@@ -40,7 +40,7 @@ using platform::CGRect;
 using platform::UIControlEvent;
 using platform::UIControlState;
 
-constexpr int ToastMilliseconds = 5000;
+constexpr int LoginToastMilliseconds = 5000;
 constexpr double KeyboardShiftSeconds = 0.3;
 constexpr double PasswordFieldShift = 60;
 constexpr double UserNameFieldShift = 15;
@@ -348,7 +348,7 @@ void LoginViewController::BackgroundTouchDown() {
 }
 
 void LoginViewController::ShowToast(const std::string& text, ToastGravity gravity) {
-    LastToast = std::make_shared<ToastView>(text, ToastMilliseconds);
+    LastToast = std::make_shared<ToastView>(text, LoginToastMilliseconds);
     LastToast->SetGravity(gravity, 0, 10);
     LastToast->Show();
 }

@@ -6,13 +6,13 @@
 namespace hr {
 namespace {
 
-platform::SecBytes Utf8Bytes(const std::string& text) {
+platform::SecBytes PasswordBytes(const std::string& text) {
     return platform::SecBytes(text.begin(), text.end());
 }
 
 platform::KeychainQuery ItemQuery() {
     platform::KeychainQuery query;
-    query.generic = Utf8Bytes(SavedPassword);
+    query.generic = PasswordBytes(SavedPassword);
     return query;
 }
 
@@ -29,11 +29,11 @@ std::string SavedPasswordItem::Read() {
 int SavedPasswordItem::Write(const std::string& password) {
     auto& keychain = platform::Keychain::Default();
     platform::KeychainItem changes;
-    changes.data = Utf8Bytes(password);
+    changes.data = PasswordBytes(password);
     const int status = keychain.Update(ItemQuery(), changes);
     if (status != platform::SecStatusItemNotFound) return status;
     platform::KeychainItem item;
-    item.generic = Utf8Bytes(SavedPassword);
+    item.generic = PasswordBytes(SavedPassword);
     item.data = changes.data;
     return keychain.Add(item);
 }

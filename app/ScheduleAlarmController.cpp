@@ -15,11 +15,11 @@
 namespace hr {
 namespace {
 
-constexpr long RowCount = 3;
-constexpr platform::CGRect SwitchFrame{0, 0, 200, 20};
-const char* const RowLabels[RowCount] = {AlarmEnabledLabel, AlarmLeadTimeLabel, AlarmKindsLabel};
+constexpr long AlarmRowCount = 3;
+constexpr platform::CGRect AlarmSwitchFrame{0, 0, 200, 20};
+const char* const AlarmRowLabels[AlarmRowCount] = {AlarmEnabledLabel, AlarmLeadTimeLabel, AlarmKindsLabel};
 
-std::string Setting(const char* key, const char* absent) {
+std::string AlarmSetting(const char* key, const char* absent) {
     return platform::UserDefaults::StandardUserDefaults().StringForKey(key).value_or(absent);
 }
 
@@ -47,7 +47,7 @@ long ScheduleAlarmController::NumberOfSections(platform::UITableView&) {
 }
 
 long ScheduleAlarmController::RowsInSection(platform::UITableView&, long) {
-    return RowCount;
+    return AlarmRowCount;
 }
 
 std::string ScheduleAlarmController::TitleForHeader(platform::UITableView&, long) {
@@ -59,14 +59,14 @@ std::string ScheduleAlarmController::TitleForFooter(platform::UITableView&, long
 }
 
 std::string ScheduleAlarmController::LeadTimeSummary() {
-    return Setting(AlarmLeadTimeKey, ShiftReminderScheduler::ShortLeadTimeCode) ==
+    return AlarmSetting(AlarmLeadTimeKey, ShiftReminderScheduler::ShortLeadTimeCode) ==
                    ShiftReminderScheduler::ShortLeadTimeCode
                ? LeadFiveMinutesText
                : LeadTenMinutesText;
 }
 
 std::string ScheduleAlarmController::KindsSummary() {
-    std::string kinds = Setting(AlarmKindsKey, "");
+    std::string kinds = AlarmSetting(AlarmKindsKey, "");
     if (kinds.empty()) return PartSeparator;
     ReplaceAll(kinds, ShiftReminderScheduler::StartKindCode, ShiftStartText);
     ReplaceAll(kinds, ShiftReminderScheduler::EndKindCode, ShiftEndText);
@@ -81,10 +81,10 @@ std::shared_ptr<platform::UITableViewCell> ScheduleAlarmController::GetCell(
                                                            CellIdentifier);
     if (indexPath.Section != 0) return cell;
     const long row = indexPath.Row;
-    if (row >= 0 && row < RowCount) cell->TextLabel()->SetText(RowLabels[row]);
+    if (row >= 0 && row < AlarmRowCount) cell->TextLabel()->SetText(AlarmRowLabels[row]);
     if (row == 0) {
-        auto toggle = std::make_shared<platform::UISwitch>(SwitchFrame);
-        toggle->SetOn(Setting(AlarmEnabledKey, FalseText) == TrueText);
+        auto toggle = std::make_shared<platform::UISwitch>(AlarmSwitchFrame);
+        toggle->SetOn(AlarmSetting(AlarmEnabledKey, FalseText) == TrueText);
         toggle->AddTarget(shared_from_this(), "SwitchAction:", platform::UIControlEvent::ValueChanged);
         cell->SetAccessoryView(toggle);
     } else if (row == 1 || row == 2) {
@@ -141,11 +141,11 @@ void ScheduleAlarmController::ViewWillAppear(bool animated) {
     if (auto navigation = NavigationController()) navigation->SetNavigationBarHidden(false, false);
     NavigationItem()->SetTitle(RemindersTitle);
     const auto cells = TableView()->VisibleCells();
-    if (cells.size() >= static_cast<std::size_t>(RowCount)) {
+    if (cells.size() >= static_cast<std::size_t>(AlarmRowCount)) {
         if (cells[1]->DetailTextLabel()) cells[1]->DetailTextLabel()->SetText(LeadTimeSummary());
         if (cells[2]->DetailTextLabel()) cells[2]->DetailTextLabel()->SetText(KindsSummary());
-        for (long row = 0; row < RowCount; ++row) {
-            cells[static_cast<std::size_t>(row)]->TextLabel()->SetText(RowLabels[row]);
+        for (long row = 0; row < AlarmRowCount; ++row) {
+            cells[static_cast<std::size_t>(row)]->TextLabel()->SetText(AlarmRowLabels[row]);
             cells[static_cast<std::size_t>(row)]->TextLabel()->SizeToFit();
         }
     }

@@ -11,8 +11,8 @@
 namespace hr {
 namespace {
 
-constexpr long RowCount = 2;
-const char* const RowLabels[RowCount] = {ShiftStartText, ShiftEndText};
+constexpr long KindRowCount = 2;
+const char* const KindRowLabels[KindRowCount] = {ShiftStartText, ShiftEndText};
 
 bool Checked(const std::shared_ptr<platform::UITableViewCell>& cell) {
     return cell && cell->Accessory() == platform::UITableViewCellAccessory::Checkmark;
@@ -36,7 +36,7 @@ long ScheduleAlarmScheduleController::NumberOfSections(platform::UITableView&) {
 }
 
 long ScheduleAlarmScheduleController::RowsInSection(platform::UITableView&, long) {
-    return RowCount;
+    return KindRowCount;
 }
 
 std::string ScheduleAlarmScheduleController::TitleForHeader(platform::UITableView&, long) {
@@ -51,8 +51,8 @@ std::shared_ptr<platform::UITableViewCell> ScheduleAlarmScheduleController::GetC
     platform::UITableView& tableView, const platform::NSIndexPath& indexPath) {
     auto cell = choice::Cell(tableView, CellIdentifier, platform::UITableViewCellStyle::Default);
     const long row = indexPath.Row;
-    if (row < 0 || row >= RowCount) return cell;
-    cell->TextLabel()->SetText(RowLabels[row]);
+    if (row < 0 || row >= KindRowCount) return cell;
+    cell->TextLabel()->SetText(KindRowLabels[row]);
     if (SelectedKinds.find(std::to_string(row)) != std::string::npos)
         cell->SetAccessory(platform::UITableViewCellAccessory::Checkmark);
     return cell;
@@ -67,12 +67,12 @@ void ScheduleAlarmScheduleController::RowSelected(platform::UITableView& tableVi
         return tableView.CellAt(platform::NSIndexPath::FromRowSection(row, indexPath.Section));
     };
     long checked = 0;
-    for (long row = 0; row < RowCount; ++row) checked += Checked(rowCell(row)) ? 1 : 0;
+    for (long row = 0; row < KindRowCount; ++row) checked += Checked(rowCell(row)) ? 1 : 0;
     if (checked == 1 && Checked(tapped)) return;  // the last chosen kind stays
     tapped->SetAccessory(Checked(tapped) ? platform::UITableViewCellAccessory::None
                                          : platform::UITableViewCellAccessory::Checkmark);
     std::string kinds;
-    for (long row = 0; row < RowCount; ++row)
+    for (long row = 0; row < KindRowCount; ++row)
         if (Checked(rowCell(row))) kinds += std::to_string(row) + ShiftReminderScheduler::KindSeparator;
     while (!kinds.empty() && kinds.back() == ShiftReminderScheduler::KindSeparator) kinds.pop_back();
     SelectedKinds = kinds;

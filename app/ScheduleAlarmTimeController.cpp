@@ -13,8 +13,8 @@
 namespace hr {
 namespace {
 
-constexpr long RowCount = 2;
-const char* const RowLabels[RowCount] = {LeadFiveMinutesText, LeadTenMinutesText};
+constexpr long LeadRowCount = 2;
+const char* const LeadRowLabels[LeadRowCount] = {LeadFiveMinutesText, LeadTenMinutesText};
 
 }  // namespace
 
@@ -35,7 +35,7 @@ long ScheduleAlarmTimeController::NumberOfSections(platform::UITableView&) {
 }
 
 long ScheduleAlarmTimeController::RowsInSection(platform::UITableView&, long) {
-    return RowCount;
+    return LeadRowCount;
 }
 
 std::string ScheduleAlarmTimeController::TitleForHeader(platform::UITableView&, long) {
@@ -50,8 +50,8 @@ std::shared_ptr<platform::UITableViewCell> ScheduleAlarmTimeController::GetCell(
     platform::UITableView& tableView, const platform::NSIndexPath& indexPath) {
     auto cell = choice::Cell(tableView, CellIdentifier, platform::UITableViewCellStyle::Default);
     const long row = indexPath.Row;
-    if (row < 0 || row >= RowCount) return cell;
-    cell->TextLabel()->SetText(RowLabels[row]);
+    if (row < 0 || row >= LeadRowCount) return cell;
+    cell->TextLabel()->SetText(LeadRowLabels[row]);
     if (SelectedLeadTime == std::to_string(row))
         cell->SetAccessory(platform::UITableViewCellAccessory::Checkmark);
     return cell;
@@ -59,7 +59,7 @@ std::shared_ptr<platform::UITableViewCell> ScheduleAlarmTimeController::GetCell(
 
 void ScheduleAlarmTimeController::RowSelected(platform::UITableView& tableView,
                                               const platform::NSIndexPath& indexPath) {
-    for (long row = 0; row < RowCount; ++row)
+    for (long row = 0; row < LeadRowCount; ++row)
         if (auto cell = tableView.CellAt(platform::NSIndexPath::FromRowSection(row, indexPath.Section)))
             cell->SetAccessory(platform::UITableViewCellAccessory::None);
     if (auto cell = tableView.CellAt(indexPath))

@@ -21,7 +21,7 @@ namespace {
 
 using platform::CGRect;
 
-constexpr int ToastMilliseconds = 5000;
+constexpr int SetUpToastMilliseconds = 5000;
 
 // The set-up screen's interface file: the code field and the submit button below it.
 void BuildServiceSetUpInterface(platform::InterfaceFile& file) {
@@ -147,7 +147,7 @@ void ServiceSetUpController::ReleaseOutlets() {
 }
 
 void ServiceSetUpController::ShowToast(const std::string& text, ToastGravity gravity) {
-    LastToast = std::make_shared<ToastView>(text, ToastMilliseconds);
+    LastToast = std::make_shared<ToastView>(text, SetUpToastMilliseconds);
     LastToast->SetGravity(gravity, 0, 10);
     LastToast->Show();
 }

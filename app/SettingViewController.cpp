@@ -20,10 +20,10 @@
 namespace hr {
 namespace {
 
-constexpr long RowCount = 5;
-constexpr platform::CGRect SwitchFrame{0, 0, 120, 20};
-const char* const RowLabels[RowCount] = {RememberPasswordLabel, LanguageLabel, RemindersTitle,
-                                         CachePicturesLabel, ClearCacheLabel};
+constexpr long SettingRowCount = 5;
+constexpr platform::CGRect SettingSwitchFrame{0, 0, 120, 20};
+const char* const SettingRowLabels[SettingRowCount] = {RememberPasswordLabel, LanguageLabel, RemindersTitle,
+                                                       CachePicturesLabel, ClearCacheLabel};
 
 std::shared_ptr<platform::UISwitch> AccessorySwitch(platform::UITableView& table, long row) {
     auto cell = table.CellAt(platform::NSIndexPath::FromRowSection(row, 0));
@@ -52,7 +52,7 @@ long SettingViewController::NumberOfSections(platform::UITableView&) {
 }
 
 long SettingViewController::RowsInSection(platform::UITableView&, long) {
-    return RowCount;
+    return SettingRowCount;
 }
 
 std::string SettingViewController::TitleForHeader(platform::UITableView&, long) {
@@ -70,9 +70,9 @@ std::shared_ptr<platform::UITableViewCell> SettingViewController::GetCell(
         cell = std::make_shared<platform::UITableViewCell>(platform::UITableViewCellStyle::Value1,
                                                            CellIdentifier);
     const long row = indexPath.Row;
-    if (row >= 0 && row < RowCount) cell->TextLabel()->SetText(RowLabels[row]);
+    if (row >= 0 && row < SettingRowCount) cell->TextLabel()->SetText(SettingRowLabels[row]);
     if (row == 0 || row == 3) {
-        auto toggle = std::make_shared<platform::UISwitch>(SwitchFrame);
+        auto toggle = std::make_shared<platform::UISwitch>(SettingSwitchFrame);
         if (row == 0) {
             const auto stored =
                 platform::UserDefaults::StandardUserDefaults().StringForKey(RememberPasswordKey);
@@ -156,8 +156,8 @@ void SettingViewController::ViewWillAppear(bool animated) {
     if (auto navigation = NavigationController()) navigation->SetNavigationBarHidden(false, false);
     NavigationItem()->SetTitle(SettingsTabTitle);
     const auto cells = TableView()->VisibleCells();
-    for (long row = 0; row < RowCount && row < static_cast<long>(cells.size()); ++row) {
-        cells[static_cast<std::size_t>(row)]->TextLabel()->SetText(RowLabels[row]);
+    for (long row = 0; row < SettingRowCount && row < static_cast<long>(cells.size()); ++row) {
+        cells[static_cast<std::size_t>(row)]->TextLabel()->SetText(SettingRowLabels[row]);
         cells[static_cast<std::size_t>(row)]->TextLabel()->SizeToFit();
     }
     if (cells.size() > 1 && cells[1]->DetailTextLabel())

@@ -1,6 +1,15 @@
 # Every folder's sources are globbed so that adding a file needs no edit here.
 set(HR_WARNINGS -Wall -Wextra -Wpedantic -Werror)
 
+# Build time: each library and test program compiles in unity batches (see ARCHITECTURE.md,
+# "Build time"). File-local names (anonymous namespaces) must therefore be unique within a
+# library or test program.
+function(hr_unity name)
+    if(HR_UNITY)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${HR_UNITY_BATCH})
+    endif()
+endfunction()
+
 # hr_glob_sources(OUT dir...): the .cpp files below the folders.
 function(hr_glob_sources out)
     set(sources)
@@ -20,6 +29,7 @@ function(hr_library name)
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
         target_compile_options(${name} PRIVATE ${HR_WARNINGS})
         target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+        hr_unity(${name})
     else()
         # A folder not written yet: keeps the dependency graph whole.
         add_library(${name} INTERFACE)
@@ -32,6 +42,10 @@ endfunction()
 function(hr_test name)
     cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
     hr_glob_sources(sources ${ARG_DIRS})
+    # Fixtures that several programs share are compiled once, in a library of their own.
+    if(HR_SHARED_TEST_SOURCES)
+        list(REMOVE_ITEM sources ${HR_SHARED_TEST_SOURCES})
+    endif()
     if(NOT sources)
         return()
     endif()
@@ -39,6 +53,10 @@ function(hr_test name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${HR_WARNINGS})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} hr_test_support GTest::gtest_main GTest::gmock)
+    hr_unity(${name})
+    # A unity batch includes the test files, so their fixtures in anonymous namespaces would
+    # count as types of a header.
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 600
         ENVIRONMENT "HR_BUNDLE_DIR=${PROJECT_BINARY_DIR}/bundle")

@@ -30,7 +30,7 @@ namespace hr {
 
 namespace {
 
-void BuildInterface(platform::InterfaceFile& file) {
+void BuildAttendanceInterface(platform::InterfaceFile& file) {
     auto root = file.View();
     root->SetBackgroundColor(platform::UIColor::White());
     auto button =
@@ -67,7 +67,7 @@ AttendanceViewController::AttendanceViewController()
 void AttendanceViewController::Register() {
     platform::ClassRegistry::Register("AttendanceViewController",
                                       [] { return std::make_shared<AttendanceViewController>(); });
-    platform::InterfaceFiles::Register(AttendanceNibName, BuildInterface);
+    platform::InterfaceFiles::Register(AttendanceNibName, BuildAttendanceInterface);
 }
 
 AttendanceViewController::Weak AttendanceViewController::Self() {

@@ -12,14 +12,14 @@ struct CameraState {
     Camera::Callback PendingCallback;
 };
 
-CameraState& State() {
+CameraState& TheCameraState() {
     return platform::Environment::Current().Service<CameraState>();
 }
 
 }  // namespace
 
 void Camera::Init() {
-    auto& state = State();
+    auto& state = TheCameraState();
     if (state.Picker) return;
     state.Picker = std::make_shared<platform::UIImagePickerController>();
     state.Picker->SetAllowsEditing(true);
@@ -27,7 +27,7 @@ void Camera::Init() {
 }
 
 std::shared_ptr<platform::UIImagePickerController> Camera::Picker() {
-    return State().Picker;
+    return TheCameraState().Picker;
 }
 
 void Camera::TakePicture(const std::shared_ptr<platform::UIViewController>& parent, Callback callback) {
@@ -41,7 +41,7 @@ void Camera::SelectPicture(const std::shared_ptr<platform::UIViewController>& pa
 void Camera::Present(const std::shared_ptr<platform::UIViewController>& parent, Callback callback,
                      platform::UIImagePickerControllerSourceType source) {
     Init();
-    auto& state = State();
+    auto& state = TheCameraState();
     state.Picker->SetSourceType(source);
     state.PendingCallback = std::move(callback);
     parent->PresentViewController(state.Picker, true);
@@ -49,8 +49,8 @@ void Camera::Present(const std::shared_ptr<platform::UIViewController>& parent, 
 
 void Camera::CameraDelegate::FinishedPickingMedia(platform::UIImagePickerController& picker,
                                                   const platform::NSDictionary& info) {
-    auto callback = std::move(State().PendingCallback);
-    State().PendingCallback = nullptr;
+    auto callback = std::move(TheCameraState().PendingCallback);
+    TheCameraState().PendingCallback = nullptr;
     picker.DismissViewController(true);
     if (callback) callback(info);
 }

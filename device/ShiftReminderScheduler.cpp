@@ -19,7 +19,7 @@
 namespace hr {
 namespace {
 
-std::string Setting(const char* key, const char* whenAbsent) {
+std::string ReminderSetting(const char* key, const char* whenAbsent) {
     auto value = platform::UserDefaults::StandardUserDefaults().StringForKey(key);
     return value ? *value : std::string(whenAbsent);
 }
@@ -59,9 +59,9 @@ void ShiftReminderScheduler::CancelReminders() {
 }
 
 void ShiftReminderScheduler::ScheduleReminders() {
-    if (!IsTrueText(Setting(AlarmEnabledKey, FalseText))) return;
-    const std::string leadTime = Setting(AlarmLeadTimeKey, ShortLeadTimeCode);
-    const std::string kinds = Setting(AlarmKindsKey, "");
+    if (!IsTrueText(ReminderSetting(AlarmEnabledKey, FalseText))) return;
+    const std::string leadTime = ReminderSetting(AlarmLeadTimeKey, ShortLeadTimeCode);
+    const std::string kinds = ReminderSetting(AlarmKindsKey, "");
     if (kinds.empty()) return;
     const int leadMinutes = leadTime == ShortLeadTimeCode ? ShortLeadMinutes : LongLeadMinutes;
     for (const auto& code : SplitKinds(kinds)) {
@@ -75,7 +75,8 @@ void ShiftReminderScheduler::ScheduleReminders() {
 std::optional<platform::LocalDateTime> ShiftReminderScheduler::ParseShiftMoment(const std::string& date,
                                                                                 const std::string& time) {
     // The server's format, whatever the device's conventions are.
-    const std::string format = std::string(ShiftDateFormat) + PartSeparator + ShiftTimeFormat;
+    std::string format = ShiftDateFormat;
+    format.append(PartSeparator).append(ShiftTimeFormat);
     return platform::Locale::ParseDateTimeExact(date + PartSeparator + time, format);
 }
 

@@ -11,7 +11,7 @@ namespace hr {
 namespace {
 
 template <typename Record>
-auto Fields(Record& record) {
+auto BranchFields(Record& record) {
     return std::array{&record.Field1, &record.Field2, &record.Field3, &record.Field4,
                       &record.Field5, &record.Field6, &record.Field7, &record.Field8};
 }
@@ -20,7 +20,7 @@ auto Fields(Record& record) {
 
 std::optional<std::string>& BranchInfo::Field(int number) {
     if (number < 1 || number > FieldCount) throw std::out_of_range("a branch record has fields 1 to 8");
-    return *Fields(*this)[static_cast<std::size_t>(number - 1)];
+    return *BranchFields(*this)[static_cast<std::size_t>(number - 1)];
 }
 
 const std::optional<std::string>& BranchInfo::Field(int number) const {

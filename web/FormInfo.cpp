@@ -11,7 +11,7 @@ namespace hr {
 namespace {
 
 template <typename Record>
-auto Fields(Record& record) {
+auto FormFields(Record& record) {
     return std::array{&record.Field1,  &record.Field2,  &record.Field3,  &record.Field4,  &record.Field5,
                       &record.Field6,  &record.Field7,  &record.Field8,  &record.Field9,  &record.Field10,
                       &record.Field11, &record.Field12, &record.Field13, &record.Field14, &record.Field15,
@@ -23,7 +23,7 @@ auto Fields(Record& record) {
 
 std::optional<std::string>& FormInfo::Field(int number) {
     if (number < 1 || number > FieldCount) throw std::out_of_range("a form record has fields 1 to 23");
-    return *Fields(*this)[static_cast<std::size_t>(number - 1)];
+    return *FormFields(*this)[static_cast<std::size_t>(number - 1)];
 }
 
 const std::optional<std::string>& FormInfo::Field(int number) const {

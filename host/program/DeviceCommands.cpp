@@ -14,7 +14,7 @@ namespace host {
 
 namespace {
 
-std::optional<double> Number(const std::string& text) {
+std::optional<double> DecimalNumber(const std::string& text) {
     double value = 0;
     const auto* end = text.data() + text.size();
     const auto [at, error] = std::from_chars(text.data(), end, value);
@@ -23,7 +23,7 @@ std::optional<double> Number(const std::string& text) {
 }
 
 double Degrees(const std::string& text, double limit, const char* what) {
-    const auto value = Number(text);
+    const auto value = DecimalNumber(text);
     if (!value || std::fabs(*value) > limit)
         throw CommandError(std::string(what) + " must be a number of degrees from -" +
                            std::to_string(int(limit)) + " to " + std::to_string(int(limit)) + ": " + text);
@@ -39,7 +39,7 @@ void Locate(platform::Environment& environment, const std::vector<std::string>& 
     const double longitude = Degrees(words[2], 180, "the longitude");
     double accuracy = 5;
     if (words.size() == 4) {
-        const auto value = Number(words[3]);
+        const auto value = DecimalNumber(words[3]);
         if (!value || *value <= 0)
             throw CommandError("the accuracy must be a positive number of metres: " + words[3]);
         accuracy = *value;

@@ -5,10 +5,10 @@
 
 #include "host/program/DeviceCommands.h"
 #include "platform/core/NSObject.h"
+#include "platform/core/TimeZone.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIBarItemView.h"
-#include "platform/core/TimeZone.h"
 #include "platform/ui/UIKitState.h"
 #include "platform/ui/UILocalNotification.h"
 #include "platform/ui/UINavigationController.h"
@@ -22,7 +22,7 @@ namespace host {
 
 namespace {
 
-std::optional<long> Number(const std::string& text) {
+std::optional<long> WholeNumber(const std::string& text) {
     if (text.empty() || text.size() > 6 ||
         !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
         return std::nullopt;
@@ -42,9 +42,8 @@ char Lower(char c) {
 }
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return Lower(x) == Lower(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -151,11 +150,11 @@ std::string FrontEnd::Notifications() {
     std::stable_sort(list.begin(), list.end(),
                      [](const auto& a, const auto& b) { return a->FireDate() < b->FireDate(); });
     if (list.empty()) return "no local notification is scheduled\n";
-    std::string text = std::to_string(list.size()) + " scheduled local notification" +
-                       (list.size() == 1 ? "" : "s") + ":\n";
+    std::string text =
+        std::to_string(list.size()) + " scheduled local notification" + (list.size() == 1 ? "" : "s") + ":\n";
     for (const auto& notification : list)
-        text += "  " + FireTime(*notification) + " " + platform::UIViewDescription::Quote(notification->AlertBody()) +
-                "\n";
+        text += "  " + FireTime(*notification) + " " +
+                platform::UIViewDescription::Quote(notification->AlertBody()) + "\n";
     return text;
 }
 
@@ -167,7 +166,8 @@ std::string FrontEnd::Changes(const std::string& before, const std::string& afte
     std::vector<std::vector<std::size_t>> common(old.size() + 1, std::vector<std::size_t>(now.size() + 1, 0));
     for (std::size_t i = old.size(); i-- > 0;)
         for (std::size_t j = now.size(); j-- > 0;)
-            common[i][j] = old[i] == now[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
+            common[i][j] =
+                old[i] == now[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
     const std::size_t kept = common[0][0];
     // Something vanished without a line in its place: the whole screen says it better.
     if (old.size() - kept > now.size() - kept) return after;
@@ -212,7 +212,7 @@ std::shared_ptr<platform::UITextField> FrontEnd::TypeTarget(const Command& comma
         }
     };
     if (command.args.size() == 2) {
-        const auto index = Number(command.args[0]);
+        const auto index = WholeNumber(command.args[0]);
         if (alertWithFields && index) return alertField(*index);
         return driver_.Find<platform::UITextField>(command.args[0]);
     }
@@ -290,7 +290,7 @@ void FrontEnd::Type(const Command& command) {
     const auto alerts = driver_.Alerts();
     const bool alertWithFields = !alerts.empty() && !alerts.front().Fields.empty();
     if (command.args.size() == 2) {
-        const auto index = Number(command.args[0]);
+        const auto index = WholeNumber(command.args[0]);
         if (alertWithFields && index) {
             driver_.TypeInAlert(*index, command.args[1]);
         } else {
@@ -326,7 +326,7 @@ void FrontEnd::ChooseButton(const std::string& name) {
     for (const auto& title : buttons)
         if (SameIgnoringCase(title, name)) return driver_.ChooseButton(title);
     // The index the screen prints.
-    if (const auto index = Number(name)) return driver_.ChooseButton(*index);
+    if (const auto index = WholeNumber(name)) return driver_.ChooseButton(*index);
     driver_.ChooseButton(name);
 }
 
@@ -341,7 +341,7 @@ void FrontEnd::ChooseTab(const std::string& name) {
     for (const auto& tab : tabs)
         if (SameIgnoringCase(tab->Describe().Text, name)) return driver_.Tap(tab);
     // The index the screen prints.
-    const auto number = Number(name);
+    const auto number = WholeNumber(name);
     if (!number || static_cast<std::size_t>(*number) >= tabs.size())
         throw platform::UIDriverError("the tab bar has no tab \"" + name + "\"");
     driver_.Tap(tabs[static_cast<std::size_t>(*number)]);

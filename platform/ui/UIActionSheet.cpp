@@ -11,7 +11,7 @@
 namespace platform {
 
 namespace {
-constexpr CGFloat ButtonHeight = 44;
+constexpr CGFloat SheetButtonHeight = 44;
 }
 
 UIActionSheet::UIActionSheet(std::string title, std::string cancelButtonTitle,
@@ -40,7 +40,7 @@ void UIActionSheet::Rebuild() {
     auto window = UIKitState::Current().AlertWindow();
     const CGRect bounds = window->Bounds();
     std::weak_ptr<UIActionSheet> self = SharedFrom<UIActionSheet>(this);
-    CGFloat y = title_.empty() ? 0 : ButtonHeight;
+    CGFloat y = title_.empty() ? 0 : SheetButtonHeight;
     for (long i = 0; i < ButtonCount(); ++i) {
         const std::string role = i == cancelIndex_ ? "cancel" : i == destructiveIndex_ ? "destructive" : "";
         auto button = std::make_shared<UIAlertButton>(i, buttons_[static_cast<std::size_t>(i)], role,
@@ -48,9 +48,9 @@ void UIActionSheet::Rebuild() {
                                                           if (auto sheet = self.lock())
                                                               sheet->ButtonTapped(index);
                                                       });
-        button->SetFrame({0, y, bounds.Width(), ButtonHeight});
+        button->SetFrame({0, y, bounds.Width(), SheetButtonHeight});
         AddSubview(button);
-        y += ButtonHeight;
+        y += SheetButtonHeight;
     }
     SetFrame({0, bounds.Height() - y, bounds.Width(), y});
 }

@@ -12,7 +12,7 @@ namespace platform {
 
 namespace {
 constexpr CGFloat AlertWidth = 270;
-constexpr CGFloat ButtonHeight = 44;
+constexpr CGFloat AlertButtonHeight = 44;
 constexpr CGFloat FieldHeight = 30;
 }  // namespace
 
@@ -91,9 +91,9 @@ void UIAlertView::Rebuild() {
                                                           if (auto alert = self.lock())
                                                               alert->ButtonTapped(index);
                                                       });
-        button->SetFrame({0, y, AlertWidth, ButtonHeight});
+        button->SetFrame({0, y, AlertWidth, AlertButtonHeight});
         AddSubview(button);
-        y += ButtonHeight;
+        y += AlertButtonHeight;
     }
     auto window = UIKitState::Current().AlertWindow();
     const CGRect bounds = window->Bounds();

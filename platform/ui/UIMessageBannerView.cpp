@@ -9,7 +9,7 @@ namespace {
 // Room for the status bar above the title.
 constexpr CGFloat TopInset = 20;
 constexpr CGFloat SideInset = 10;
-constexpr CGFloat TitleHeight = 20;
+constexpr CGFloat BannerTitleHeight = 20;
 constexpr CGFloat BottomInset = 8;
 }  // namespace
 
@@ -17,7 +17,7 @@ UIMessageBannerView::UIMessageBannerView(CGFloat width, std::string title, std::
                                          UIMessageBannerKind kind, TimePoint hidesAt)
     : UIView(CGRect(0, 0, width, MinimumHeight)), kind_(kind), hidesAt_(hidesAt) {
     const CGFloat textWidth = std::max<CGFloat>(0, width - 2 * SideInset);
-    titleLabel_ = std::make_shared<UILabel>(CGRect(SideInset, TopInset, textWidth, TitleHeight));
+    titleLabel_ = std::make_shared<UILabel>(CGRect(SideInset, TopInset, textWidth, BannerTitleHeight));
     titleLabel_->SetFont(UIFont::BoldSystemFontOfSize(15));
     titleLabel_->SetTextColor(UIColor::White());
     titleLabel_->SetText(std::move(title));
@@ -27,10 +27,11 @@ UIMessageBannerView::UIMessageBannerView(CGFloat width, std::string title, std::
     textLabel_->SetTextColor(UIColor::White());
     textLabel_->SetLines(0);
     const CGSize textSize = textLabel_->Font().SizeOfText(text, {textWidth, UIFont::Unlimited});
-    textLabel_->SetFrame({SideInset, TopInset + TitleHeight, textWidth, textSize.Height});
+    textLabel_->SetFrame({SideInset, TopInset + BannerTitleHeight, textWidth, textSize.Height});
     textLabel_->SetText(std::move(text));
 
-    SetFrame({0, 0, width, std::max(MinimumHeight, TopInset + TitleHeight + textSize.Height + BottomInset)});
+    SetFrame(
+        {0, 0, width, std::max(MinimumHeight, TopInset + BannerTitleHeight + textSize.Height + BottomInset)});
     SetBackgroundColor(ColorOfKind(kind));
     SetAutoresizingMask(UIViewAutoresizing::FlexibleWidth);
     AddSubview(titleLabel_);

@@ -8,7 +8,7 @@
 namespace platform {
 
 namespace {
-constexpr CGFloat TitleHeight = 44;
+constexpr CGFloat TableTitleHeight = 44;
 constexpr CGFloat GroupedSpacing = 35;
 }  // namespace
 
@@ -92,8 +92,8 @@ void UITableView::Place() {
     };
     for (long section = 0; section < static_cast<long>(rows_.size()); ++section) {
         if (auto header = find(headers_, section)) {
-            header->SetFrame({0, y, width, TitleHeight});
-            y += TitleHeight;
+            header->SetFrame({0, y, width, TableTitleHeight});
+            y += TableTitleHeight;
         } else if (style_ == UITableViewStyle::Grouped) {
             y += GroupedSpacing;
         }
@@ -102,8 +102,8 @@ void UITableView::Place() {
             y += rowHeight_;
         }
         if (auto footer = find(footers_, section)) {
-            footer->SetFrame({0, y, width, TitleHeight});
-            y += TitleHeight;
+            footer->SetFrame({0, y, width, TableTitleHeight});
+            y += TableTitleHeight;
         }
     }
     SetContentSize({width, y});

@@ -14,7 +14,7 @@ using namespace std::chrono_literals;
 using testsupport::CannedReply;
 using testsupport::SoapReplies;
 
-constexpr const char* Ns = "http://tempuri.org/";
+constexpr const char* DirectoryNs = "http://tempuri.org/";
 
 class ServiceDirectoryClientTest : public testing::Test {
   protected:
@@ -22,7 +22,7 @@ class ServiceDirectoryClientTest : public testing::Test {
         hr::WireNames::Current().SetDirectoryServiceAddress(server.Url("/Directory.asmx"));
     }
     void Reply(const std::optional<std::string>& value, const std::string& op = "GetServiceInfo") {
-        server.ReplyWith(CannedReply{200, SoapReplies::Result(Ns, op, value)});
+        server.ReplyWith(CannedReply{200, SoapReplies::Result(DirectoryNs, op, value)});
     }
 
     testsupport::LoopbackServer server;

@@ -9,8 +9,8 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
-#include "tests/app/WebScreenTest.h"
 #include "tests/app/HomeTestScreen.h"
+#include "tests/app/WebScreenTest.h"
 #include "tests/support/LoopbackServer.h"
 #include "views/LoadingOverlay.h"
 #include "web/BulletinDetail.h"
@@ -52,23 +52,24 @@ const char* BulletinListPage = R"(<html><head><title>Bulletins</title></head><bo
 <a href="other">Other page</a>
 <script>var k = '';</script></body></html>)";
 
-testsupport::CannedReply Page(int status, std::string body) {
-    return testsupport::CannedReply(status, std::move(body), "text/html; charset=utf-8", 0, {{"Connection", "close"}});
+testsupport::CannedReply PageReply(int status, std::string body) {
+    return testsupport::CannedReply(status, std::move(body), "text/html; charset=utf-8", 0,
+                                    {{"Connection", "close"}});
 }
 
 class PageScreenTest : public apptest::WebScreenTest {
   protected:
     PageScreenTest() {
         pages.SetResponder([](const testsupport::RecordedRequest& request) {
-            if (request.Path == "/web/schedule/Schedule.html") return Page(200, SchedulePage);
-            if (request.Path == "/web/leave/LeaveDetail.html") return Page(200, LeavePage);
-            if (request.Path == "/web/salary/SalaryList.html") return Page(200, SalaryListPage);
-            if (request.Path == "/web/salary/SalaryDetail.html") return Page(200, SalaryDetailPage);
-            if (request.Path == "/web/bulletins/BulletinList.html") return Page(200, BulletinListPage);
-            if (request.Path == "/web/bulletins/Bulletin.html") return Page(200, "<title>Bulletin</title>");
-            if (request.Path.ends_with("/other"))
-                return Page(200, "<title>Other</title>");
-            return Page(404, "<p>Not here</p>");
+            if (request.Path == "/web/schedule/Schedule.html") return PageReply(200, SchedulePage);
+            if (request.Path == "/web/leave/LeaveDetail.html") return PageReply(200, LeavePage);
+            if (request.Path == "/web/salary/SalaryList.html") return PageReply(200, SalaryListPage);
+            if (request.Path == "/web/salary/SalaryDetail.html") return PageReply(200, SalaryDetailPage);
+            if (request.Path == "/web/bulletins/BulletinList.html") return PageReply(200, BulletinListPage);
+            if (request.Path == "/web/bulletins/Bulletin.html")
+                return PageReply(200, "<title>Bulletin</title>");
+            if (request.Path.ends_with("/other")) return PageReply(200, "<title>Other</title>");
+            return PageReply(404, "<p>Not here</p>");
         });
         delegate->UserKey = "u 1&x=2#é";
     }
@@ -84,7 +85,8 @@ class PageScreenTest : public apptest::WebScreenTest {
 TEST_F(PageScreenTest, TheScheduleLoadsTheUsersPageAndItsButtonSwitchesTheView) {
     auto schedule = Open<hr::ScheduleViewController>(hr::FeatureTitle1);
     WaitForLoads(1);
-    EXPECT_EQ(schedule->WebView->EvaluateJavascript("decodeURIComponent(location.search)"), "?userKey=u 1&x=2#é");
+    EXPECT_EQ(schedule->WebView->EvaluateJavascript("decodeURIComponent(location.search)"),
+              "?userKey=u 1&x=2#é");
     EXPECT_EQ(schedule->WebView->Frame(), schedule->View()->Frame());
     EXPECT_EQ(schedule->NavigationItem()->Title(), hr::FeatureTitle1);
     EXPECT_TRUE(navigation->ToolbarHidden());
@@ -104,7 +106,8 @@ TEST_F(PageScreenTest, TheScheduleLoadsTheUsersPageAndItsButtonSwitchesTheView) 
     const std::vector<std::vector<std::uint8_t>> shown{second, first, second};
     for (std::size_t tap = 0; tap < shown.size(); ++tap) {
         driver().Tap(button);
-        EXPECT_EQ(button->BackgroundImageForState(platform::UIControlState::Normal)->AsPNG(), shown[tap]) << tap;
+        EXPECT_EQ(button->BackgroundImageForState(platform::UIControlState::Normal)->AsPNG(), shown[tap])
+            << tap;
     }
     EXPECT_EQ(schedule->WebView->EvaluateJavascript("switches"), "3");
     EXPECT_FALSE(schedule->ShowingFirstImage);
@@ -112,7 +115,8 @@ TEST_F(PageScreenTest, TheScheduleLoadsTheUsersPageAndItsButtonSwitchesTheView) 
     // A new appearance brings a new button with the first image; the toggle state stays.
     schedule->ViewWillAppear(false);
     EXPECT_NE(schedule->SwitchButton, button);
-    EXPECT_EQ(schedule->SwitchButton->BackgroundImageForState(platform::UIControlState::Normal)->AsPNG(), first);
+    EXPECT_EQ(schedule->SwitchButton->BackgroundImageForState(platform::UIControlState::Normal)->AsPNG(),
+              first);
 
     navigation->PopViewController(false);
     driver().Settle();
@@ -146,7 +150,8 @@ TEST_F(PageScreenTest, TheScheduleLoadsEveryAddressAndSilencesFailuresThatNameTh
 TEST_F(PageScreenTest, TheLeavePageHasItsTitleAndLoadsItsLinksInPlace) {
     auto leave = Open<hr::LeaveInfoDetailViewController>("Set by the opener");
     WaitForLoads(1);
-    EXPECT_EQ(leave->WebView->EvaluateJavascript("decodeURIComponent(location.search)"), "?userKey=u 1&x=2#é");
+    EXPECT_EQ(leave->WebView->EvaluateJavascript("decodeURIComponent(location.search)"),
+              "?userKey=u 1&x=2#é");
     EXPECT_EQ(leave->NavigationItem()->Title(), hr::LeaveDetailTitle);
     EXPECT_TRUE(leave->HidesBottomBarWhenPushed());
     EXPECT_TRUE(navigation->ToolbarHidden());
@@ -207,7 +212,8 @@ TEST_F(PageScreenTest, TheSalaryListOpensTheChosenSlipAndRefreshesOnEveryAppeara
 
     navigation->PopViewController(false);
     driver().Settle();
-    EXPECT_EQ(list->WebView->EvaluateJavascript("refreshes"), "1") << "the first ran before the page was there";
+    EXPECT_EQ(list->WebView->EvaluateJavascript("refreshes"), "1")
+        << "the first ran before the page was there";
     EXPECT_TRUE(navigation->ToolbarHidden());
 }
 
@@ -217,7 +223,8 @@ TEST_F(PageScreenTest, TheBulletinListKeepsTheChosenKeyAndOpensEachBulletin) {
     EXPECT_EQ(list->NavigationItem()->Title(), hr::BulletinsTabTitle);
     EXPECT_FALSE(list->HidesBottomBarWhenPushed());
     EXPECT_EQ(list->WebView->Frame(), list->View()->Frame());
-    for (const auto& [link, key] : std::vector<std::pair<std::string, std::string>>{{"First", "b&1/?#é"}, {"Second", "b-2"}}) {
+    for (const auto& [link, key] :
+         std::vector<std::pair<std::string, std::string>>{{"First", "b&1/?#é"}, {"Second", "b-2"}}) {
         SCOPED_TRACE(link);
         TapPage(link);
         EXPECT_EQ(delegate->SelectedBulletinKey, key);
@@ -314,12 +321,12 @@ TEST(HomeMenuPageTest, TheScheduleEntryOpensTheScheduleWithTheFeatureTitle) {
     hometest::HomeScreen screen;
     screen.Show(hometest::HomeScreen::User(hometest::HomeScreen::Functions({{hr::FeatureCode1, "Roster"}})));
     testsupport::LoopbackServer pages{8, std::chrono::seconds(1)};
-    pages.SetResponder([](const testsupport::RecordedRequest&) { return Page(200, SchedulePage); });
+    pages.SetResponder([](const testsupport::RecordedRequest&) { return PageReply(200, SchedulePage); });
     screen.delegate->WebBaseAddress = pages.Url("/web/");
     screen.driver.Tap("Roster");
     screen.driver.Settle();
-    auto schedule =
-        std::dynamic_pointer_cast<hr::ScheduleViewController>(screen.tabs->HomeNavigation->TopViewController());
+    auto schedule = std::dynamic_pointer_cast<hr::ScheduleViewController>(
+        screen.tabs->HomeNavigation->TopViewController());
     ASSERT_NE(schedule, nullptr);
     EXPECT_EQ(schedule->NavigationItem()->Title(), hr::FeatureTitle1);
 }
@@ -327,14 +334,15 @@ TEST(HomeMenuPageTest, TheScheduleEntryOpensTheScheduleWithTheFeatureTitle) {
 TEST(HomeMenuPageTest, TheBulletinsTabShowsTheBulletinList) {
     hometest::HomeScreen screen;
     testsupport::LoopbackServer pages{8, std::chrono::seconds(1)};
-    pages.SetResponder([](const testsupport::RecordedRequest&) { return Page(200, BulletinListPage); });
+    pages.SetResponder([](const testsupport::RecordedRequest&) { return PageReply(200, BulletinListPage); });
     screen.Show(hometest::HomeScreen::User(hometest::HomeScreen::Functions({})));
     screen.delegate->WebBaseAddress = pages.Url("/web/");
     screen.driver.Tap(hr::BulletinsTabTitle);
     screen.driver.Settle();
     EXPECT_EQ(screen.tabs->SelectedIndex(), 2u);
     EXPECT_FALSE(screen.driver.Exists(hr::RemindersTitle));  // the fourth tab is never shown
-    auto list = std::dynamic_pointer_cast<hr::BulletinList>(screen.tabs->BulletinsNavigation->TopViewController());
+    auto list =
+        std::dynamic_pointer_cast<hr::BulletinList>(screen.tabs->BulletinsNavigation->TopViewController());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->NavigationItem()->Title(), hr::BulletinsTabTitle);
     ASSERT_NE(list->WebView, nullptr);

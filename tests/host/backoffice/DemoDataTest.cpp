@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-
 #include <httplib.h>
+
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -15,7 +15,7 @@ using namespace std::chrono;
 
 namespace {
 
-constexpr auto Hr = host::SoapService::HrService;
+constexpr auto DemoHr = host::SoapService::HrService;
 
 class DemoDataTest : public ::testing::Test {
   protected:
@@ -26,7 +26,7 @@ class DemoDataTest : public ::testing::Test {
     }
 
     nlohmann::json Login(std::string_view user, std::string_view password) {
-        auto reply = poster->Call(Hr, "Login",
+        auto reply = poster->Call(DemoHr, "Login",
                                   {{"userName", std::string(user)},
                                    {"password", std::string(password)},
                                    {"deviceId", "dev"},
@@ -79,7 +79,8 @@ TEST_F(DemoDataTest, EachUserMeetsTheirSignInOutcome) {
 
 TEST_F(DemoDataTest, ShiftsLieAroundTodayAndOneHasNoStart) {
     auto userKey = Login(host::DemoSignInUser, host::DemoSignInPassword)["UserKey"].get<std::string>();
-    auto shifts = nlohmann::json::parse(poster->Call(Hr, "GetShiftSchedule", {{"userKey", userKey}}).result);
+    auto shifts =
+        nlohmann::json::parse(poster->Call(DemoHr, "GetShiftSchedule", {{"userKey", userKey}}).result);
     auto expected = nlohmann::json::parse(R"([
         {"Date":"2026-02-26","StartTime":"09:00","EndTime":"18:00"},
         {"Date":"2026-02-28","StartTime":"09:00","EndTime":"18:00"},
@@ -93,7 +94,7 @@ TEST_F(DemoDataTest, ShiftsLieAroundTodayAndOneHasNoStart) {
 TEST_F(DemoDataTest, ResetAndPunchRepliesDifferPerCase) {
     auto canReset = [&](std::string_view user) {
         return poster
-            ->Call(Hr, "CanResetPassword",
+            ->Call(DemoHr, "CanResetPassword",
                    {{"deviceId", "d"}, {"deviceIdAgain", "d"}, {"userName", std::string(user)}})
             .result;
     };
@@ -101,7 +102,7 @@ TEST_F(DemoDataTest, ResetAndPunchRepliesDifferPerCase) {
     EXPECT_EQ(canReset(host::DemoBindingUser), "false");
 
     auto punch = [&](std::string_view code1, std::string_view code2) {
-        auto reply = poster->Call(Hr, "SubmitPunch",
+        auto reply = poster->Call(DemoHr, "SubmitPunch",
                                   {{"userKey", "U1001"},
                                    {"code1", std::string(code1)},
                                    {"code2", std::string(code2)},

@@ -16,17 +16,17 @@ using platform::CGImage;
 using platform::ImageOrientation;
 using testsupport::NearColour;
 
-constexpr CGImage::Pixel Red{220, 20, 20, 255};
-constexpr CGImage::Pixel Blue{20, 20, 220, 255};
+constexpr CGImage::Pixel JpegRed{220, 20, 20, 255};
+constexpr CGImage::Pixel JpegBlue{20, 20, 220, 255};
 
 TEST(JpegCodecTest, DecodesSizeAndColours) {
-    const auto bytes = testsupport::EncodeJpeg(testsupport::TwoColourPicture(40, 20, Red, Blue));
+    const auto bytes = testsupport::EncodeJpeg(testsupport::TwoColourPicture(40, 20, JpegRed, JpegBlue));
     const auto image = platform::JpegCodec::Decode(bytes);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->Width(), 40);
     EXPECT_EQ(image->Height(), 20);
-    EXPECT_TRUE(NearColour(image->PixelAt(5, 10), Red));
-    EXPECT_TRUE(NearColour(image->PixelAt(35, 10), Blue));
+    EXPECT_TRUE(NearColour(image->PixelAt(5, 10), JpegRed));
+    EXPECT_TRUE(NearColour(image->PixelAt(35, 10), JpegBlue));
     EXPECT_EQ(image->PixelAt(0, 0).A, 255);
 }
 
@@ -42,7 +42,7 @@ std::vector<std::uint8_t> WithWidth(std::vector<std::uint8_t> jpeg, int width) {
 }
 
 TEST(JpegCodecTest, OtherBytesGiveNoImage) {
-    const auto good = testsupport::EncodeJpeg(testsupport::TwoColourPicture(16, 16, Red, Blue));
+    const auto good = testsupport::EncodeJpeg(testsupport::TwoColourPicture(16, 16, JpegRed, JpegBlue));
     std::vector<std::uint8_t> truncated(good.begin(), good.begin() + static_cast<long>(good.size() / 3));
     std::vector<std::uint8_t> header{0xFF, 0xD8, 0xFF};
     std::vector<std::uint8_t> garbage(good.size());
@@ -67,17 +67,17 @@ TEST(JpegCodecTest, OtherBytesGiveNoImage) {
 }
 
 TEST(ImageDecoderTest, ReadsPngAndJpegByTheirBytes) {
-    const auto picture = testsupport::TwoColourPicture(8, 4, Red, Blue);
+    const auto picture = testsupport::TwoColourPicture(8, 4, JpegRed, JpegBlue);
     const auto png = platform::ImageDecoder::Decode(platform::PngCodec::Encode(picture));
     ASSERT_NE(png, nullptr);
-    EXPECT_EQ(png->PixelAt(0, 0), Red);
+    EXPECT_EQ(png->PixelAt(0, 0), JpegRed);
     const auto jpeg = platform::ImageDecoder::Decode(testsupport::EncodeJpeg(picture));
     ASSERT_NE(jpeg, nullptr);
     EXPECT_EQ(jpeg->Width(), 8);
 }
 
 TEST(ImageDecoderTest, OrientationComesFromTheJpegExifTag) {
-    const auto picture = testsupport::TwoColourPicture(8, 4, Red, Blue);
+    const auto picture = testsupport::TwoColourPicture(8, 4, JpegRed, JpegBlue);
     for (int value = 1; value <= 8; ++value) {
         const auto orientation = static_cast<ImageOrientation>(value);
         const auto decoded =
@@ -94,8 +94,8 @@ TEST(ImageDecoderTest, OrientationComesFromTheJpegExifTag) {
 TEST(ImageDecoderTest, DecodesFilesAndRefusesMissingOnes) {
     testsupport::TempFolder folder;
     const auto path = folder.Path() / "shot.jpg";
-    const auto bytes =
-        testsupport::EncodeJpeg(testsupport::TwoColourPicture(8, 4, Red, Blue), ImageOrientation::Left);
+    const auto bytes = testsupport::EncodeJpeg(testsupport::TwoColourPicture(8, 4, JpegRed, JpegBlue),
+                                               ImageOrientation::Left);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     std::fwrite(bytes.data(), 1, bytes.size(), file);

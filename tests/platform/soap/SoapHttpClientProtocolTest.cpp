@@ -4,9 +4,9 @@
 #include "platform/soap/SoapHttpClientProtocol.h"
 #include "platform/soap/SoapRuntime.h"
 #include "tests/platform/soap/SoapTestSupport.h"
-#include "tests/support/RefusingPort.h"
 #include "tests/platform/soap/TestServiceClient.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/SoapReplies.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -43,7 +43,7 @@ class EchoProtocolClient : public platform::SoapHttpClientProtocol {
     }
 };
 
-CannedReply EchoFirst(const testsupport::RecordedRequest& request) {
+CannedReply EchoFirstRequest(const testsupport::RecordedRequest& request) {
     return CannedReply{
         200, SoapReplies::Result(soaptest::Ns, "Echo", testsupport::ElementText(request.Body, "first"))};
 }
@@ -60,7 +60,7 @@ CommunicationErrorKind KindThrown(const std::function<void()>& call) {
 
 TEST(SoapHttpClientProtocolTest, InvokeRunsOnTheCallersThreadWithoutAnyEngine) {
     LoopbackServer server;
-    server.SetResponder(EchoFirst);
+    server.SetResponder(EchoFirstRequest);
     ASSERT_EQ(platform::SoapRuntime::CurrentEngine(), nullptr);
     EchoProtocolClient client(server.Url("/Directory.asmx"));
     EXPECT_EQ(client.Echo("code<1>", "IOS"), "code<1>");
@@ -114,7 +114,7 @@ TEST(SoapHttpClientProtocolTest, TimeoutBoundsTheWholeExchange) {
 TEST(SoapHttpClientProtocolTest, BeginEndAndEventBasedFormsCompleteOnWorkers) {
     LoopbackServer server;
     testsupport::TestEnvironment env;
-    server.SetResponder(EchoFirst);
+    server.SetResponder(EchoFirstRequest);
     auto client = std::make_shared<EchoProtocolClient>(server.Url());
 
     testsupport::Signal called;

@@ -10,7 +10,7 @@
 
 namespace {
 
-class RecordingDelegate : public platform::UIApplicationDelegate {
+class PushRecordingDelegate : public platform::UIApplicationDelegate {
   public:
     std::vector<std::uint8_t> token;
     platform::Dictionary notification;
@@ -28,9 +28,9 @@ class RecordingDelegate : public platform::UIApplicationDelegate {
 TEST(ApplicationPushTest, PushLibraryDeliveriesReachTheDelegate) {
     testsupport::TestEnvironment test;
     platform::ClassRegistry::Register("PushRecordingDelegate",
-                                      [] { return std::make_shared<RecordingDelegate>(); });
+                                      [] { return std::make_shared<PushRecordingDelegate>(); });
     auto app = platform::UIApplication::Launch({}, "", "PushRecordingDelegate");
-    auto delegate = std::dynamic_pointer_cast<RecordingDelegate>(app->Delegate());
+    auto delegate = std::dynamic_pointer_cast<PushRecordingDelegate>(app->Delegate());
     auto& push = platform::PushService::Current();
     push.DeliverDeviceToken({1, 2, 3});
     push.DeliverRemoteNotification(platform::Dictionary{{"aps", {{"alert", "hi"}}}});

@@ -15,7 +15,7 @@ using Log = std::vector<std::string>;
 
 namespace {
 
-class RecordingDelegate : public UIImagePickerControllerDelegate {
+class PickerRecordingDelegate : public UIImagePickerControllerDelegate {
   public:
     void FinishedPickingMedia(UIImagePickerController& picker, const NSDictionary& info) override {
         picks.push_back(info);
@@ -32,7 +32,7 @@ struct ImagePickerTest : testing::Test {
         std::make_shared<uitest::RecordingController>("A", log);
     std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>();
     std::shared_ptr<UIImagePickerController> picker = std::make_shared<UIImagePickerController>();
-    std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+    std::shared_ptr<PickerRecordingDelegate> delegate = std::make_shared<PickerRecordingDelegate>();
     std::filesystem::path pictureFile = test.DataFolder() / "pictures" / "shot.png";
 
     ImagePickerTest() {

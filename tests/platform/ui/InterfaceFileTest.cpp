@@ -14,9 +14,9 @@ using namespace platform;
 namespace {
 
 // A screen whose outlets and actions an interface file binds by name, as the client's are.
-class SignInScreen : public UIViewController {
+class NibSignInScreen : public UIViewController {
   public:
-    SignInScreen() : UIViewController("SignInScreenFile") {
+    NibSignInScreen() : UIViewController("SignInScreenFile") {
         ExportSelector("setBtnLogin:",
                        [this](const SelectorArgs& args) { btnLogin = ActionSender<UIButton>(args); });
         ExportSelector("TextFieldDidEndOnExit:", [this](const SelectorArgs& args) {
@@ -55,7 +55,7 @@ void RegisterSignInFile() {
 TEST(InterfaceFileTest, LoadsOnFirstAccessBindingOutletsAndActionsByName) {
     testsupport::TestEnvironment test;
     RegisterSignInFile();
-    auto screen = std::make_shared<SignInScreen>();
+    auto screen = std::make_shared<NibSignInScreen>();
     EXPECT_FALSE(screen->IsViewLoaded());
     EXPECT_EQ(screen->btnLogin, nullptr);
     auto view = screen->View();
