@@ -162,7 +162,7 @@ struct UIWebView::Impl {
             owner->deciding_ = source;
             struct Done {
                 UIWebView* view;
-                ~Done() { view->deciding_ = NavigationSource(); }
+                ~Done() { view->deciding_.reset(); }
             } done{owner};
             allow = owner->shouldStartLoad_(shared, NSUrlRequest(url), navigationType);
         }
@@ -427,6 +427,11 @@ std::string UIWebView::Address() const {
 
 const std::string& UIWebView::DocumentAddress() const {
     return impl_->document;
+}
+
+UIWebView::NavigationSource UIWebView::DecidingNavigation() const {
+    if (deciding_) return *deciding_;
+    return NavigationSource{impl_->document, impl_->frameOrigins, false};
 }
 
 bool UIWebView::IsLoading() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,16 +56,17 @@ class UIWebView : public UIView {
     const std::string& DocumentAddress() const;
     bool IsLoading() const;
 
-    // Where the navigation whose should-start-load decision runs comes from, as the engine
-    // saw it when the page asked: the main frame's document, the origins of the documents
-    // that frames of that page loaded, and whether a server's redirect led to the address.
+    // Where a navigation comes from, as the engine saw it: the main frame's document, the
+    // origins of the documents that frames of that page loaded, and whether a server's
+    // redirect led to the address.
     struct NavigationSource {
         std::string DocumentAddress;
         std::set<std::string> FrameOrigins;
         bool Redirect = false;
     };
-    // Only meaningful inside the decision.
-    const NavigationSource& DecidingNavigation() const { return deciding_; }
+    // Inside the should-start-load decision, the source of the navigation decided, as noted
+    // when the page asked; elsewhere, the page shown now.
+    NavigationSource DecidingNavigation() const;
 
     UIWebLoaderControl ShouldStartLoad() const { return shouldStartLoad_; }
     void SetShouldStartLoad(UIWebLoaderControl decision) { shouldStartLoad_ = std::move(decision); }
@@ -103,7 +105,7 @@ class UIWebView : public UIView {
     UIWebLoaderControl shouldStartLoad_;
     bool scalesPageToFit_ = false;
     std::vector<std::string> evaluated_;
-    NavigationSource deciding_;
+    std::optional<NavigationSource> deciding_;
 
     friend struct Impl;
 };

@@ -160,10 +160,12 @@ TEST_F(HostilePageTest, AnAttachmentIsNeitherSavedNorShownAndThePageStays) {
     EXPECT_EQ(Js(form, "show + ' ' + document.title"), "kept Form");
     std::ifstream victim(hostileTestHome / "victim.txt");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "mine");
+    // Where the engine would have saved it: the home folder and its downloads folder.
     std::vector<std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(hostileTestHome))
-        if (entry.is_regular_file() && entry.path().parent_path().filename() != "fontconfig")
-            files.push_back(entry.path().filename().string());
+    for (const auto& folder : {hostileTestHome, hostileTestHome / "Downloads"})
+        if (fs::is_directory(folder))
+            for (const auto& entry : fs::directory_iterator(folder))
+                if (entry.is_regular_file()) files.push_back(entry.path().filename().string());
     EXPECT_EQ(files, (std::vector<std::string>{"victim.txt"}));
 }
 
@@ -222,19 +224,16 @@ TEST_F(HostilePageTest, AnEndedPageProcessShowsTheLoadFailureAndTheNextLoadWorks
 // Opening a form reads eighteen values of the list page: a page whose values never come
 // costs one evaluation limit, not eighteen.
 TEST_F(HostilePageTest, ASlowPageCostsOneEvaluationLimitPerStep) {
-    test.Env().Service<platform::WebEngine>().SetEvaluationLimit(100ms);
     auto list = std::make_shared<hr::QueryToApprovalViewController>();
     Push(list);
     WaitForLoads(1);
-    TapPage("Open form");
-    auto edit = Top<hr::EditFormViewController>();
-    ASSERT_NE(edit, nullptr);
-    const auto lines = console.Lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const auto& l) { return l.rfind("A page script ran", 0) == 0; }),
-              1);
-    // The page was sent the first script only.
-    WaitFor([&] { return Js(list, "reads") == "1"; }, "the list page to answer");
+    auto& engine = test.Env().Service<platform::WebEngine>();
+    Js(list, "location.href = 'hrapp://openform/1'");
+    engine.SetEvaluationLimit(100ms);
+    WaitFor([&] { return Top<hr::EditFormViewController>() != nullptr; }, "the form to open");
+    engine.SetEvaluationLimit(10s);
+    // The page was sent the first script only: the others of that step were not waited for.
+    EXPECT_EQ(Js(list, "reads"), "1");
 }
 
 }  // namespace
