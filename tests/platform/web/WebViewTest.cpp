@@ -399,6 +399,7 @@ TEST_F(WebViewTest, DownloadsAreRefusedAndThePageStays) {
         EXPECT_FALSE(Saw("finished"));
         // The same document: what its scripts set is still there.
         EXPECT_EQ(webView->EvaluateJavascript("marker + ' ' + document.title"), "8 Files");
+        EXPECT_EQ(webView->Address(), server.Url("/files"));
     }
     EXPECT_EQ(FilesIn(webViewTestHome), home);
     EXPECT_EQ(FilesIn(downloads), saved);
