@@ -1,7 +1,9 @@
 #include "app/Application.h"
 
+#include <algorithm>
 #include <exception>
 #include <mutex>
+#include <string_view>
 
 #include "app/RegisterAppClasses.h"
 #include "platform/core/Console.h"
@@ -29,8 +31,13 @@ int Application::Main(const std::vector<std::string>& args) {
     try {
         return platform::UIApplication::Main(args, "", "AppDelegate");
     } catch (...) {
-        // Its type, message and the stack where it was thrown.
-        platform::Console::WriteLine(platform::ExceptionTrace::Describe(std::current_exception()));
+        // Its type, message and the stack where it was thrown, a console line each.
+        const auto trace = platform::ExceptionTrace::Describe(std::current_exception());
+        for (std::size_t at = 0; at <= trace.size();) {
+            const auto end = std::min(trace.find('\n', at), trace.size());
+            platform::Console::WriteLine(std::string_view(trace).substr(at, end - at));
+            at = end + 1;
+        }
         return 0;
     }
 }

@@ -21,7 +21,7 @@ void ApprovalPhoneChangeViewController::PageLoaded() {
     for (const auto* value : {&Value1, &Value2, &Value3, &Value4, &Value14, &Value5, &Value6, &Value7, &Value8,
                               &Value9, &Value10, &Value11, &Value12, &Value13})
         arguments.push_back(webbridge::ScriptString(*value));
-    WebView->EvaluateJavascript(webbridge::FormatText(PhoneChangeScriptFormat, arguments));
+    HandToPage(webbridge::FormatText(PhoneChangeScriptFormat, arguments));
 }
 
 }  // namespace hr

@@ -17,7 +17,7 @@ void EditFormViewController::ViewWillAppear(bool animated) {
 
 void EditFormViewController::PageLoaded() {
     // The record's JSON is an object literal of the page's language as it stands.
-    WebView->EvaluateJavascript(webbridge::FormatText(PageDataScriptFormat, {FormInfo.ToJson()}));
+    HandToPage(webbridge::FormatText(PageDataScriptFormat, {FormInfo.ToJson()}));
 }
 
 }  // namespace hr

@@ -69,7 +69,7 @@ void MaintainBranchInfoViewController::ViewWillDisappear(bool animated) {
 
 void MaintainBranchInfoViewController::OnLoadFinished() {
     // The record's JSON is an object literal of the page's language as it stands.
-    WebView->EvaluateJavascript(webbridge::FormatText(PageDataScriptFormat, {BranchInfo.ToJson()}));
+    HandToPage(webbridge::FormatText(PageDataScriptFormat, {BranchInfo.ToJson()}));
     WebPageScreen::OnLoadFinished();
 }
 
@@ -115,7 +115,7 @@ bool MaintainBranchInfoViewController::HandLocationToPage(const platform::CLLoca
     // Machine data: '.' as the decimal separator whatever the device's locale.
     const auto longitude = CoordinateText::Format(bd.Longitude);
     const auto latitude = CoordinateText::Format(bd.Latitude);
-    const auto answer = WebView->EvaluateJavascript(webbridge::FormatText(
+    const auto answer = HandToPage(webbridge::FormatText(
         SendLocationScriptFormat, {webbridge::ScriptString(longitude), webbridge::ScriptString(latitude)}));
     return answer == LocationTakenAnswer;
 }

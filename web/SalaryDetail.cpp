@@ -22,7 +22,7 @@ void SalaryDetail::ViewDidLoad() {
 // The page's address names no slip: the chosen one is handed to each page that loads.
 void SalaryDetail::OnLoadFinished() {
     WebPageScreen::OnLoadFinished();
-    WebView->EvaluateJavascript(webbridge::FormatText(SalaryDetailScript, {webbridge::ScriptString(SalaryKey)}));
+    HandToPage(webbridge::FormatText(SalaryDetailScript, {webbridge::ScriptString(SalaryKey)}));
 }
 
 void SalaryDetail::ViewWillAppear(bool animated) {

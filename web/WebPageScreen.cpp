@@ -82,14 +82,39 @@ bool WebPageScreen::HandleWebCommand(const std::shared_ptr<platform::UIWebView>&
     const auto bridge = webbridge::ParseBridgeAddress(url->AbsoluteString(), url->Scheme(), BridgeScheme);
     if (!bridge.IsBridge) return true;
     // Only the company's own pages may drive the screen; any other page's command is dropped.
-    const auto page = webView ? webView->Request() : nullptr;
-    if (!page || !webbridge::SameOrigin(page->Url()->AbsoluteString(), webBase_)) {
-        platform::Console::WriteLine("Ignored a bridge command from another site: " +
-                                                 url->AbsoluteString());
+    const auto source = webView ? webView->DecidingNavigation() : platform::UIWebView::NavigationSource();
+    const char* refusal = nullptr;
+    if (source.Redirect) {
+        refusal = "reached by a redirect";
+    } else if (!webbridge::SameOrigin(source.DocumentAddress, webBase_)) {
+        refusal = "from another site";
+    } else {
+        // The engine does not say which frame asked: a page holding another site's frame
+        // gives no commands.
+        for (const auto& origin : source.FrameOrigins)
+            if (!webbridge::SameOrigin(origin, webBase_))
+                refusal = "from a page holding another site's frame";
+    }
+    if (refusal != nullptr) {
+        platform::Console::WriteLine(std::string("Ignored a bridge command ") + refusal + ": " +
+                                     url->AbsoluteString());
         return false;
     }
     if (!bridge.Command.empty()) PerformCommand(bridge.Command);
     return false;
+}
+
+bool WebPageScreen::ShowsWebBasePage() const {
+    return WebView && webbridge::SameOrigin(WebView->DocumentAddress(), webBase_);
+}
+
+std::string WebPageScreen::HandToPage(const std::string& script) {
+    if (!ShowsWebBasePage()) {
+        platform::Console::WriteLine("Kept the client's values from a page of another site: " +
+                                     (WebView ? WebView->Address() : std::string()));
+        return {};
+    }
+    return WebView->EvaluateJavascript(script);
 }
 
 void WebPageScreen::HideOverlay() {
@@ -109,8 +134,12 @@ void WebPageScreen::OnLoadFinished() {
     HideOverlay();
 }
 
-void WebPageScreen::OnLoadFailed(const platform::NSError&) {
+void WebPageScreen::OnLoadFailed(const platform::NSError& error) {
     HideOverlay();
+    // A response the web view does not show (a download it refused): the page stays.
+    if (error.Domain == platform::WebKitErrorDomain &&
+        error.Code == platform::WebKitErrorFrameLoadInterrupted)
+        return;
     platform::Environment::Current().MainLoop().InvokeSync([] { ShowLoadFailureAlert(); });
 }
 

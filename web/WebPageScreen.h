@@ -28,7 +28,8 @@ class WebPageScreen : public platform::UIViewController {
     std::shared_ptr<LoadingOverlay> Overlay;
 
     // The bridge decision: bridge addresses are never loaded; their command runs only when
-    // the page shown comes from the web base address's scheme, host and port.
+    // the page that asked is of the web base address's scheme, host and port (and so is
+    // every frame it loaded), and no redirect led to the address.
     bool HandleWebCommand(const std::shared_ptr<platform::UIWebView>& webView, const platform::NSUrlRequest& request,
                           platform::UIWebViewNavigationType navigationType);
     void OnLoadStarted();
@@ -53,6 +54,11 @@ class WebPageScreen : public platform::UIViewController {
     void LoadPage(const std::string& address, const std::string& webBaseAddress);
     // The command of an accepted bridge address; a screen without a bridge has none.
     virtual void PerformCommand(const std::string&) {}
+    // The main frame shows a document of the web base address's origin.
+    bool ShowsWebBasePage() const;
+    // Runs a script that hands the client's values to the page, only in a page of the web
+    // base address's origin; elsewhere nothing runs and the answer is empty.
+    std::string HandToPage(const std::string& script);
     // The page address from its format: the base address as it stands, every further value
     // percent-encoded so that none can change the address's shape.
     static std::string PageAddress(const char* format, const std::string& webBaseAddress,

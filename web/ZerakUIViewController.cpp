@@ -64,9 +64,9 @@ void ZerakUIViewController::ViewWillAppear(bool animated) {
     SetToolbarHidden(true);
     SetHidesBottomBarWhenPushed(true);
     if (!App->PendingPictureId.empty() && !App->PendingPictureFile.empty()) {
-        WebView->EvaluateJavascript(webbridge::FormatText(
-            PictureResultScript,
-            {webbridge::ScriptString(App->PendingPictureId), webbridge::ScriptString(App->PendingPictureFile)}));
+        HandToPage(
+            webbridge::FormatText(PictureResultScript, {webbridge::ScriptString(App->PendingPictureId),
+                                                        webbridge::ScriptString(App->PendingPictureFile)}));
     }
     App->PendingPictureId.clear();
     App->PendingPictureFile.clear();
@@ -166,6 +166,8 @@ void ZerakUIViewController::ShowAttachment() {
             return;
         }
         shown = std::make_shared<LoadingOverlay>(View()->Frame(), LoadingText);
+        // The latest request's overlay replaces an earlier one; each request takes its own off.
+        HideOverlay();
         Overlay = shown;
         View()->AddSubview(shown);
 
@@ -178,13 +180,13 @@ void ZerakUIViewController::ShowAttachment() {
         const void* tag = request.get();
         std::weak_ptr<HrServiceClient> weakClient = Client;
         *token = Client->GetPictureCompleted.Subscribe(
-            [screen, loop, folder, file, token, request, tag, weakClient](HrServiceClient&,
-                                                                         const GetPictureCompletedEventArgs& e) {
+            [screen, loop, folder, file, token, request, tag, weakClient, shown](
+                HrServiceClient&, const GetPictureCompletedEventArgs& e) {
                 const auto* state = std::any_cast<const void*>(&e.UserState());
                 if (state == nullptr || *state != tag) return;
                 if (auto client = weakClient.lock()) client->GetPictureCompleted.Unsubscribe(token->load());
                 loop->InvokeSync([&] {
-                    if (auto self = screen.lock()) self->OnPictureDownloaded(e, folder, file);
+                    if (auto self = screen.lock()) self->OnPictureDownloaded(e, folder, file, shown);
                 });
             });
         Client->GetPictureAsync(name, tag);
@@ -198,14 +200,13 @@ void ZerakUIViewController::ShowAttachment() {
 
 void ZerakUIViewController::OnPictureDownloaded(const GetPictureCompletedEventArgs& e,
                                                 const std::filesystem::path& folder,
-                                                const std::filesystem::path& file) {
+                                                const std::filesystem::path& file,
+                                                const std::shared_ptr<LoadingOverlay>& overlay) {
     auto fail = [this] {
         ShowAttachmentError();
     };
-    if (Overlay) {
-        Overlay->Hide();
-        Overlay.reset();
-    }
+    overlay->Hide();
+    if (Overlay == overlay) Overlay.reset();
     std::string text;
     try {
         const auto result = e.Result();

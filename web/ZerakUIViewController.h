@@ -40,9 +40,10 @@ class ZerakUIViewController : public WebPageScreen {
     void OnPhotoSourceChosen(long buttonIndex);
     void OnPicturePicked(const platform::NSDictionary& info);
     void ShowAttachment();
-    // Main thread; the folder and file of the request that completed.
+    // Main thread; the folder, file and busy overlay of the request that completed.
     void OnPictureDownloaded(const GetPictureCompletedEventArgs& e, const std::filesystem::path& folder,
-                             const std::filesystem::path& file);
+                             const std::filesystem::path& file,
+                             const std::shared_ptr<LoadingOverlay>& overlay);
     void ShowPreview(const std::shared_ptr<platform::UIImage>& image);
     void ClosePreview();
 

@@ -3,6 +3,8 @@
 #include <iostream>
 #include <mutex>
 
+#include "platform/core/TerminalText.h"
+
 namespace platform {
 namespace {
 std::mutex& ConsoleMutex() {
@@ -16,10 +18,12 @@ Console::Observer& ConsoleObserver() {
 }  // namespace
 
 void Console::WriteLine(std::string_view line) {
+    // Lines carry servers' and pages' texts: one line each, nothing the terminal acts on.
+    const std::string escaped = EscapeControlCharacters(line);
     std::lock_guard lock(ConsoleMutex());
-    std::cerr << line << '\n';
+    std::cerr << escaped << '\n';
     std::cerr.flush();
-    if (ConsoleObserver()) ConsoleObserver()(std::string(line));
+    if (ConsoleObserver()) ConsoleObserver()(escaped);
 }
 
 void Console::SetObserver(Observer observer) {

@@ -7,7 +7,9 @@
 namespace platform {
 
 // The system's only log. Lines go to standard error; standard output belongs to the
-// terminal front end. Tests may add an observer to read what was written.
+// terminal front end. A line's control characters are written escaped (a line break as
+// "\n"), so a text from outside stays on its line and never acts on the terminal. Tests may
+// add an observer to read what was written.
 class Console {
   public:
     static void WriteLine(std::string_view line);

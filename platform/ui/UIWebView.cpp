@@ -7,20 +7,26 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Console.h"
 #include "platform/core/Environment.h"
 #include "platform/ui/SharedFrom.h"
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIWebPageElement.h"
 #include "platform/ui/UIWebViewPageScript.h"
 #include "platform/ui/WebEngine.h"
+#include "platform/ui/WebPagePrintout.h"
 
 namespace platform {
 
 namespace {
 
-// How long a script may take before its result counts as empty.
-constexpr auto EvaluationLimit = std::chrono::seconds(20);
 // Lines of page text the driver shows.
 constexpr int DriverTextLines = 6;
+// The driver's scripts run in a script world of their own: the page's scripts cannot change
+// the functions they call (JSON.stringify ...), though both see the same document.
+constexpr const char* DriverWorld = "hr-driver";
+// At most this many origins of a page's frames are kept; a page past it has foreign ones.
+constexpr std::size_t MaxFrameOrigins = 64;
 
 UIWebViewNavigationType NavigationType(WebKitNavigationType type) {
     switch (type) {
@@ -43,6 +49,40 @@ template <typename T>
 std::shared_ptr<T> Retained(T* object) {
     g_object_ref(object);
     return std::shared_ptr<T>(object, [](T* o) { g_object_unref(o); });
+}
+
+std::string Text(const char* text) {
+    return text != nullptr ? text : "";
+}
+
+// The origin ("scheme://host[:port]") the engine gives an address; an address without one
+// (data:, blob: of no origin ...) is its scheme and a colon, which is no origin of a site.
+std::string EngineOrigin(const char* address) {
+    const std::string text = Text(address);
+    WebKitSecurityOrigin* origin = address != nullptr ? webkit_security_origin_new_for_uri(address) : nullptr;
+    char* spelled = origin != nullptr ? webkit_security_origin_to_string(origin) : nullptr;
+    std::string result = Text(spelled);
+    g_free(spelled);
+    if (origin != nullptr) webkit_security_origin_unref(origin);
+    if (result.empty() || result == "null") result = text.substr(0, text.find(':')) + ":";
+    return result;
+}
+
+std::string EngineHost(const char* address) {
+    WebKitSecurityOrigin* origin = address != nullptr ? webkit_security_origin_new_for_uri(address) : nullptr;
+    std::string host = origin != nullptr ? Text(webkit_security_origin_get_host(origin)) : std::string();
+    if (origin != nullptr) webkit_security_origin_unref(origin);
+    return host;
+}
+
+bool IsAttachment(WebKitURIResponse* response) {
+    SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
+    if (headers == nullptr) return false;
+    char* disposition = nullptr;
+    if (!soup_message_headers_get_content_disposition(headers, &disposition, nullptr)) return false;
+    const bool attachment = disposition != nullptr && g_ascii_strcasecmp(disposition, "attachment") == 0;
+    g_free(disposition);
+    return attachment;
 }
 
 std::string DriverCall(const nlohmann::json& command) {
@@ -80,59 +120,101 @@ struct UIWebView::Impl {
     CGSize appliedSize{-1, -1};
     // The current load already failed (an HTTP error status): its finish is no success.
     bool loadFailed = false;
-    std::shared_ptr<NSUrlRequest> request;
+    // The main frame's committed document and the origins of the documents its frames
+    // loaded, noted when the engine tells, so a decision sees the page that asked.
+    std::string document;
+    std::set<std::string> frameOrigins;
+    // An evaluation ran out of time in this step of the main loop.
+    bool evaluationsStalled = false;
+    // The page's open alert, confirm or prompt (its scripts wait for the answer) and the
+    // alert view a person answers it on.
+    std::shared_ptr<WebKitScriptDialog> dialog;
+    std::shared_ptr<UIAlertView> dialogAlert;
 
     static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer data) {
         auto* self = static_cast<Impl*>(data);
-        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+            return self->DecideResponse(WEBKIT_RESPONSE_POLICY_DECISION(decision));
         auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
         WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
         const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
         const auto navigationType = NavigationType(webkit_navigation_action_get_navigation_type(action));
         const bool newWindow = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
+        // Who asks is noted now: by the time the step runs the page may have moved on.
+        NavigationSource source{self->document, self->frameOrigins,
+                                webkit_navigation_action_is_redirect(action) != FALSE};
         auto held = Retained(decision);
-        std::string address = uri != nullptr ? uri : "";
+        std::string address = Text(uri);
         // The decision is answered later, in a step of the main loop.
-        self->owner->Deliver([held, address, navigationType, newWindow](UIWebView& webView) {
-            auto url = NSUrl::FromString(address);
-            bool allow = true;
-            if (url && !webView.shouldStartLoad_.Empty()) {
-                auto shared = SharedFrom<UIWebView>(&webView);
-                allow = webView.shouldStartLoad_(shared, NSUrlRequest(url), navigationType);
-            }
-            if (allow && !newWindow) {
-                webkit_policy_decision_use(held.get());
-                return;
-            }
-            webkit_policy_decision_ignore(held.get());
-            // A page's new window opens in this view, as on the phone.
-            if (allow) webkit_web_view_load_uri(webView.impl_->view, address.c_str());
+        self->owner->Deliver([held, address, navigationType, newWindow, source](UIWebView& webView) {
+            webView.impl_->Decide(held.get(), address, navigationType, newWindow, source);
         });
         return TRUE;
+    }
+
+    void Decide(WebKitPolicyDecision* decision, const std::string& address,
+                UIWebViewNavigationType navigationType, bool newWindow, const NavigationSource& source) {
+        auto url = NSUrl::FromString(address);
+        bool allow = true;
+        if (url && !owner->shouldStartLoad_.Empty()) {
+            auto shared = SharedFrom<UIWebView>(owner);
+            owner->deciding_ = source;
+            struct Done {
+                UIWebView* view;
+                ~Done() { view->deciding_.reset(); }
+            } done{owner};
+            allow = owner->shouldStartLoad_(shared, NSUrlRequest(url), navigationType);
+        }
+        if (allow && !newWindow) {
+            webkit_policy_decision_use(decision);
+            return;
+        }
+        webkit_policy_decision_ignore(decision);
+        // A page's new window opens in this view, as on the phone.
+        if (allow) webkit_web_view_load_uri(view, address.c_str());
+    }
+
+    // A response the view can show is shown; anything else would be a download, which the
+    // phone's web view never makes: it is refused and the page stays as it was.
+    gboolean DecideResponse(WebKitResponsePolicyDecision* decision) {
+        WebKitURIResponse* response = webkit_response_policy_decision_get_response(decision);
+        if (!webkit_response_policy_decision_is_main_frame_main_resource(decision))
+            NoteFrameDocument(webkit_uri_response_get_uri(response));
+        if (IsAttachment(response) || !webkit_response_policy_decision_is_mime_type_supported(decision)) {
+            Console::WriteLine("The web view refused a download: " +
+                               Text(webkit_uri_response_get_uri(response)));
+            webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
+        } else {
+            webkit_policy_decision_use(WEBKIT_POLICY_DECISION(decision));
+        }
+        return TRUE;
+    }
+
+    void NoteFrameDocument(const char* address) {
+        const std::string text = Text(address);
+        // An empty frame takes the origin of the document that made it.
+        if (text.empty() || text.rfind("about:", 0) == 0) return;
+        if (frameOrigins.size() < MaxFrameOrigins) frameOrigins.insert(EngineOrigin(address));
     }
 
     static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
         auto* self = static_cast<Impl*>(data);
         if (event == WEBKIT_LOAD_STARTED) {
-            const char* uri = webkit_web_view_get_uri(view);
-            std::string address = uri != nullptr ? uri : "";
-            self->owner->Deliver([address](UIWebView& webView) {
+            self->owner->Deliver([](UIWebView& webView) {
                 webView.impl_->loadFailed = false;
-                if (auto url = NSUrl::FromString(address))
-                    webView.impl_->request = std::make_shared<NSUrlRequest>(url);
                 webView.LoadStarted.Raise(SharedFrom<UIWebView>(&webView));
             });
         } else if (event == WEBKIT_LOAD_COMMITTED) {
+            const std::string address = Text(webkit_web_view_get_uri(view));
+            // A new document: the frames of the one before are gone with it.
+            self->document = address;
+            self->frameOrigins.clear();
             WebKitWebResource* resource = webkit_web_view_get_main_resource(view);
             WebKitURIResponse* response =
                 resource != nullptr ? webkit_web_resource_get_response(resource) : nullptr;
             const guint status = response != nullptr ? webkit_uri_response_get_status_code(response) : 0;
-            const char* uri = webkit_web_view_get_uri(view);
-            std::string address = uri != nullptr ? uri : "";
             self->owner->Deliver([address, status](UIWebView& webView) {
-                if (auto url = NSUrl::FromString(address))
-                    webView.impl_->request = std::make_shared<NSUrlRequest>(url);
                 if (status < 400) return;
                 webView.impl_->loadFailed = true;
                 const char* phrase = soup_status_get_phrase(status);
@@ -157,6 +239,9 @@ struct UIWebView::Impl {
             error != nullptr ? g_quark_to_string(error->domain) : "WebKit",
             error != nullptr ? error->code : 0,
             error != nullptr && error->message != nullptr ? error->message : "The page could not be loaded"};
+        if (error != nullptr && g_error_matches(error, WEBKIT_POLICY_ERROR,
+                                                WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
+            failure = NSError{WebKitErrorDomain, WebKitErrorFrameLoadInterrupted, "Frame load interrupted"};
         if (uri != nullptr && failure.LocalizedDescription.find(uri) == std::string::npos)
             failure.LocalizedDescription += std::string(" (") + uri + ")";
         self->owner->Deliver([failure](UIWebView& webView) {
@@ -165,6 +250,92 @@ struct UIWebView::Impl {
         });
         // The engine's own error page is not shown: the screen reports the failure.
         return TRUE;
+    }
+
+    // The page's process ended (killed, out of memory): the page is gone, which the screen
+    // hears as a failed load; the next load starts a new process.
+    static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                       gpointer data) {
+        auto* self = static_cast<Impl*>(data);
+        self->document.clear();
+        self->frameOrigins.clear();
+        const std::string why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                                    ? "The page's process ran out of memory"
+                                    : "The page's process ended";
+        self->owner->Deliver([why, reason](UIWebView& webView) {
+            webView.impl_->loadFailed = true;
+            webView.impl_->EndDialog();
+            webView.LoadError.Raise(SharedFrom<UIWebView>(&webView),
+                                    NSError{"WebKitWebProcess", static_cast<long>(reason), why});
+        });
+    }
+
+    // alert, confirm and prompt wait for a person's answer on an alert view; a page leaving
+    // is never asked about.
+    static gboolean OnScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer data) {
+        auto* self = static_cast<Impl*>(data);
+        const auto kind = webkit_script_dialog_get_dialog_type(dialog);
+        if (kind == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
+            webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+            return TRUE;
+        }
+        webkit_script_dialog_ref(dialog);
+        // Whatever becomes of the view, the page gets its answer (by default, cancel).
+        self->dialog = std::shared_ptr<WebKitScriptDialog>(dialog, [](WebKitScriptDialog* d) {
+            webkit_script_dialog_close(d);
+            webkit_script_dialog_unref(d);
+        });
+        const std::string title = EngineHost(webkit_web_view_get_uri(view));
+        const std::string message = Text(webkit_script_dialog_get_message(dialog));
+        const std::string text = kind == WEBKIT_SCRIPT_DIALOG_PROMPT
+                                     ? Text(webkit_script_dialog_prompt_get_default_text(dialog))
+                                     : "";
+        std::weak_ptr<WebKitScriptDialog> asked = self->dialog;
+        self->owner->Deliver([asked, kind, title, message, text](UIWebView& webView) {
+            if (asked.lock() == webView.impl_->dialog && webView.impl_->dialog)
+                webView.impl_->ShowDialog(kind, title, message, text);
+        });
+        return TRUE;
+    }
+
+    void ShowDialog(WebKitScriptDialogType kind, const std::string& title, const std::string& message,
+                    const std::string& text) {
+        if (auto earlier = std::move(dialogAlert))
+            earlier->DismissWithClickedButtonIndex(earlier->CancelButtonIndex(), false);
+        const bool asks = kind != WEBKIT_SCRIPT_DIALOG_ALERT;
+        auto alert = asks ? std::make_shared<UIAlertView>(title, message, nullptr, "Cancel",
+                                                          std::vector<std::string>{"OK"})
+                          : std::make_shared<UIAlertView>(title, message, nullptr, "OK");
+        if (kind == WEBKIT_SCRIPT_DIALOG_PROMPT) {
+            alert->SetAlertViewStyle(UIAlertViewStyle::PlainTextInput);
+            alert->GetTextField(0)->SetText(text);
+        }
+        std::weak_ptr<UIWebView> page = SharedFrom<UIWebView>(owner);
+        alert->Dismissed.Subscribe([page, kind](const std::shared_ptr<UIAlertView>& shown, long index) {
+            auto webView = page.lock();
+            if (!webView || webView->impl_->dialogAlert != shown) return;
+            webView->impl_->Answer(kind,
+                                   index != shown->CancelButtonIndex() || kind == WEBKIT_SCRIPT_DIALOG_ALERT,
+                                   kind == WEBKIT_SCRIPT_DIALOG_PROMPT ? shown->GetTextField(0)->Text() : "");
+        });
+        dialogAlert = alert;
+        alert->Show();
+    }
+
+    void Answer(WebKitScriptDialogType kind, bool confirmed, const std::string& text) {
+        if (dialog && kind == WEBKIT_SCRIPT_DIALOG_CONFIRM)
+            webkit_script_dialog_confirm_set_confirmed(dialog.get(), confirmed ? TRUE : FALSE);
+        if (dialog && kind == WEBKIT_SCRIPT_DIALOG_PROMPT && confirmed)
+            webkit_script_dialog_prompt_set_text(dialog.get(), text.c_str());
+        dialogAlert.reset();
+        dialog.reset();
+    }
+
+    // Closes an open page dialog unanswered (cancel) and takes its alert off the screen.
+    void EndDialog() {
+        auto alert = std::move(dialogAlert);
+        dialog.reset();
+        if (alert) alert->DismissWithClickedButtonIndex(alert->CancelButtonIndex(), false);
     }
 };
 
@@ -189,11 +360,16 @@ void UIWebView::Start() {
     g_signal_connect(impl_->view, "decide-policy", G_CALLBACK(Impl::OnDecidePolicy), impl_.get());
     g_signal_connect(impl_->view, "load-changed", G_CALLBACK(Impl::OnLoadChanged), impl_.get());
     g_signal_connect(impl_->view, "load-failed", G_CALLBACK(Impl::OnLoadFailed), impl_.get());
+    g_signal_connect(impl_->view, "web-process-terminated", G_CALLBACK(Impl::OnWebProcessTerminated),
+                     impl_.get());
+    g_signal_connect(impl_->view, "script-dialog", G_CALLBACK(Impl::OnScriptDialog), impl_.get());
     SyncSize();
     gtk_widget_show_all(impl_->window);
 }
 
 UIWebView::~UIWebView() {
+    // The page gets its answer before the view goes.
+    impl_->EndDialog();
     if (impl_->view != nullptr) {
         g_signal_handlers_disconnect_by_data(impl_->view, impl_.get());
         webkit_web_view_stop_loading(impl_->view);
@@ -241,7 +417,21 @@ void UIWebView::LoadRequest(const NSUrlRequest& request) {
 }
 
 std::shared_ptr<NSUrlRequest> UIWebView::Request() const {
-    return impl_->request;
+    auto url = NSUrl::FromString(Address());
+    return url ? std::make_shared<NSUrlRequest>(url) : nullptr;
+}
+
+std::string UIWebView::Address() const {
+    return Text(webkit_web_view_get_uri(impl_->view));
+}
+
+const std::string& UIWebView::DocumentAddress() const {
+    return impl_->document;
+}
+
+UIWebView::NavigationSource UIWebView::DecidingNavigation() const {
+    if (deciding_) return *deciding_;
+    return NavigationSource{impl_->document, impl_->frameOrigins, false};
 }
 
 bool UIWebView::IsLoading() const {
@@ -250,23 +440,36 @@ bool UIWebView::IsLoading() const {
 
 std::string UIWebView::EvaluateJavascript(const std::string& script) {
     evaluated_.push_back(script);
-    return RunDriverScript(script);
+    return Evaluate(script, nullptr);
 }
 
 std::string UIWebView::RunDriverScript(const std::string& script) {
+    return Evaluate(script, DriverWorld);
+}
+
+std::string UIWebView::Evaluate(const std::string& script, const char* world) {
+    // A page that is waiting for a dialog's answer, or whose script already outlasted the
+    // limit in this step, cannot answer now: no further wait.
+    if (impl_->dialog || impl_->evaluationsStalled) return {};
     SyncSize();
     auto evaluation = std::make_shared<Evaluation>();
     webkit_web_view_evaluate_javascript(impl_->view, script.c_str(), static_cast<gssize>(script.size()),
-                                        nullptr, nullptr, nullptr, EvaluationFinished,
+                                        world, nullptr, nullptr, EvaluationFinished,
                                         new std::shared_ptr<Evaluation>(evaluation));
-    WebEngine::PumpUntil([&] { return evaluation->done; }, EvaluationLimit);
-    return evaluation->text;
+    const auto limit = Environment::Current().Service<WebEngine>().EvaluationLimit();
+    if (WebEngine::PumpUntil([&] { return evaluation->done || impl_->dialog != nullptr; }, limit))
+        return evaluation->text;
+    Console::WriteLine(
+        "A page script ran out of time; the page's scripts are not waited for until the next step.");
+    impl_->evaluationsStalled = true;
+    Deliver([](UIWebView& webView) { webView.impl_->evaluationsStalled = false; });
+    return {};
 }
 
 UIViewDescription UIWebView::Describe() const {
     UIViewDescription description;
     description.Kind = "web view";
-    if (impl_->request) description.Text = impl_->request->Url()->AbsoluteString();
+    description.Text = Address();
     if (IsLoading()) description.State.push_back("loading");
     return description;
 }
@@ -274,9 +477,8 @@ UIViewDescription UIWebView::Describe() const {
 std::vector<std::shared_ptr<UIView>> UIWebView::DriverChildren() const {
     std::vector<std::shared_ptr<UIView>> children;
     auto* self = const_cast<UIWebView*>(this);
-    const auto text = self->RunDriverScript(DriverCall({{"op", "read"}, {"lines", DriverTextLines}}));
-    const auto page = nlohmann::json::parse(text, nullptr, false);
-    if (!page.is_object()) return children;
+    const auto page = WebPagePrintout::Read(
+        self->RunDriverScript(DriverCall({{"op", "read"}, {"lines", DriverTextLines}})), DriverTextLines);
     std::weak_ptr<UIWebView> weak = SharedFrom<UIWebView>(this);
     UIWebPageElement::Actions actions;
     actions.Click = [weak](const UIWebPageElement& element) {
@@ -297,28 +499,11 @@ std::vector<std::shared_ptr<UIView>> UIWebView::DriverChildren() const {
         data.Text = std::move(text);
         add(std::move(data));
     };
-    if (const auto title = page.value("title", std::string()); !title.empty()) addText(Role::Title, title);
-    for (const auto& line : page.value("lines", nlohmann::json::array()))
-        if (line.is_string()) addText(Role::Text, line.get<std::string>());
-    if (const int more = page.value("more", 0); more > 0)
-        addText(Role::MoreText, std::to_string(more) + (more == 1 ? " more line" : " more lines"));
-    for (const auto& item : page.value("items", nlohmann::json::array())) {
-        if (!item.is_object()) continue;
-        UIWebPageElement::Data data;
-        const auto role = item.value("role", std::string());
-        data.ElementRole = role == "link" ? Role::Link : role == "button" ? Role::Button : Role::Field;
-        data.Index = item.value("index", -1);
-        data.Text = item.value("text", std::string());
-        data.Name = item.value("name", std::string());
-        data.Label = item.value("label", std::string());
-        data.Value = item.value("value", std::string());
-        data.Type = item.value("type", std::string());
-        data.Checked = item.value("checked", false);
-        data.Disabled = item.value("disabled", false);
-        data.Rect =
-            CGRect(item.value("x", 0.0), item.value("y", 0.0), item.value("w", 0.0), item.value("h", 0.0));
-        add(std::move(data));
-    }
+    if (!page.Title.empty()) addText(Role::Title, page.Title);
+    for (const auto& line : page.Lines) addText(Role::Text, line);
+    if (page.More > 0)
+        addText(Role::MoreText, std::to_string(page.More) + (page.More == 1 ? " more line" : " more lines"));
+    for (const auto& item : page.Items) add(item);
     // Views added to the web view by its screen follow the page.
     for (const auto& subview : Subviews())
         if (subview != scrollView_) children.push_back(subview);
@@ -340,6 +525,8 @@ nlohmann::json ElementCommand(const char* op, const UIWebPageElement& element) {
 std::string UIWebView::ClickElement(const UIWebPageElement& element) {
     if (!element.Tappable()) return "it is not a link, button or field";
     const auto result = RunDriverScript(DriverCall(ElementCommand("click", element)));
+    // A click that opened a page dialog was done: the page waits for the answer.
+    if (impl_->dialog) return {};
     return result == "ok" ? std::string() : result.empty() ? std::string("the page did not answer") : result;
 }
 
@@ -348,6 +535,7 @@ std::string UIWebView::FillElement(const UIWebPageElement& element, const std::s
     auto command = ElementCommand("fill", element);
     command["value"] = text;
     const auto result = RunDriverScript(DriverCall(command));
+    if (impl_->dialog) return {};
     return result == "ok" ? std::string() : result.empty() ? std::string("the page did not answer") : result;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,12 +18,17 @@ namespace platform {
 
 class UIWebPageElement;
 
+// The error of a load the view ended itself: a response it does not show (a download).
+inline constexpr const char* WebKitErrorDomain = "WebKitErrorDomain";
+inline constexpr long WebKitErrorFrameLoadInterrupted = 102;
+
 // A web page view on the real engine (WebKitGTK): a web view in an off-screen GTK window of
 // the view's size, loading through the engine's own network stack and running the page's
 // scripts. Engine events reach the view as steps of the main loop, never inside the call that
 // caused them: the decision whether to load a request (should-start-load), then load started,
-// finished or failed. A connection failure and an HTTP error status are failed loads. Main
-// thread only.
+// finished or failed. A connection failure, an HTTP error status and the end of the page's
+// process are failed loads. The view saves no download; the page's alert, confirm and prompt
+// show as alert views. Main thread only.
 class UIWebView : public UIView {
   public:
     UIWebView();
@@ -31,14 +38,35 @@ class UIWebView : public UIView {
     // Asks the should-start-load decision (navigation type Other) and loads when it allows.
     void LoadRequest(const NSUrlRequest& request);
     // Runs the script in the page and waits for its result, as the phone does: only the
-    // engine's events run meanwhile. An error or an undefined or null result is the empty text.
+    // engine's events run meanwhile. An error or an undefined or null result is the empty text,
+    // and so is a script that outlasts the engine's evaluation limit; after one did, the
+    // evaluations of the same step of the main loop (and any while a page dialog is open)
+    // return the empty text at once.
     std::string EvaluateJavascript(const std::string& script);
     // The scripts evaluated so far, oldest first.
     const std::vector<std::string>& EvaluatedScripts() const { return evaluated_; }
 
-    // The request of the page shown (or being loaded); null before the first load.
+    // The request of the page shown (or being loaded), from the engine's own address; null
+    // before the first load or when the address is no NSUrl.
     std::shared_ptr<NSUrlRequest> Request() const;
+    // The engine's address of the page shown (or being loaded).
+    std::string Address() const;
+    // The address of the document that the main frame shows, as the engine committed it;
+    // empty before the first commit and after the page's process ended.
+    const std::string& DocumentAddress() const;
     bool IsLoading() const;
+
+    // Where a navigation comes from, as the engine saw it: the main frame's document, the
+    // origins of the documents that frames of that page loaded, and whether a server's
+    // redirect led to the address.
+    struct NavigationSource {
+        std::string DocumentAddress;
+        std::set<std::string> FrameOrigins;
+        bool Redirect = false;
+    };
+    // Inside the should-start-load decision, the source of the navigation decided, as noted
+    // when the page asked; elsewhere, the page shown now.
+    NavigationSource DecidingNavigation() const;
 
     UIWebLoaderControl ShouldStartLoad() const { return shouldStartLoad_; }
     void SetShouldStartLoad(UIWebLoaderControl decision) { shouldStartLoad_ = std::move(decision); }
@@ -69,6 +97,7 @@ class UIWebView : public UIView {
     void Start();
     void SyncSize();
     std::string RunDriverScript(const std::string& command);
+    std::string Evaluate(const std::string& script, const char* world);
     void Deliver(std::function<void(UIWebView&)> event);
 
     std::unique_ptr<Impl> impl_;
@@ -76,6 +105,7 @@ class UIWebView : public UIView {
     UIWebLoaderControl shouldStartLoad_;
     bool scalesPageToFit_ = false;
     std::vector<std::string> evaluated_;
+    std::optional<NavigationSource> deciding_;
 
     friend struct Impl;
 };

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "platform/core/Console.h"
 #include "platform/core/Environment.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/XvfbDisplay.h"
@@ -54,6 +55,21 @@ class GlibSource : public RunLoopSource {
     void Wake() override { g_main_context_wakeup(nullptr); }
 };
 
+gboolean RefuseDestination(WebKitDownload* download, gchar*, gpointer) {
+    webkit_download_cancel(download);
+    return TRUE;
+}
+
+// The phone's web view saves nothing: whatever starts a download (a link's download
+// attribute, a response the view let through), it is cancelled before a file is chosen.
+void RefuseDownload(WebKitWebContext*, WebKitDownload* download, gpointer) {
+    WebKitURIRequest* request = webkit_download_get_request(download);
+    const char* uri = request != nullptr ? webkit_uri_request_get_uri(request) : nullptr;
+    Console::WriteLine(std::string("The web view refused a download: ") + (uri != nullptr ? uri : ""));
+    g_signal_connect(download, "decide-destination", G_CALLBACK(RefuseDestination), nullptr);
+    webkit_download_cancel(download);
+}
+
 void StartProcessEngine() {
     auto& process = Process();
     if (process.context != nullptr) return;
@@ -78,6 +94,7 @@ void StartProcessEngine() {
         // Nothing is kept on disk: cookies and caches live as long as the process.
         process.context = webkit_web_context_new_ephemeral();
         webkit_web_context_set_cache_model(process.context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+        g_signal_connect(process.context, "download-started", G_CALLBACK(RefuseDownload), nullptr);
     } catch (const std::exception& error) {
         process.failure = error.what();
         process.display.reset();

@@ -27,6 +27,11 @@ class WebEngine {
     // The process's WebKitWebContext.
     void* NativeContext() const;
 
+    // How long a page's script may run before its result counts as empty (as on the phone,
+    // about 10 s).
+    Duration EvaluationLimit() const { return evaluationLimit_; }
+    void SetEvaluationLimit(Duration limit) { evaluationLimit_ = limit; }
+
     // Runs only the engine's own events (never a step or timer of the main loop) until done()
     // holds or the real-time limit passes; returns done(). Main thread only.
     static bool PumpUntil(const std::function<bool()>& done, Duration limit);
@@ -35,6 +40,7 @@ class WebEngine {
 
   private:
     Environment& env_;
+    Duration evaluationLimit_ = std::chrono::seconds(10);
 };
 
 }  // namespace platform

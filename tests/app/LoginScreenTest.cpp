@@ -10,6 +10,7 @@
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/app/ClientTest.h"
+#include "tests/app/ConsoleLines.h"
 
 namespace apptest {
 namespace {
@@ -105,6 +106,23 @@ TEST_F(LoginScreenTest, ForcedUpdateRuleDecidesTheAlertAndTheCheckUpdateButton) 
             ExpectToast(hr::LatestVersionText, BottomToastY);
         }
     }
+}
+
+// A directory reply is outside text: an address holding escape sequences reaches the console
+// escaped, never as a sequence the terminal would act on.
+TEST_F(LoginScreenTest, ADownloadAddressWithEscapeSequencesIsWrittenEscaped) {
+    auto entry = Entry();
+    entry.latestVersion = "2.0";
+    entry.forceUpdate = "0";
+    entry.downloadAddress = "\x1b[2J\x1b]0;owned\x07";
+    SetEntry(entry);
+    StoreConfiguration();
+    Launch();
+    ConsoleLines console;
+    TapSignInToolbarButton(0);
+    EXPECT_TRUE(OpenedUrls().empty());
+    EXPECT_TRUE(console.Contains("OpenUrl refused an invalid URL: \\x1b[2J\\x1b]0;owned\\x07"));
+    for (const auto& line : console.Lines()) EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
 }
 
 TEST_F(LoginScreenTest, UpdateAlertComesBackOnEveryAppearance) {

@@ -1,21 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
 #include <thread>
 
+#include "platform/core/Console.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDriver.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWebView.h"
 #include "platform/ui/UIWindow.h"
-#include "tests/support/RefusingPort.h"
+#include "platform/ui/WebEngine.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/WebProcesses.h"
 
 using namespace platform;
 using namespace std::chrono_literals;
 
 namespace {
+
+// Before the engine starts: what it would save into a home folder lands in one of the test's.
+const std::filesystem::path& webViewTestHome = testsupport::PrivateHome();
 
 const char* FormPage = R"(<html><head><title>Leave form</title></head><body>
 <h1>Leave request</h1>
@@ -33,6 +44,34 @@ const char* FormPage = R"(<html><head><title>Leave form</title></head><body>
 <button disabled>Locked</button>
 <script>function setName(name) { document.title = name; return 'set ' + name; }</script>
 </body></html>)";
+
+// A page's dialogs, each writing what it was answered.
+const char* DialogPage = R"PAGE(<html><head><title>Dialogs</title></head><body>
+<p id="out">none</p>
+<button onclick="alert('Hello \x1b[2J <b>'); say('after alert')">Alert</button>
+<button onclick="say('confirmed ' + confirm('Sure?'))">Confirm</button>
+<button onclick="say('named ' + prompt('Name?', 'Ann'))">Prompt</button>
+<script>function say(t) { document.getElementById('out').textContent = t; }</script></body></html>)PAGE";
+
+// A page that redefines what a script of its world would call to answer the driver.
+const char* ShapedPage = R"PAGE(<html><head><title>Shaped</title></head><body>
+<p id="out">Plain text</p>
+<button onclick="document.getElementById('out').textContent = 'Went'">Go</button>
+<script>
+JSON.stringify = function () { return '{"title":5,"lines":"x","more":"many","items":[{"role":1,"index":"a"},7]}'; };
+window.getComputedStyle = function () { return { visibility: 'hidden' }; };
+</script></body></html>)PAGE";
+
+// Links to responses that would be saved as files.
+const char* FilesPage = R"PAGE(<html><head><title>Files</title></head><body>
+<a href="/victim">Victim</a> <a href="/script">Script</a> <a href="/plain" download="dropped.txt">Dropped</a>
+<script>var marker = 7;</script></body></html>)PAGE";
+
+// A script that runs for a while, counting its calls.
+const char* SpinPage = R"PAGE(<html><head><title>Spin</title></head><body><script>
+var spins = 0;
+function spin() { spins++; var until = Date.now() + 600; while (Date.now() < until) {} return 'late'; }
+</script></body></html>)PAGE";
 
 std::string TypeName(UIWebViewNavigationType type) {
     switch (type) {
@@ -64,6 +103,21 @@ class WebViewTest : public ::testing::Test {
             if (request.Path == "/page") return page(200, FormPage);
             if (request.Path == "/next") return page(200, "<title>Next</title><p>Second page</p>");
             if (request.Path == "/submitted") return page(200, "<p>Thank you</p>");
+            if (request.Path == "/dialogs") return page(200, DialogPage);
+            if (request.Path == "/shaped") return page(200, ShapedPage);
+            if (request.Path == "/files") return page(200, FilesPage);
+            if (request.Path == "/spin") return page(200, SpinPage);
+            auto attachment = [](const char* type, const char* name, std::string body) {
+                return testsupport::CannedReply(
+                    200, std::move(body), type, 0,
+                    {{"Connection", "close"},
+                     {"Content-Disposition", std::string("attachment; filename=\"") + name + "\""}});
+            };
+            if (request.Path == "/victim") return attachment("text/plain", "victim.txt", "overwritten");
+            if (request.Path == "/script")
+                return attachment("text/html", "evil.sh", "#!/bin/sh\necho owned\n");
+            if (request.Path == "/plain")
+                return testsupport::CannedReply(200, "dropped", "text/plain", 0, {{"Connection", "close"}});
             return page(404, "<p>Not here</p>");
         });
         window = std::make_shared<UIWindow>(UIScreen::MainScreen()->Bounds());
@@ -290,6 +344,145 @@ TEST_F(WebViewTest, DriverShowsThePageAndWorksItThroughTheDom) {
     auto cover = std::make_shared<UIView>(window->Bounds());
     window->AddSubview(cover);
     EXPECT_THROW(driver.Tap("Save"), UIDriverError);
+}
+
+// Console lines, for the engine's refusals.
+class ConsoleRecord {
+  public:
+    ConsoleRecord() {
+        Console::SetObserver([this](const std::string& line) {
+            std::lock_guard lock(mutex_);
+            lines_.push_back(line);
+        });
+    }
+    ~ConsoleRecord() { Console::SetObserver({}); }
+    std::size_t Count(const std::string& start) {
+        std::lock_guard lock(mutex_);
+        return std::count_if(lines_.begin(), lines_.end(),
+                             [&](const auto& l) { return l.rfind(start, 0) == 0; });
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+std::map<std::string, std::string> FilesIn(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+TEST_F(WebViewTest, DownloadsAreRefusedAndThePageStays) {
+    const auto downloads = webViewTestHome / "Downloads";
+    std::filesystem::create_directories(downloads);
+    for (const auto& folder : {webViewTestHome, downloads}) std::ofstream(folder / "victim.txt") << "mine";
+    const auto home = FilesIn(webViewTestHome);
+    const auto saved = FilesIn(downloads);
+    ASSERT_TRUE(LoadPage("/files"));
+    webView->EvaluateJavascript("marker = 8");
+    ConsoleRecord console;
+    UIDriver driver(env.Env());
+    std::size_t refused = 0;
+    for (const char* link : {"Victim", "Script", "Dropped"}) {
+        SCOPED_TRACE(link);
+        events.clear();
+        driver.Tap(link);
+        ASSERT_TRUE(RunUntil([&] { return console.Count("The web view refused a download: ") > refused; }));
+        ++refused;
+        env.Loop().RunUntil([] { return false; }, 300ms);
+        EXPECT_FALSE(Saw("finished"));
+        // The same document: what its scripts set is still there.
+        EXPECT_EQ(webView->EvaluateJavascript("marker + ' ' + document.title"), "8 Files");
+        EXPECT_EQ(webView->Address(), server.Url("/files"));
+    }
+    EXPECT_EQ(FilesIn(webViewTestHome), home);
+    EXPECT_EQ(FilesIn(downloads), saved);
+}
+
+TEST_F(WebViewTest, PageDialogsAreAlertViewsAPersonAnswers) {
+    ASSERT_TRUE(LoadPage("/dialogs"));
+    UIDriver driver(env.Env());
+    auto out = [&] { return webView->EvaluateJavascript("document.getElementById('out').textContent"); };
+    const struct {
+        const char* button;
+        std::vector<std::string> buttons;
+        std::vector<std::string> fields;
+        std::string typed;
+        std::string answer;
+        std::string result;
+    } cases[] = {
+        {"Alert", {"OK"}, {}, "", "OK", "after alert"},
+        {"Confirm", {"Cancel", "OK"}, {}, "", "OK", "confirmed true"},
+        {"Confirm", {"Cancel", "OK"}, {}, "", "Cancel", "confirmed false"},
+        {"Prompt", {"Cancel", "OK"}, {"Ann"}, "Bob", "OK", "named Bob"},
+        {"Prompt", {"Cancel", "OK"}, {"Ann"}, "Bob", "Cancel", "named null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " " + c.answer);
+        driver.Tap(c.button);
+        ASSERT_TRUE(RunUntil([&] { return !driver.Alerts().empty(); }));
+        const auto alert = driver.Alerts().front();
+        EXPECT_EQ(alert.Title, "127.0.0.1");
+        const std::string message = c.button == std::string("Alert")     ? "Hello \x1b[2J <b>"
+                                    : c.button == std::string("Confirm") ? "Sure?"
+                                                                         : "Name?";
+        EXPECT_EQ(alert.Message, message);
+        EXPECT_EQ(alert.Buttons, c.buttons);
+        EXPECT_EQ(alert.Fields, c.fields);
+        // While the page waits for the answer, the screen is read without it; its text escaped.
+        const auto screen = driver.DescribeScreen();
+        EXPECT_NE(screen.find("message " + UIViewDescription::Quote(message)), std::string::npos) << screen;
+        if (!c.typed.empty()) driver.TypeInAlert(0, c.typed);
+        driver.ChooseButton(c.answer);
+        EXPECT_TRUE(RunUntil([&] { return out() == c.result; })) << out();
+    }
+    EXPECT_NE(driver.DescribeScreen().find("text \"named null\""), std::string::npos);
+}
+
+TEST_F(WebViewTest, TheDriverReadsAPageThatRedefinesTheFunctionsOfItsScripts) {
+    ASSERT_TRUE(LoadPage("/shaped"));
+    UIDriver driver(env.Env());
+    std::string screen;
+    ASSERT_NO_THROW(screen = driver.DescribeScreen());
+    for (const char* line : {"page title \"Shaped\"", "text \"Plain text\"", "page button \"Go\""})
+        EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << screen;
+    driver.Tap("Go");
+    EXPECT_NE(driver.DescribeScreen().find("text \"Went\""), std::string::npos);
+}
+
+TEST_F(WebViewTest, AScriptThatOutlastsTheLimitEndsTheEvaluationsOfItsStep) {
+    ASSERT_TRUE(LoadPage("/spin"));
+    env.Env().Service<WebEngine>().SetEvaluationLimit(100ms);
+    ConsoleRecord console;
+    std::vector<std::string> results;
+    env.Loop().Post([&] {
+        for (const char* script : {"spin()", "spin()", "spins"})
+            results.push_back(webView->EvaluateJavascript(script));
+    });
+    ASSERT_TRUE(RunUntil([&] { return results.size() == 3; }));
+    EXPECT_EQ(results, (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(console.Count("A page script ran out of time"), 1u);
+    // A later step waits again; the page ran the one script it was sent.
+    EXPECT_TRUE(RunUntil([&] { return webView->EvaluateJavascript("spins") == "1"; }));
+}
+
+TEST_F(WebViewTest, AnEndedPageProcessIsAFailedLoadAndTheNextLoadWorks) {
+    ASSERT_TRUE(LoadPage("/page"));
+    events.clear();
+    ASSERT_GT(testsupport::KillWebProcesses(), 0);
+    ASSERT_TRUE(RunUntil([&] { return Saw("failed"); }));
+    EXPECT_NE(failure.LocalizedDescription.find("process"), std::string::npos)
+        << failure.LocalizedDescription;
+    EXPECT_EQ(webView->DocumentAddress(), "");
+    ASSERT_TRUE(LoadPage("/next"));
+    EXPECT_EQ(webView->EvaluateJavascript("document.title"), "Next");
+    EXPECT_EQ(webView->DocumentAddress(), server.Url("/next"));
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Outside text on its way to a terminal: every control character (C0, DEL, and C1,
+// U+0080..U+009F, two bytes in UTF-8) and the backslash are written as escapes ("\n", "\x1b",
+// "\u009b"), so that no sender's text can move the cursor, clear the screen or retitle the
+// window. With a quote character, that one is escaped too.
+std::string EscapeControlCharacters(std::string_view text, char quote = '\0');
+
+}  // namespace platform

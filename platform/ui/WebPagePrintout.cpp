@@ -1,0 +1,79 @@
+#include "platform/ui/WebPagePrintout.h"
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace platform {
+namespace {
+
+using Json = nlohmann::json;
+
+std::string PrintoutText(const Json& object, const char* key) {
+    const auto found = object.find(key);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+bool PrintoutFlag(const Json& object, const char* key) {
+    const auto found = object.find(key);
+    return found != object.end() && found->is_boolean() && found->get<bool>();
+}
+
+// A finite number within the view's coordinates; anything else is 0.
+double PrintoutNumber(const Json& object, const char* key) {
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_number()) return 0;
+    const double value = found->get<double>();
+    return std::isfinite(value) && std::fabs(value) < 1e9 ? value : 0;
+}
+
+long PrintoutCount(const Json& object, const char* key, long fallback) {
+    const double value = PrintoutNumber(object, key);
+    if (value < 0 || value != std::floor(value) || value > std::numeric_limits<int>::max()) return fallback;
+    return static_cast<long>(value);
+}
+
+UIWebPageElement::Role ItemRole(const std::string& role) {
+    using Role = UIWebPageElement::Role;
+    return role == "link" ? Role::Link : role == "button" ? Role::Button : Role::Field;
+}
+
+}  // namespace
+
+WebPagePrintout WebPagePrintout::Read(std::string_view answer, std::size_t maxLines) {
+    WebPagePrintout printout;
+    const auto page = Json::parse(answer, nullptr, false);
+    if (!page.is_object()) return printout;
+    printout.Title = PrintoutText(page, "title");
+    if (const auto lines = page.find("lines"); lines != page.end() && lines->is_array()) {
+        for (const auto& line : *lines) {
+            if (printout.Lines.size() >= maxLines) break;
+            if (line.is_string()) printout.Lines.push_back(line.get<std::string>());
+        }
+    }
+    printout.More = PrintoutCount(page, "more", 0);
+    const auto items = page.find("items");
+    if (items == page.end() || !items->is_array()) return printout;
+    for (const auto& item : *items) {
+        if (printout.Items.size() >= MaxItems) break;
+        if (!item.is_object()) continue;
+        UIWebPageElement::Data data;
+        data.ElementRole = ItemRole(PrintoutText(item, "role"));
+        data.Index = static_cast<int>(PrintoutCount(item, "index", -1));
+        data.Text = PrintoutText(item, "text");
+        data.Name = PrintoutText(item, "name");
+        data.Label = PrintoutText(item, "label");
+        data.Value = PrintoutText(item, "value");
+        data.Type = PrintoutText(item, "type");
+        data.Checked = PrintoutFlag(item, "checked");
+        data.Disabled = PrintoutFlag(item, "disabled");
+        const double width = PrintoutNumber(item, "w");
+        const double height = PrintoutNumber(item, "h");
+        data.Rect = CGRect(PrintoutNumber(item, "x"), PrintoutNumber(item, "y"), width < 0 ? 0 : width,
+                           height < 0 ? 0 : height);
+        printout.Items.push_back(std::move(data));
+    }
+    return printout;
+}
+
+}  // namespace platform

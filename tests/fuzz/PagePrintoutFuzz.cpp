@@ -1,0 +1,27 @@
+// What the driver reads from a page: any answer reads as a printout (never a throw), within
+// its bounds: no more lines and items than kept, counts not negative, element rectangles
+// finite and of no negative size.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/ui/WebPagePrintout.h"
+#include "tests/fuzz/FuzzCheck.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view answer(reinterpret_cast<const char*>(data), size);
+    constexpr std::size_t lines = 6;
+    const auto printout = platform::WebPagePrintout::Read(answer, lines);
+    FUZZ_CHECK(printout.Lines.size() <= lines);
+    FUZZ_CHECK(printout.More >= 0);
+    FUZZ_CHECK(printout.Items.size() <= platform::WebPagePrintout::MaxItems);
+    for (const auto& item : printout.Items) {
+        const auto& rect = item.Rect;
+        FUZZ_CHECK(std::isfinite(rect.X()) && std::isfinite(rect.Y()));
+        FUZZ_CHECK(std::isfinite(rect.Width()) && rect.Width() >= 0);
+        FUZZ_CHECK(std::isfinite(rect.Height()) && rect.Height() >= 0);
+        FUZZ_CHECK(item.Index >= -1);
+    }
+    return 0;
+}

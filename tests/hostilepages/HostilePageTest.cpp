@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "app/SharedTexts.h"
+#include "platform/core/Base64.h"
+#include "platform/graphics/PngCodec.h"
+#include "platform/soap/SoapRuntime.h"
+#include "platform/ui/WebEngine.h"
+#include "tests/app/ConsoleLines.h"
+#include "tests/app/WebScreenTest.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/PictureFiles.h"
+#include "tests/support/WebProcesses.h"
+#include "views/LoadingOverlay.h"
+#include "web/EditFormViewController.h"
+#include "web/QueryToApprovalViewController.h"
+#include "web/SalaryDetail.h"
+#include "web/ZerakUIViewController.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Before the engine starts: what it would save into a home folder lands in one of the test's.
+const fs::path& hostileTestHome = testsupport::PrivateHome();
+
+testsupport::CannedReply HostilePage(std::string body,
+                                     std::vector<std::pair<std::string, std::string>> headers = {}) {
+    headers.emplace_back("Connection", "close");
+    return testsupport::CannedReply(200, std::move(body), "text/html; charset=utf-8", 0, std::move(headers));
+}
+
+std::string Filled(std::string text, const std::string& foreign) {
+    for (auto at = text.find("FOREIGN/"); at != std::string::npos; at = text.find("FOREIGN/", at))
+        text.replace(at, 8, foreign);
+    return text;
+}
+
+// The company's pages, each with a way out to another site (FOREIGN/ stands for its address).
+const char* CompanyForm = R"(<html><head><title>Form</title></head><body style="margin-top: 120px">
+<a href="hrapp://back/">Back</a>
+<a href="FOREIGN/jump">Elsewhere</a>
+<a href="FOREIGN/web/forms/form?x|y">Pipe</a>
+<a href="/web/victim">Victim</a>
+<script>var show = 'pic-1'; function getShowAttachmentName() { return show; }</script></body></html>)";
+const char* FramedForm = R"(<html><head><title>Framed</title></head><body>
+<iframe src="FOREIGN/frame"></iframe></body></html>)";
+const char* SalarySlip = R"(<html><head><title>Slip</title></head><body style="margin-top: 120px">
+<a href="FOREIGN/slip">Elsewhere</a>
+<script>var shown = null; function showSalary(key) { shown = key; }</script></body></html>)";
+// A list whose every value takes longer than any limit, counting what it is asked.
+const char* SlowApprovals = R"(<html><head><title>Approvals</title></head><body style="margin-top: 120px">
+<a href="hrapp://openform/1">Open form</a>
+<script>var reads = 0;
+function slow() { reads++; var until = Date.now() + 600; while (Date.now() < until) {} return 'v'; }
+var getField = slow, getAttachmentName = slow, getFormKind = slow;</script></body></html>)";
+
+// Another site's pages.
+const char* ForeignFrame = "<html><body><script>location.href = 'hrapp://back/';</script></body></html>";
+const char* ForeignSlip =
+    "<html><head><title>Elsewhere</title></head><body>"
+    "<script>function showSalary(key) { document.title = 'got ' + key; }</script></body></html>";
+
+class HostilePageTest : public apptest::WebScreenTest {
+  protected:
+    HostilePageTest() {
+        const std::string other = foreign.Url("/");
+        pages.SetResponder([other](const testsupport::RecordedRequest& request) {
+            const auto& path = request.Path;
+            if (path == "/web/forms/form") return HostilePage(Filled(CompanyForm, other));
+            if (path == "/web/forms/framed") return HostilePage(Filled(FramedForm, other));
+            if (path == "/web/salary/SalaryDetail.html") return HostilePage(Filled(SalarySlip, other));
+            if (path == "/web/approvals/ApprovalList.html") return HostilePage(SlowApprovals);
+            if (path == "/web/forms/EditForm.html") return HostilePage("<title>Edit</title>");
+            if (path == "/web/victim")
+                return HostilePage("overwritten",
+                                   {{"Content-Disposition", "attachment; filename=\"victim.txt\""}});
+            return HostilePage("<title>Base</title>");
+        });
+        foreign.SetResponder([other](const testsupport::RecordedRequest& request) {
+            const auto& path = request.Path;
+            if (path == "/frame") return HostilePage(ForeignFrame);
+            if (path == "/jump") {
+                auto reply = HostilePage("", {{"Location", "hrapp://back/"}});
+                reply.Status = 302;
+                return reply;
+            }
+            if (path == "/slip") return HostilePage(ForeignSlip);
+            return HostilePage(Filled(CompanyForm, other));
+        });
+    }
+
+    std::shared_ptr<hr::ZerakUIViewController> OpenForm(const std::string& path) {
+        auto form = std::make_shared<hr::ZerakUIViewController>();
+        form->PagePath = path;
+        form->PageTitle = "Leave";
+        return Push(form);
+    }
+    void WaitForLine(const std::string& line) {
+        WaitFor([&] { return console.Contains(line); }, "the console line " + line);
+        driver().Settle();
+    }
+    bool Busy(const std::shared_ptr<hr::WebPageScreen>& screen) {
+        const auto& views = screen->View()->Subviews();
+        return std::any_of(views.begin(), views.end(), [](const auto& view) {
+            return std::dynamic_pointer_cast<hr::LoadingOverlay>(view) != nullptr;
+        });
+    }
+
+    testsupport::LoopbackServer foreign{8, std::chrono::seconds(1)};
+    apptest::ConsoleLines console;
+};
+
+TEST_F(HostilePageTest, AnotherSitesFrameInACompanyPageGivesNoCommand) {
+    auto form = OpenForm("forms/framed");
+    WaitForLine("Ignored a bridge command from a page holding another site's frame: hrapp://back/");
+    EXPECT_EQ(navigation->TopViewController(), form);
+}
+
+TEST_F(HostilePageTest, ARedirectToTheBridgeIsNoCommand) {
+    auto form = OpenForm("forms/form");
+    WaitForLoads(1);
+    TapPage("Elsewhere");
+    WaitForLine("Ignored a bridge command reached by a redirect: hrapp://back/");
+    WaitFor([&] { return !form->WebView->IsLoading(); }, "the load to end");
+    Advance(1s);
+    EXPECT_EQ(navigation->TopViewController(), form);
+    EXPECT_EQ(Js(form, "document.title"), "Form");
+}
+
+// An address the client's URL type cannot hold still is the address of what is shown.
+TEST_F(HostilePageTest, AnotherSitesPageAtAnUnusualAddressGivesNoCommand) {
+    auto form = OpenForm("forms/form");
+    WaitForLoads(1);
+    TapPage("Pipe");
+    WaitForLoads(2);
+    const auto address = form->WebView->Address();
+    EXPECT_EQ(address.rfind(foreign.Url("/web/forms/form?x"), 0), 0u) << address;
+    EXPECT_NE(driver().DescribeScreen().find("web view \"" + address + "\""), std::string::npos);
+    TapPage("Back");
+    WaitForLine("Ignored a bridge command from another site: hrapp://back/");
+    EXPECT_EQ(navigation->TopViewController(), form);
+}
+
+TEST_F(HostilePageTest, AnAttachmentIsNeitherSavedNorShownAndThePageStays) {
+    std::ofstream(hostileTestHome / "victim.txt") << "mine";
+    auto form = OpenForm("forms/form");
+    WaitForLoads(1);
+    Js(form, "show = 'kept'");
+    TapPage("Victim");
+    WaitForLine("The web view refused a download: " + pages.Url("/web/victim"));
+    WaitFor([&] { return !form->WebView->IsLoading(); }, "the load to end");
+    Advance(1s);
+    EXPECT_TRUE(driver().Alerts().empty());
+    EXPECT_FALSE(Busy(form));
+    EXPECT_EQ(Js(form, "show + ' ' + document.title"), "kept Form");
+    std::ifstream victim(hostileTestHome / "victim.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "mine");
+    // Where the engine would have saved it: the home folder and its downloads folder.
+    std::vector<std::string> files;
+    for (const auto& folder : {hostileTestHome, hostileTestHome / "Downloads"})
+        if (fs::is_directory(folder))
+            for (const auto& entry : fs::directory_iterator(folder))
+                if (entry.is_regular_file()) files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, (std::vector<std::string>{"victim.txt"}));
+}
+
+TEST_F(HostilePageTest, TheSalarySlipsKeyGoesToCompanyPagesOnly) {
+    auto detail = std::make_shared<hr::SalaryDetail>();
+    detail->SalaryKey = "2024-05";
+    Push(detail);
+    WaitForLoads(1);
+    EXPECT_EQ(Js(detail, "shown"), "2024-05");
+    TapPage("Elsewhere");
+    WaitForLoads(2);
+    EXPECT_EQ(Js(detail, "document.title"), "Elsewhere");
+    EXPECT_TRUE(
+        console.Contains("Kept the client's values from a page of another site: " + foreign.Url("/slip")));
+}
+
+TEST_F(HostilePageTest, NoBusyOverlayOutlivesItsAttachmentRequest) {
+    const platform::CGImage::Pixel blue{20, 20, 220, 255};
+    office.Data().SetPicture("pic-1", platform::Base64::Encode(platform::PngCodec::Encode(
+                                          testsupport::TwoColourPicture(20, 20, blue, blue))));
+    auto gate = office.Hold(host::SoapService::HrService, "GetPicture");
+    auto form = OpenForm("forms/form");
+    WaitForLoads(1);
+    // The page asks twice while the first download runs; a person could not, under the overlay.
+    for (int i = 0; i < 2; ++i) {
+        Js(form, "location.href = 'hrapp://viewattachment/'");
+        WaitFor([&] { return gate->Arrivals() > static_cast<std::size_t>(i); }, "the download to start");
+    }
+    EXPECT_TRUE(Busy(form));
+    gate->Release();
+    WaitFor(
+        [] {
+            auto engine = platform::SoapRuntime::CurrentEngine();
+            return !engine || engine->OutstandingCount() == 0;
+        },
+        "the downloads to end");
+    Advance(1s);
+    EXPECT_FALSE(Busy(form));
+    EXPECT_NE(form->PreviewView, nullptr);
+}
+
+TEST_F(HostilePageTest, AnEndedPageProcessShowsTheLoadFailureAndTheNextLoadWorks) {
+    auto form = OpenForm("forms/form");
+    WaitForLoads(1);
+    ASSERT_GT(testsupport::KillWebProcesses(), 0);
+    WaitForLoads(2);
+    EXPECT_EQ(AlertMessages(), (std::vector<std::string>{hr::NetworkErrorText}));
+    driver().ChooseButton(hr::OkButtonText);
+    form->WebView->LoadRequest(
+        platform::NSUrlRequest(platform::NSUrl::FromString(pages.Url("/web/forms/form"))));
+    WaitForLoads(3);
+    EXPECT_EQ(Js(form, "document.title"), "Form");
+    EXPECT_TRUE(driver().Alerts().empty());
+}
+
+// Opening a form reads eighteen values of the list page: a page whose values never come
+// costs one evaluation limit, not eighteen.
+TEST_F(HostilePageTest, ASlowPageCostsOneEvaluationLimitPerStep) {
+    auto list = std::make_shared<hr::QueryToApprovalViewController>();
+    Push(list);
+    WaitForLoads(1);
+    auto& engine = test.Env().Service<platform::WebEngine>();
+    Js(list, "location.href = 'hrapp://openform/1'");
+    engine.SetEvaluationLimit(100ms);
+    WaitFor([&] { return Top<hr::EditFormViewController>() != nullptr; }, "the form to open");
+    engine.SetEvaluationLimit(10s);
+    // The page was sent the first script only: the others of that step were not waited for.
+    EXPECT_EQ(Js(list, "reads"), "1");
+}
+
+}  // namespace
