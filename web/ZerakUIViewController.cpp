@@ -56,7 +56,8 @@ void ZerakUIViewController::ViewDidLoad() {
     CreateWebView(FrameRule::BaseScreen);
     AddBridge();
     SubscribeLoadEvents();
-    LoadPage(webbridge::FormatText(FormPageAddressFormat, {App->WebBaseAddress, PagePath}), App->WebBaseAddress);
+    LoadPage(webbridge::FormatText(FormPageAddressFormat, {App->WebBaseAddress, PagePath}),
+             App->WebBaseAddress);
 }
 
 void ZerakUIViewController::ViewWillAppear(bool animated) {
@@ -64,9 +65,9 @@ void ZerakUIViewController::ViewWillAppear(bool animated) {
     SetToolbarHidden(true);
     SetHidesBottomBarWhenPushed(true);
     if (!App->PendingPictureId.empty() && !App->PendingPictureFile.empty()) {
-        WebView->EvaluateJavascript(webbridge::FormatText(
-            PictureResultScript,
-            {webbridge::ScriptString(App->PendingPictureId), webbridge::ScriptString(App->PendingPictureFile)}));
+        WebView->EvaluateJavascript(
+            webbridge::FormatText(PictureResultScript, {webbridge::ScriptString(App->PendingPictureId),
+                                                        webbridge::ScriptString(App->PendingPictureFile)}));
     }
     App->PendingPictureId.clear();
     App->PendingPictureFile.clear();
@@ -102,9 +103,10 @@ void ZerakUIViewController::ShowPhotoSourceSheet() {
         "", "", "", std::vector<std::string>{CameraButtonText, PhotoLibraryButtonText});
     PhotoSourceSheet->SetCancelButtonIndex(PhotoSourceSheet->AddButton(CancelButtonText));
     std::weak_ptr<ZerakUIViewController> screen = platform::SharedFrom<ZerakUIViewController>(this);
-    PhotoSourceSheet->Clicked.Subscribe([screen](const std::shared_ptr<platform::UIActionSheet>&, long index) {
-        if (auto self = screen.lock()) self->OnPhotoSourceChosen(index);
-    });
+    PhotoSourceSheet->Clicked.Subscribe(
+        [screen](const std::shared_ptr<platform::UIActionSheet>&, long index) {
+            if (auto self = screen.lock()) self->OnPhotoSourceChosen(index);
+        });
     PhotoSourceSheet->ShowInView(View());
 }
 
@@ -178,8 +180,8 @@ void ZerakUIViewController::ShowAttachment() {
         const void* tag = request.get();
         std::weak_ptr<HrServiceClient> weakClient = Client;
         *token = Client->GetPictureCompleted.Subscribe(
-            [screen, loop, folder, file, token, request, tag, weakClient](HrServiceClient&,
-                                                                         const GetPictureCompletedEventArgs& e) {
+            [screen, loop, folder, file, token, request, tag, weakClient](
+                HrServiceClient&, const GetPictureCompletedEventArgs& e) {
                 const auto* state = std::any_cast<const void*>(&e.UserState());
                 if (state == nullptr || *state != tag) return;
                 if (auto client = weakClient.lock()) client->GetPictureCompleted.Unsubscribe(token->load());
@@ -199,9 +201,7 @@ void ZerakUIViewController::ShowAttachment() {
 void ZerakUIViewController::OnPictureDownloaded(const GetPictureCompletedEventArgs& e,
                                                 const std::filesystem::path& folder,
                                                 const std::filesystem::path& file) {
-    auto fail = [this] {
-        ShowAttachmentError();
-    };
+    auto fail = [this] { ShowAttachmentError(); };
     if (Overlay) {
         Overlay->Hide();
         Overlay.reset();
@@ -220,7 +220,8 @@ void ZerakUIViewController::OnPictureDownloaded(const GetPictureCompletedEventAr
     std::shared_ptr<platform::UIImage> image;
     try {
         bytes = platform::Base64::Decode(text);
-        image = platform::UIImage::LoadFromData(bytes);
+        // The preview fills the screen's view: the picture is read no larger.
+        image = platform::UIImage::LoadFromData(bytes, platform::UIImage::PixelSideFor(View()->Frame().Size));
     } catch (const std::exception&) {
         return fail();
     }
