@@ -57,7 +57,10 @@ void ShowReceivedHeadImage(HeadImageContext& context, const GetHeadImageComplete
     if (text.empty()) return;
     std::shared_ptr<platform::UIImage> image;
     try {
-        image = platform::UIImage::LoadFromData(platform::Base64::Decode(text));
+        // Read no larger than the photo is drawn: the back office may hold any size.
+        image = platform::UIImage::LoadFromData(
+            platform::Base64::Decode(text),
+            platform::UIImage::PixelSideFor(home->headImageView->Frame().Size));
     } catch (const std::exception&) {
         return;  // not base-64: the photo stays as it is
     }

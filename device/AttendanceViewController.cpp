@@ -186,30 +186,40 @@ void AttendanceViewController::AfterScan(const platform::BarcodeScanner::Outcome
 
 void AttendanceViewController::OnPunchCompleted(const Weak& screen, platform::RunLoop& loop,
                                                 const SubmitPunchCompletedEventArgs& e) {
-    loop.InvokeSync([&] {
-        if (auto self = screen.lock()) self->ShowPunchResult(e);
-    });
+    // The person may have left the screen while the request ran (the busy overlay covers only
+    // the screen): the back office has the punch all the same, so the outcome is still told.
+    loop.InvokeSync([&] { ShowPunchOutcome(screen.lock().get(), e); });
 }
 
 void AttendanceViewController::ShowPunchResult(const SubmitPunchCompletedEventArgs& e) {
-    if (e.Error()) return ShowPunchFailed();
+    ShowPunchOutcome(this, e);
+}
+
+void AttendanceViewController::ShowPunchOutcome(AttendanceViewController* screen,
+                                                const SubmitPunchCompletedEventArgs& e) {
     std::optional<std::string> reply;
-    try {
-        const auto result = e.Result();
-        if (result) reply = RecordReader::ReadString(*result);
-    } catch (const std::exception&) {
-        reply.reset();
+    if (!e.Error()) {
+        try {
+            const auto result = e.Result();
+            if (result) reply = RecordReader::ReadString(*result);
+        } catch (const std::exception&) {
+            reply.reset();
+        }
     }
+    if (screen) screen->HideOverlay();
+    // The banner is window-wide; the card and the button belong to a screen still there.
     // No JSON string: nothing the person could read as the back office's answer.
-    if (!reply) return ShowPunchFailed();
-    HideOverlay();
-    if (*reply == WireNames::Current().PunchSuccessReply()) {
+    if (!reply) {
+        MessageBanner::Show(ErrorTitle, PunchFailedText, MessageBanner::ErrorKind);
+    } else if (*reply == WireNames::Current().PunchSuccessReply()) {
         MessageBanner::Show(SuccessTitle, PunchSucceededText, MessageBanner::SuccessKind);
-        PunchCard->Show(true);
-        btnScanBarCode->SetEnabled(false);
+        if (screen) {
+            screen->PunchCard->Show(true);
+            screen->btnScanBarCode->SetEnabled(false);
+        }
     } else {
         MessageBanner::Show(ErrorTitle, *reply, MessageBanner::ErrorKind);
-        PunchCard->Show(false);
+        if (screen) screen->PunchCard->Show(false);
     }
 }
 

@@ -63,6 +63,8 @@ class AttendanceViewController : public platform::UIViewController {
                    const std::string& latitude);
     static void OnPunchCompleted(const Weak& screen, platform::RunLoop& loop,
                                  const SubmitPunchCompletedEventArgs& e);
+    // The banner always; the card and the button only with a screen (null once it is gone).
+    static void ShowPunchOutcome(AttendanceViewController* screen, const SubmitPunchCompletedEventArgs& e);
     void ShowPunchFailed();
     void HideOverlay();
     Weak Self();

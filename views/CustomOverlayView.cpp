@@ -27,15 +27,6 @@ CustomOverlayView::CustomOverlayView(const std::shared_ptr<BarcodeScanner>& scan
     ticker_->line = scanLine_;
 
     loop_ = &Environment::Current().MainLoop();
-    std::weak_ptr<Ticker> ticker = ticker_;
-    auto* loop = loop_;
-    auto id = std::make_shared<RunLoop::TimerId>(0);
-    timer_ = loop_->AddTimer(std::chrono::duration_cast<Duration>(std::chrono::duration<double>(TickSeconds)),
-                             true, [ticker, loop, id] {
-                                 if (auto state = ticker.lock()) return Tick(*state);
-                                 loop->CancelTimer(*id);
-                             });
-    *id = timer_;
 
     const CGFloat width = Frame().Width(), height = Frame().Height();
     topShade_ = std::make_shared<UIView>();
@@ -104,12 +95,27 @@ void CustomOverlayView::LayoutSubviews() {
     if (Frame().Height() > ToolbarHeight) LayOut(Frame().Width(), Frame().Height());
 }
 
+// The line sweeps only while the overlay is on the camera screen: an overlay whose scan never
+// started, or has ended, holds no timer.
 void CustomOverlayView::DidMoveToSuperview() {
     if (Superview()) {
-        shown_ = true;
-    } else if (shown_) {
-        StopTimer();  // its scan has ended
+        StartTimer();
+    } else {
+        StopTimer();
     }
+}
+
+void CustomOverlayView::StartTimer() {
+    if (timer_ != 0) return;
+    std::weak_ptr<Ticker> ticker = ticker_;
+    auto* loop = loop_;
+    auto id = std::make_shared<RunLoop::TimerId>(0);
+    timer_ = loop_->AddTimer(std::chrono::duration_cast<Duration>(std::chrono::duration<double>(TickSeconds)),
+                             true, [ticker, loop, id] {
+                                 if (auto state = ticker.lock()) return Tick(*state);
+                                 loop->CancelTimer(*id);
+                             });
+    *id = timer_;
 }
 
 void CustomOverlayView::StopTimer() {

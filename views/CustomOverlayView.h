@@ -17,8 +17,9 @@ namespace hr {
 // What the scanner shows over its camera picture during one scan: the viewfinder, a scan
 // line sweeping down through it every 0.05 s, a hint, shades above and below, and a toolbar
 // with the cancel button and, when the camera has a torch, the torch button. One overlay per
-// scan; its timer stops when the overlay leaves the scanner's screen (or dies), so no timer
-// outlives its scan. Main thread only.
+// scan; its timer runs only while the overlay is on the scanner's screen (it starts when the
+// overlay is put there and stops when it leaves or dies), so no timer outlives its scan, nor
+// runs for a scan that never started. Main thread only.
 class CustomOverlayView : public platform::UIView {
   public:
     static constexpr double TickSeconds = 0.05;
@@ -57,6 +58,7 @@ class CustomOverlayView : public platform::UIView {
 
     static void Tick(Ticker& ticker);
     void LayOut(platform::CGFloat width, platform::CGFloat height);
+    void StartTimer();
     void StopTimer();
 
     std::weak_ptr<platform::BarcodeScanner> scanner_;
@@ -68,7 +70,6 @@ class CustomOverlayView : public platform::UIView {
     std::shared_ptr<Ticker> ticker_ = std::make_shared<Ticker>();
     platform::RunLoop* loop_ = nullptr;
     platform::RunLoop::TimerId timer_ = 0;
-    bool shown_ = false;
 };
 
 }  // namespace hr

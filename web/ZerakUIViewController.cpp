@@ -56,7 +56,8 @@ void ZerakUIViewController::ViewDidLoad() {
     CreateWebView(FrameRule::BaseScreen);
     AddBridge();
     SubscribeLoadEvents();
-    LoadPage(webbridge::FormatText(FormPageAddressFormat, {App->WebBaseAddress, PagePath}), App->WebBaseAddress);
+    LoadPage(webbridge::FormatText(FormPageAddressFormat, {App->WebBaseAddress, PagePath}),
+             App->WebBaseAddress);
 }
 
 void ZerakUIViewController::ViewWillAppear(bool animated) {
@@ -102,9 +103,10 @@ void ZerakUIViewController::ShowPhotoSourceSheet() {
         "", "", "", std::vector<std::string>{CameraButtonText, PhotoLibraryButtonText});
     PhotoSourceSheet->SetCancelButtonIndex(PhotoSourceSheet->AddButton(CancelButtonText));
     std::weak_ptr<ZerakUIViewController> screen = platform::SharedFrom<ZerakUIViewController>(this);
-    PhotoSourceSheet->Clicked.Subscribe([screen](const std::shared_ptr<platform::UIActionSheet>&, long index) {
-        if (auto self = screen.lock()) self->OnPhotoSourceChosen(index);
-    });
+    PhotoSourceSheet->Clicked.Subscribe(
+        [screen](const std::shared_ptr<platform::UIActionSheet>&, long index) {
+            if (auto self = screen.lock()) self->OnPhotoSourceChosen(index);
+        });
     PhotoSourceSheet->ShowInView(View());
 }
 
@@ -202,9 +204,7 @@ void ZerakUIViewController::OnPictureDownloaded(const GetPictureCompletedEventAr
                                                 const std::filesystem::path& folder,
                                                 const std::filesystem::path& file,
                                                 const std::shared_ptr<LoadingOverlay>& overlay) {
-    auto fail = [this] {
-        ShowAttachmentError();
-    };
+    auto fail = [this] { ShowAttachmentError(); };
     overlay->Hide();
     if (Overlay == overlay) Overlay.reset();
     std::string text;
@@ -221,7 +221,8 @@ void ZerakUIViewController::OnPictureDownloaded(const GetPictureCompletedEventAr
     std::shared_ptr<platform::UIImage> image;
     try {
         bytes = platform::Base64::Decode(text);
-        image = platform::UIImage::LoadFromData(bytes);
+        // The preview fills the screen's view: the picture is read no larger.
+        image = platform::UIImage::LoadFromData(bytes, platform::UIImage::PixelSideFor(View()->Frame().Size));
     } catch (const std::exception&) {
         return fail();
     }

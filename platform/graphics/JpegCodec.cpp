@@ -5,6 +5,7 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include <algorithm>
 #include <csetjmp>
 #include <vector>
 
@@ -26,10 +27,57 @@ struct ErrorManager {
 // Corrupt-data warnings would go to standard error, which is not ours to write.
 void SilentMessage(j_common_ptr) {}
 
+// The scale to read a picture at, in eighths (1, 2, 4 or 8: the scales libjpeg-turbo reads
+// fast): the smallest that keeps each side at least the drawn side (or its whole length),
+// then smaller while the area is over the limit. Zero when no scale fits. Sets the scale on
+// `info`.
+unsigned ChooseScale(jpeg_decompress_struct& info, int drawnSide) {
+    const auto reaches = [&](JDIMENSION output, JDIMENSION whole) {
+        return output >= std::min<JDIMENSION>(whole, static_cast<JDIMENSION>(drawnSide));
+    };
+    const auto scaleTo = [&](unsigned eighths) {
+        info.scale_num = eighths;
+        info.scale_denom = 8;
+        jpeg_calc_output_dimensions(&info);
+    };
+    unsigned eighths = 8;
+    for (unsigned smaller = 1; drawnSide > 0 && smaller < 8; smaller *= 2) {
+        scaleTo(smaller);
+        if (reaches(info.output_width, info.image_width) && reaches(info.output_height, info.image_height)) {
+            eighths = smaller;
+            break;
+        }
+    }
+    for (; eighths > 0; eighths /= 2) {
+        scaleTo(eighths);
+        const auto area = static_cast<std::uint64_t>(info.output_width) * info.output_height;
+        if (area <= JpegCodec::MaxPixels) return eighths;
+    }
+    return 0;
+}
+
+// CMYK as libjpeg gives it, in place to opaque RGB. Adobe's files (the ones with its marker,
+// which YCCK always has) store the inks inverted.
+void CmykToRgba(std::uint8_t* row, JDIMENSION width, bool inverted) {
+    for (JDIMENSION x = 0; x < width; ++x, row += 4) {
+        unsigned c = row[0], m = row[1], y = row[2], k = row[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        row[0] = static_cast<std::uint8_t>((c * k + 127) / 255);
+        row[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
+        row[2] = static_cast<std::uint8_t>((y * k + 127) / 255);
+        row[3] = 255;
+    }
+}
+
 // Decodes into `pixels`; false on any libjpeg error. No object with a destructor lives in
 // this frame, so the long jump back from an error skips nothing.
-bool DecodeInto(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& pixels, int& width,
-                int& height) {
+bool DecodeInto(std::span<const std::uint8_t> bytes, int drawnSide, std::vector<std::uint8_t>& pixels,
+                int& width, int& height) {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     info.err = jpeg_std_error(&errors.base);
@@ -43,12 +91,16 @@ bool DecodeInto(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& 
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || info.image_width == 0 || info.image_height == 0 ||
         info.image_width > static_cast<JDIMENSION>(JpegCodec::MaxDimension) ||
-        info.image_height > static_cast<JDIMENSION>(JpegCodec::MaxDimension) ||
-        info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
+        info.image_height > static_cast<JDIMENSION>(JpegCodec::MaxDimension)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
-    info.out_color_space = JCS_EXT_RGBA;
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+    if (ChooseScale(info, drawnSide) == 0) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     jpeg_start_decompress(&info);
     width = static_cast<int>(info.output_width);
     height = static_cast<int>(info.output_height);
@@ -56,7 +108,8 @@ bool DecodeInto(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& 
     pixels.assign(stride * static_cast<std::size_t>(height), 0);
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = pixels.data() + stride * info.output_scanline;
-        jpeg_read_scanlines(&info, &row, 1);
+        if (jpeg_read_scanlines(&info, &row, 1) == 1 && cmyk)
+            CmykToRgba(row, info.output_width, info.saw_Adobe_marker != 0);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
@@ -69,18 +122,18 @@ bool JpegCodec::HasSignature(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
-std::shared_ptr<const CGImage> JpegCodec::Decode(std::span<const std::uint8_t> bytes) {
+std::shared_ptr<const CGImage> JpegCodec::Decode(std::span<const std::uint8_t> bytes, int drawnSide) {
     if (!HasSignature(bytes) || bytes.size() > MaxFileBytes) return nullptr;
     std::vector<std::uint8_t> pixels;
     int width = 0;
     int height = 0;
-    if (!DecodeInto(bytes, pixels, width, height)) return nullptr;
+    if (!DecodeInto(bytes, drawnSide, pixels, width, height)) return nullptr;
     return std::make_shared<const CGImage>(width, height, std::move(pixels));
 }
 
-std::shared_ptr<const CGImage> JpegCodec::DecodeFile(const std::filesystem::path& path) {
+std::shared_ptr<const CGImage> JpegCodec::DecodeFile(const std::filesystem::path& path, int drawnSide) {
     const auto bytes = ReadImageFile(path, MaxFileBytes);
-    return bytes ? Decode(*bytes) : nullptr;
+    return bytes ? Decode(*bytes, drawnSide) : nullptr;
 }
 
 }  // namespace platform

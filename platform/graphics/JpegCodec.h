@@ -9,19 +9,27 @@
 
 namespace platform {
 
-// JPEG reading over libjpeg-turbo. Grey and colour pictures read as RGBA (opaque); CMYK
-// pictures are not read.
+// JPEG reading over libjpeg-turbo. Grey, colour, CMYK and YCCK pictures read as RGBA (opaque).
 class JpegCodec {
   public:
     // Larger images are refused when reading, as for PNG: the bytes may come from outside.
     static constexpr int MaxDimension = 16384;
+    // The most pixels a decoded picture holds (256 MiB as RGBA), far above what phone cameras
+    // store (12 to 50 million pixels). A picture beyond it is read at the largest of
+    // libjpeg's scales (1/2, 1/4, 1/8) that keeps under it, so one within the side limit
+    // always reads.
+    static constexpr std::uint64_t MaxPixels = 8192u * 8192u;
     // Files larger than this are not read.
     static constexpr std::uintmax_t MaxFileBytes = 64u * 1024u * 1024u;
 
-    // Null when the bytes are not a readable JPEG image (or a refused size).
-    static std::shared_ptr<const CGImage> Decode(std::span<const std::uint8_t> bytes);
+    // Null when the bytes are not a readable JPEG image (or a refused size). With a drawn side
+    // (the longest side, in pixels, the picture will be drawn at), the picture is read at the
+    // smallest of libjpeg's scales (1/8, 1/4, 1/2, 1/1) at which each of its sides still
+    // reaches that side, or its own length when shorter: a large picture for a small view is
+    // never decoded whole.
+    static std::shared_ptr<const CGImage> Decode(std::span<const std::uint8_t> bytes, int drawnSide = 0);
     // Null when the file is missing or not a readable JPEG image.
-    static std::shared_ptr<const CGImage> DecodeFile(const std::filesystem::path& path);
+    static std::shared_ptr<const CGImage> DecodeFile(const std::filesystem::path& path, int drawnSide = 0);
     // True when the bytes start with a JPEG start-of-image marker.
     static bool HasSignature(std::span<const std::uint8_t> bytes);
 };

@@ -19,10 +19,14 @@ std::shared_ptr<const CGImage> PngCodec::Decode(std::span<const std::uint8_t> by
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) return nullptr;
-    if (image.width == 0 || image.height == 0 || image.width > MaxDimension || image.height > MaxDimension) {
+    if (image.width == 0 || image.height == 0 || image.width > MaxDimension || image.height > MaxDimension ||
+        static_cast<std::uint64_t>(image.width) * image.height > MaxPixels) {
         png_image_free(&image);
         return nullptr;
     }
+    // Without a gAMA or sRGB chunk libpng would take 16-bit samples for linear light and
+    // brighten them; files in the wild hold sRGB.
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     image.format = PNG_FORMAT_RGBA;
     std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
     if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {

@@ -22,7 +22,7 @@ struct SoapCallLimits {
 // becomes the operation's result.
 class SoapCall {
   public:
-    // Throws std::invalid_argument for a wrong argument count.
+    // Throws std::invalid_argument for a wrong argument count or a text XML cannot carry.
     static HttpRequest MakeRequest(const std::string& url, const std::string& ns,
                                    const OperationDescription& op, const ObjectArray& arguments,
                                    const SoapCallLimits& limits, std::shared_ptr<CookieContainer> cookies);

@@ -1,7 +1,9 @@
 #include "platform/soap/SoapEnvelope.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <pugixml.hpp>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
@@ -132,10 +134,90 @@ void WriteValue(pugi::xml_node element, const SoapValue& value) {
     }
 }
 
+// The first code point XML 1.0 cannot carry (or an ill-formed UTF-8 sequence) in the text,
+// with its byte offset; none when every character may stand in a document.
+struct BadCharacter {
+    std::size_t offset;
+    std::uint32_t codePoint;  // 0xFFFFFFFF: not UTF-8
+};
+
+std::optional<BadCharacter> FindUnsendableCharacter(std::string_view text) {
+    constexpr std::uint32_t NotUtf8 = 0xFFFFFFFF;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::uint32_t cp;
+        std::size_t length;
+        if (lead < 0x80) {
+            cp = lead;
+            length = 1;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            cp = lead & 0x1Fu;
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            cp = lead & 0x0Fu;
+            length = 3;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            cp = lead & 0x07u;
+            length = 4;
+        } else {
+            return BadCharacter{i, NotUtf8};
+        }
+        if (i + length > text.size()) return BadCharacter{i, NotUtf8};
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0u) != 0x80u) return BadCharacter{i, NotUtf8};
+            cp = (cp << 6) | (next & 0x3Fu);
+        }
+        // Overlong forms and code points past U+10FFFF are not UTF-8.
+        const bool overlong = (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000);
+        if (overlong || cp > 0x10FFFF) return BadCharacter{i, NotUtf8};
+        const bool allowed = cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
+                             (cp >= 0xE000 && cp <= 0xFFFD) || cp >= 0x10000;
+        if (!allowed) return BadCharacter{i, cp};
+        i += length;
+    }
+    return std::nullopt;
+}
+
+// A text XML 1.0 cannot carry fails the call before anything is sent: a strict reader would
+// refuse the whole request, a lenient one would change the text.
+void CheckSendable(const OperationDescription& operation, const std::string& parameter,
+                   const std::string& text) {
+    const auto bad = FindUnsendableCharacter(text);
+    if (!bad) return;
+    std::string what;
+    if (bad->codePoint == 0xFFFFFFFF) {
+        what = "bytes that are not UTF-8";
+    } else {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(bad->codePoint));
+        what = std::string("the character ") + code + ", which XML 1.0 cannot carry,";
+    }
+    throw std::invalid_argument("The text of " + operation.Name + "'s " + parameter + " holds " + what +
+                                " at byte " + std::to_string(bad->offset) + ": the request was not sent");
+}
+
+// Collects the document, writing every carriage return as a reference: XML readers turn a
+// raw one into a line feed. pugixml writes CR raw only in text content (attribute values get
+// a reference of their own), so each one here belongs to a text.
+class TextCarriageReturnWriter : public pugi::xml_writer {
+  public:
+    void write(const void* data, std::size_t size) override {
+        std::string_view chunk(static_cast<const char*>(data), size);
+        for (auto cr = chunk.find('\r'); cr != std::string_view::npos; cr = chunk.find('\r')) {
+            out.append(chunk.substr(0, cr));
+            out.append("&#13;");
+            chunk.remove_prefix(cr + 1);
+        }
+        out.append(chunk);
+    }
+    std::string out;
+};
+
 std::string Save(const pugi::xml_document& doc) {
-    std::ostringstream out;
-    doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
-    return out.str();
+    TextCarriageReturnWriter writer;
+    doc.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    return std::move(writer.out);
 }
 
 pugi::xml_node AppendEnvelope(pugi::xml_document& doc) {
@@ -166,8 +248,11 @@ std::string SoapEnvelope::BuildRequest(const std::string& ns, const OperationDes
     auto body = AppendEnvelope(doc);
     auto request = body.append_child(operation.Name.c_str());
     request.append_attribute("xmlns") = ns.c_str();
-    for (std::size_t i = 0; i < arguments.size(); ++i)
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (const auto* text = std::get_if<std::string>(&arguments[i]))
+            CheckSendable(operation, operation.ParameterNames[i], *text);
         WriteValue(request.append_child(operation.ParameterNames[i].c_str()), arguments[i]);
+    }
     return Save(doc);
 }
 

@@ -14,8 +14,10 @@ class SoapEnvelope {
     static constexpr const char* InstanceNamespace = "http://www.w3.org/2001/XMLSchema-instance";
 
     // The request: <operation xmlns="ns"> with one child per parameter, in order; an absent
-    // value is sent with xsi:nil="true". Throws std::invalid_argument when the argument count
-    // does not match the operation.
+    // value is sent with xsi:nil="true"; a carriage return in a text as "&#13;". Throws
+    // std::invalid_argument when the argument count does not match the operation, or when a
+    // text holds a character XML 1.0 cannot carry (a C0 control other than tab, line feed
+    // and carriage return, U+FFFE, U+FFFF) or is not UTF-8.
     static std::string BuildRequest(const std::string& ns, const OperationDescription& operation,
                                     const ObjectArray& arguments);
 

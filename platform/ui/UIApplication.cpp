@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/core/Console.h"
@@ -148,28 +149,40 @@ void UIApplication::ScheduleLocalNotification(const std::shared_ptr<UILocalNotif
     const auto timer = loop.AddTimer(delay, false, [self, copy] {
         auto application = self.lock();
         if (!application) return;
-        std::erase_if(application->scheduled_, [&](const auto& entry) { return entry.notification == copy; });
+        application->Unschedule(copy.get());
         application->Deliver(copy);
     });
     scheduled_.push_back({copy, timer});
+    scheduledIndex_.emplace(copy.get(), std::prev(scheduled_.end()));
+}
+
+void UIApplication::Unschedule(const UILocalNotification* notification) {
+    const auto found = scheduledIndex_.find(notification);
+    if (found == scheduledIndex_.end()) return;
+    scheduled_.erase(found->second);
+    scheduledIndex_.erase(found);
 }
 
 void UIApplication::CancelLocalNotification(const std::shared_ptr<UILocalNotification>& notification) {
     if (!notification) return;
-    auto it = std::find_if(scheduled_.begin(), scheduled_.end(),
-                           [&](const auto& entry) { return entry.notification == notification; });
-    if (it == scheduled_.end())
+    auto found = scheduledIndex_.find(notification.get());
+    std::list<Scheduled>::iterator it;
+    if (found != scheduledIndex_.end()) {
+        it = found->second;
+    } else {
         it = std::find_if(scheduled_.begin(), scheduled_.end(),
                           [&](const auto& entry) { return entry.notification->SameContent(*notification); });
-    if (it == scheduled_.end()) return;
+        if (it == scheduled_.end()) return;
+    }
     Environment::Current().MainLoop().CancelTimer(it->timer);
-    scheduled_.erase(it);
+    Unschedule(it->notification.get());
 }
 
 void UIApplication::CancelAllLocalNotifications() {
     auto& loop = Environment::Current().MainLoop();
     for (const auto& entry : scheduled_) loop.CancelTimer(entry.timer);
     scheduled_.clear();
+    scheduledIndex_.clear();
 }
 
 std::vector<std::shared_ptr<UILocalNotification>> UIApplication::ScheduledLocalNotifications() const {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Dictionary.h"
@@ -94,6 +96,7 @@ class UIApplication : public NSObject {
 
     void PostToDelegate(std::function<void(UIApplication&, UIApplicationDelegate&)> call);
     void Deliver(const std::shared_ptr<UILocalNotification>& notification);
+    void Unschedule(const UILocalNotification* notification);
 
     std::vector<std::string> arguments_;
     std::shared_ptr<UIApplicationDelegate> delegate_;
@@ -101,7 +104,10 @@ class UIApplication : public NSObject {
     std::weak_ptr<UIWindow> keyWindow_;
     long badge_ = 0;
     std::vector<std::string> openedUrls_;
-    std::vector<Scheduled> scheduled_;
+    // In scheduling order, and found by object: cancelling or delivering each of many
+    // notifications costs the same whatever their number.
+    std::list<Scheduled> scheduled_;
+    std::unordered_map<const UILocalNotification*, std::list<Scheduled>::iterator> scheduledIndex_;
     std::vector<std::shared_ptr<UILocalNotification>> delivered_;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/ui/UIImagePickerController.h"
 #include "platform/ui/UIKitState.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIScreen.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITableView.h"
@@ -61,7 +62,8 @@ bool SameImage(const std::string& image, const std::string& name, bool ignoreCas
     if (image.empty() || name.empty()) return false;
     if (SameName(image, name, ignoreCase)) return true;
     const auto dot = image.rfind('.');
-    return dot != std::string::npos && dot > 0 && SameName(std::string_view(image).substr(0, dot), name, ignoreCase);
+    return dot != std::string::npos && dot > 0 &&
+           SameName(std::string_view(image).substr(0, dot), name, ignoreCase);
 }
 
 void CollectEdges(const UIView& view, CGRect within, std::vector<CGFloat>& xs, std::vector<CGFloat>& ys) {
@@ -213,14 +215,17 @@ std::shared_ptr<UIView> UIDriver::Match(const std::string& name, bool controlsFi
                 bool match = false;
                 if (pass == 0) match = SameName(node.view->AccessibilityIdentifier(), name, ignoreCase);
                 if (pass == 1 || pass == 2)
-                    match = !node.description.Text.empty() && SameName(node.description.Text, name, ignoreCase);
+                    match =
+                        !node.description.Text.empty() && SameName(node.description.Text, name, ignoreCase);
                 if (pass == 1) match = match && isControl(node);
                 if (pass == 3) {
                     if (auto field = std::dynamic_pointer_cast<UITextField>(node.view))
-                        match = !field->Placeholder().empty() && SameName(field->Placeholder(), name, ignoreCase);
+                        match =
+                            !field->Placeholder().empty() && SameName(field->Placeholder(), name, ignoreCase);
                     if (auto element = std::dynamic_pointer_cast<UIWebPageElement>(node.view))
                         match = element->Info().ElementRole == UIWebPageElement::Role::Field &&
-                                !element->Info().Label.empty() && SameName(element->Info().Label, name, ignoreCase);
+                                !element->Info().Label.empty() &&
+                                SameName(element->Info().Label, name, ignoreCase);
                 }
                 if (pass == 4) match = SameImage(node.description.ImageName, name, ignoreCase);
                 if (match) return node.view;
@@ -493,11 +498,13 @@ std::shared_ptr<UIScrollView> UIDriver::ScrollViewToSwipe(const std::string& nam
         auto view = Get(name);
         scroll = std::dynamic_pointer_cast<UIScrollView>(view);
         if (!scroll) throw UIDriverError(Describe(view) + " is no scroll view");
-        if (!VisiblePoint(scroll)) throw UIDriverError(Describe(scroll) + " cannot be reached: nothing of it shows");
+        if (!VisiblePoint(scroll))
+            throw UIDriverError(Describe(scroll) + " cannot be reached: nothing of it shows");
     } else {
         const auto nodes = VisibleNodes();
         for (auto it = nodes.rbegin(); it != nodes.rend() && !scroll; ++it)
-            if (auto candidate = std::dynamic_pointer_cast<UIScrollView>(it->view); candidate && VisiblePoint(candidate))
+            if (auto candidate = std::dynamic_pointer_cast<UIScrollView>(it->view);
+                candidate && VisiblePoint(candidate))
                 scroll = candidate;
         if (!scroll) throw UIDriverError("no scroll view is on the screen");
     }
@@ -524,7 +531,8 @@ void UIDriver::ScrollTo(const std::string& scrollView, const std::string& name) 
         for (auto v = view->Superview(); v && !scroll; v = v->Superview())
             scroll = std::dynamic_pointer_cast<UIScrollView>(v);
         if (!scroll) throw UIDriverError(Describe(view) + " is in no scroll view");
-        if (!VisiblePoint(scroll)) throw UIDriverError(Describe(scroll) + " cannot be reached: nothing of it shows");
+        if (!VisiblePoint(scroll))
+            throw UIDriverError(Describe(scroll) + " cannot be reached: nothing of it shows");
         if (!scroll->ScrollEnabled()) throw UIDriverError(Describe(scroll) + " does not scroll");
     }
     // As little as needed, as ScrollRectToVisible does; Swipe keeps it within the content.
@@ -576,8 +584,10 @@ void UIDriver::PickPicture(const std::filesystem::path& file) {
         if (!library.empty() && std::filesystem::is_regular_file(library / path, error))
             path = library / path;
     }
+    // The picker shows the picture on the screen: it is read no larger than that.
     auto picture = path.is_absolute() || std::filesystem::exists(path)
-                       ? UIImage::FromFile(std::filesystem::absolute(path).string())
+                       ? UIImage::FromFile(std::filesystem::absolute(path).string(),
+                                           UIImage::PixelSideFor(UIScreen::MainScreen()->Bounds().Size))
                        : nullptr;
     if (!picture) throw UIDriverError("\"" + file.string() + "\" is not a picture file (PNG or JPEG)");
     picker->PickedPicture(picture);

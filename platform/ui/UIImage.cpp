@@ -1,10 +1,14 @@
 #include "platform/ui/UIImage.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/core/Environment.h"
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/PngCodec.h"
+#include "platform/ui/UIScreen.h"
 
 namespace platform {
 
@@ -14,14 +18,14 @@ UIImage::UIImage(std::shared_ptr<const platform::CGImage> bitmap, CGFloat scale,
     if (!bitmap_) throw std::invalid_argument("an image needs a bitmap");
 }
 
-std::shared_ptr<UIImage> UIImage::FromFile(const std::string& name) {
+std::shared_ptr<UIImage> UIImage::FromFile(const std::string& name, int drawnSide) {
     if (name.empty()) return nullptr;
     std::filesystem::path path(name);
     if (path.is_relative() && Environment::HasCurrent()) path = Environment::Current().BundleFolder() / path;
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error) && !path.has_extension()) path += ".png";
     if (!std::filesystem::is_regular_file(path, error)) return nullptr;
-    auto picture = ImageDecoder::DecodePictureFile(path);
+    auto picture = ImageDecoder::DecodePictureFile(path, drawnSide);
     if (!picture.Bitmap) return nullptr;
     const auto stem = path.stem().string();
     CGFloat scale = 1;
@@ -33,10 +37,16 @@ std::shared_ptr<UIImage> UIImage::FromFile(const std::string& name) {
     return image;
 }
 
-std::shared_ptr<UIImage> UIImage::LoadFromData(std::span<const std::uint8_t> bytes) {
-    auto picture = ImageDecoder::DecodePicture(bytes);
+std::shared_ptr<UIImage> UIImage::LoadFromData(std::span<const std::uint8_t> bytes, int drawnSide) {
+    auto picture = ImageDecoder::DecodePicture(bytes, drawnSide);
     if (!picture.Bitmap) return nullptr;
     return std::make_shared<UIImage>(std::move(picture.Bitmap), 1, FromImageOrientation(picture.Orientation));
+}
+
+int UIImage::PixelSideFor(CGSize points) {
+    const double side = std::max(points.Width, points.Height) * UIScreen::MainScreen()->Scale();
+    if (!(side > 0)) return 0;
+    return static_cast<int>(std::min(std::ceil(side), static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 ImageOrientation UIImage::ToImageOrientation(UIImageOrientation orientation) {

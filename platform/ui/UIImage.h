@@ -33,10 +33,13 @@ class UIImage : public NSObject {
     // A file of the application bundle (a relative name) or any file (an absolute path), PNG
     // or JPEG (with the orientation of its EXIF tag). A name without extension also tries
     // ".png"; a "@2x"/"@3x" name has that scale. Null when the file is missing or not a
-    // readable image.
-    static std::shared_ptr<UIImage> FromFile(const std::string& name);
+    // readable image. With a drawn side (the longest side, in pixels, the picture will be
+    // drawn at; see PixelSideFor) a large JPEG is read already scaled down toward it.
+    static std::shared_ptr<UIImage> FromFile(const std::string& name, int drawnSide = 0);
     // PNG or JPEG bytes; null when they are not a readable image.
-    static std::shared_ptr<UIImage> LoadFromData(std::span<const std::uint8_t> bytes);
+    static std::shared_ptr<UIImage> LoadFromData(std::span<const std::uint8_t> bytes, int drawnSide = 0);
+    // The longest side, in the main screen's pixels, of a picture drawn at this size in points.
+    static int PixelSideFor(CGSize points);
 
     // The toolkit's orientations and the EXIF values the drawing layer takes.
     static ImageOrientation ToImageOrientation(UIImageOrientation orientation);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <fstream>
 
 #include "app/AppDelegate.h"
@@ -28,7 +30,32 @@ using testsupport::NearColour;
 
 constexpr CGImage::Pixel Red{220, 20, 20, 255};
 constexpr CGImage::Pixel Blue{20, 20, 220, 255};
+constexpr CGImage::Pixel Green{20, 200, 20, 255};
+constexpr CGImage::Pixel Yellow{230, 220, 30, 255};
 constexpr const char* Key = "P-1001";
+
+// While it lives, no file of the process grows past `bytes`: a write beyond fails (EFBIG)
+// as on a full disk.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
 
 class ProfilePhotoTest : public apptest::ClientTest {
   protected:
@@ -149,6 +176,89 @@ TEST_F(ProfilePhotoTest, ARotatedCameraPictureIsStoredUpright) {
     // What was sent is the stored file.
     EXPECT_EQ(platform::Base64::Decode(Calls("UploadHeadImage").at(0).Value("imageData")),
               platform::File::ReadAllBytes(PhotoFile()));
+}
+
+TEST_F(ProfilePhotoTest, EachOrientationOfACameraPictureIsStoredUpright) {
+    ShowHome();
+    // Stored 200 x 100 in four quadrants; the stored photo's quadrants from the top left, the
+    // top right, the bottom left and the bottom right once the orientation is applied.
+    const auto bitmap = testsupport::FourColourPicture(200, 100, Red, Green, Blue, Yellow);
+    const auto R = Red, G = Green, B = Blue, Y = Yellow;
+    struct Case {
+        ImageOrientation orientation;
+        CGImage::Pixel topLeft, topRight, bottomLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {ImageOrientation::Up, R, G, B, Y},
+        {ImageOrientation::UpMirrored, G, R, Y, B},
+        {ImageOrientation::Down, Y, B, G, R},
+        {ImageOrientation::DownMirrored, B, Y, R, G},
+        {ImageOrientation::LeftMirrored, R, B, G, Y},
+        {ImageOrientation::Right, B, R, Y, G},
+        {ImageOrientation::RightMirrored, Y, G, B, R},
+        {ImageOrientation::Left, G, Y, R, B},
+    };
+    for (const auto& c : cases) {
+        const int o = static_cast<int>(c.orientation);
+        Pick(Picture("shot" + std::to_string(o) + ".jpg", testsupport::EncodeJpeg(bitmap, c.orientation)),
+             hr::CameraButtonText);
+        const auto image = platform::PngCodec::Decode(platform::File::ReadAllBytes(PhotoFile()));
+        ASSERT_NE(image, nullptr) << o;
+        EXPECT_TRUE(NearColour(image->PixelAt(24, 24), c.topLeft)) << o;
+        EXPECT_TRUE(NearColour(image->PixelAt(72, 24), c.topRight)) << o;
+        EXPECT_TRUE(NearColour(image->PixelAt(24, 72), c.bottomLeft)) << o;
+        EXPECT_TRUE(NearColour(image->PixelAt(72, 72), c.bottomRight)) << o;
+    }
+}
+
+TEST_F(ProfilePhotoTest, ANewPhotoReplacesTheStoredFileWholeOrNotAtAll) {
+    ShowHome();
+    Pick(Picture("red.png", platform::PngCodec::Encode(testsupport::TwoColourPicture(10, 10, Red, Red))));
+    const auto first = platform::File::ReadAllBytes(PhotoFile());
+    const auto shown = home->headImageView->Image();
+
+    // A write that fails part-way (the disk full) leaves the stored photo as it was, and
+    // nothing is sent or shown.
+    const auto blue =
+        Picture("blue.png",
+                platform::PngCodec::Encode(testsupport::FourColourPicture(96, 96, Blue, Green, Red, Yellow)));
+    {
+        FileSizeLimit full(16);
+        Pick(blue);
+    }
+    EXPECT_EQ(platform::File::ReadAllBytes(PhotoFile()), first);
+    EXPECT_EQ(Calls("UploadHeadImage").size(), 1u);
+    EXPECT_EQ(home->headImageView->Image(), shown);
+
+    // The new file takes the old one's name: a second name for the old file keeps the old
+    // photo, as a rewrite in place would not.
+    fs::create_hard_link(PhotoFile(), test.DataFolder() / "old-photo.png");
+    Pick(blue);
+    EXPECT_EQ(platform::File::ReadAllBytes(test.DataFolder() / "old-photo.png"), first);
+    const auto stored = platform::PngCodec::Decode(platform::File::ReadAllBytes(PhotoFile()));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_TRUE(NearColour(stored->PixelAt(10, 10), Blue));
+    EXPECT_EQ(Calls("UploadHeadImage").size(), 2u);
+    // No temporary file stays behind.
+    std::vector<std::string> documents;
+    for (const auto& entry : fs::directory_iterator(test.Env().DocumentsFolder()))
+        documents.push_back(entry.path().filename().string());
+    EXPECT_EQ(documents, std::vector<std::string>{std::string(Key) + ".png"});
+}
+
+TEST_F(ProfilePhotoTest, ALargeDownloadedPhotoIsReadNoLargerThanItIsDrawn) {
+    // A JPEG is read scaled down toward the photo's size.
+    office.Data().SetHeadImage(Key, platform::Base64::Encode(testsupport::EncodeGreyJpeg(4000, 3000, 90)));
+    ShowHome();
+    ASSERT_NE(home->headImageView->Image(), nullptr);
+    const auto& bitmap = *home->headImageView->Image()->Bitmap();
+    const int side = platform::UIImage::PixelSideFor(home->headImageView->Frame().Size);
+    EXPECT_GE(std::min(bitmap.Width(), bitmap.Height()), side);
+    EXPECT_LT(bitmap.Width(), 4000 / 2);
+    // A PNG cannot be: one of more pixels than the limit is not shown at all.
+    office.Data().SetHeadImage(Key, platform::Base64::Encode(testsupport::EncodeBlackPng(8193, 8193)));
+    ShowHome();
+    EXPECT_EQ(home->headImageView->Image(), nullptr);
 }
 
 TEST_F(ProfilePhotoTest, ADownloadedPhotoIsShownButNotStored) {

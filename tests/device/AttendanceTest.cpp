@@ -16,6 +16,7 @@
 #include "service/HrServiceClient.h"
 #include "tests/app/ClientTest.h"
 #include "tests/support/QrFrame.h"
+#include "views/CustomOverlayView.h"
 #include "views/ShowPunchInfoView.h"
 #include "views/ViewTexts.h"
 
@@ -138,6 +139,47 @@ TEST_F(AttendanceTest, RefusedCodeShowsTheServersTextAndTheRetryCardOnceEachTime
     EXPECT_EQ(screen->Client->SubmitPunchCompleted.SubscriberCount(), 1u);
 }
 
+TEST_F(AttendanceTest, AnOutcomeArrivingAfterThePersonLeftTheScreenIsStillShownWindowWide) {
+    position().SetFix(39.9042, 116.4074);
+    struct Case {
+        const char* code;
+        host::SoapHook reply;
+        std::string banner;
+    };
+    const Case cases[] = {
+        {Accepted, {}, std::string("Success | ") + hr::PunchSucceededText + " | success"},
+        {Refused, {}, std::string("Error | ") + RefusedReply + " | error"},
+        {Accepted, [](const host::SoapRequest&) { return host::SoapReply::Fault("down"); },
+         std::string("Error | ") + hr::PunchFailedText + " | error"},
+    };
+    OpenPunchScreen();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        if (i > 0) {
+            Advance(6s);  // the last banner has gone
+            driver().Tap("Punch");
+            driver().Settle();
+        }
+        auto gate = office.Hold(host::SoapService::HrService, "SubmitPunch", cases[i].reply);
+        driver().Tap("btnScanBarCode");
+        ASSERT_TRUE(CameraOpen()) << i;
+        ShowCode(cases[i].code);
+        ASSERT_TRUE(gate->WaitForArrivals(1, 10s)) << i;
+        EXPECT_TRUE(Busy()) << i;
+        // The busy overlay covers the screen, not the navigation bar: Back still works.
+        const std::weak_ptr<hr::AttendanceViewController> left =
+            std::dynamic_pointer_cast<hr::AttendanceViewController>(
+                std::dynamic_pointer_cast<hr::HomeTabController>(TopScreen())
+                    ->HomeNavigation->TopViewController());
+        ASSERT_FALSE(left.expired()) << i;
+        driver().GoBack();
+        EXPECT_TRUE(left.expired()) << i;
+        gate->Release();
+        WaitFor([&] { return !Banners().empty(); }, "the outcome");
+        EXPECT_EQ(Banners(), std::vector<std::string>{cases[i].banner}) << i;
+        EXPECT_EQ(Punches().size(), i + 1);
+    }
+}
+
 TEST_F(AttendanceTest, CancelShowsNothingAndTheTorchToggles) {
     position().SetFix(39.9042, 116.4074);
     auto screen = OpenPunchScreen();
@@ -196,6 +238,10 @@ TEST_F(AttendanceTest, UnreadableScansFailedScansAndOddRepliesEndWithABanner) {
     EXPECT_EQ(Banners(), std::vector<std::string>{punchFailed});
     EXPECT_FALSE(CameraOpen());
     EXPECT_EQ(Punches().size(), 2u);
+    // The overlay made for that scan never showed: its scan line does not run on.
+    const auto overlay = std::dynamic_pointer_cast<hr::CustomOverlayView>(screen->Scanner->CustomOverlay);
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->TimerRunning());
 }
 
 }  // namespace

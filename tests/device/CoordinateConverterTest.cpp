@@ -66,7 +66,9 @@ TEST(CoordinateTextTest, SixPlacesHalfToEvenNoTrailingZerosAlwaysADot) {
     };
     for (const Case& c : {Case{116.42004633, "116.420046"}, Case{116.4200, "116.42"}, Case{39.0, "39"},
                           Case{0.0000005, "0"}, Case{-73.9857, "-73.9857"}, Case{0.0000125, "0.000012"},
-                          // The general format: below 0.00001 in scientific form.
-                          Case{0.0000015, "2E-06"}, Case{-0.0000025, "-2E-06"}})
+                          // Near zero still plain decimals, never an exponent, and no "-0".
+                          Case{0.0000015, "0.000002"}, Case{-0.0000025, "-0.000002"},
+                          Case{0.000003, "0.000003"}, Case{0.00001, "0.00001"}, Case{-0.0000004, "0"},
+                          Case{-179.9999996, "-180"}, Case{180.0, "180"}, Case{1e-300, "0"}})
         EXPECT_EQ(CoordinateText::Format(c.value), c.text) << c.value;
 }

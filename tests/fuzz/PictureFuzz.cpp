@@ -5,12 +5,20 @@
 #include <span>
 
 #include "platform/graphics/ImageDecoder.h"
+#include "platform/graphics/JpegCodec.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto picture = platform::ImageDecoder::DecodePicture(std::span<const std::uint8_t>(data, size));
+    const std::span<const std::uint8_t> bytes(data, size);
+    const auto picture = platform::ImageDecoder::DecodePicture(bytes);
     if (picture.Bitmap) {
-        FUZZ_CHECK(picture.Bitmap->Width() > 0 && picture.Bitmap->Height() > 0);
+        const auto& bitmap = *picture.Bitmap;
+        FUZZ_CHECK(bitmap.Width() > 0 && bitmap.Height() > 0);
+        FUZZ_CHECK(static_cast<std::uint64_t>(bitmap.Width()) * static_cast<std::uint64_t>(bitmap.Height()) <=
+                   platform::JpegCodec::MaxPixels);
+        // Read for a small view: never larger than whole.
+        const auto small = platform::ImageDecoder::Decode(bytes, 96);
+        if (small) FUZZ_CHECK(small->Width() <= bitmap.Width() && small->Height() <= bitmap.Height());
     }
     return 0;
 }

@@ -5,7 +5,9 @@
 #include <jpeglib.h>
 // clang-format on
 #include <libexif/exif-data.h>
+#include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -21,6 +23,164 @@ platform::CGImage TwoColourPicture(int width, int height, platform::CGImage::Pix
             rgba.insert(rgba.end(), {p.R, p.G, p.B, 255});
         }
     return platform::CGImage(width, height, std::move(rgba));
+}
+
+platform::CGImage FourColourPicture(int width, int height, platform::CGImage::Pixel topLeft,
+                                    platform::CGImage::Pixel topRight, platform::CGImage::Pixel bottomLeft,
+                                    platform::CGImage::Pixel bottomRight) {
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool left = x < width / 2, top = y < height / 2;
+            const auto& p = top ? (left ? topLeft : topRight) : (left ? bottomLeft : bottomRight);
+            rgba.insert(rgba.end(), {p.R, p.G, p.B, p.A});
+        }
+    return platform::CGImage(width, height, std::move(rgba));
+}
+
+namespace {
+
+// A libjpeg compressor writing to memory; Finish hands over the bytes.
+class JpegMemoryWriter {
+  public:
+    JpegMemoryWriter(int width, int height, int components, J_COLOR_SPACE space) {
+        info_.err = jpeg_std_error(&errors_);
+        jpeg_create_compress(&info_);
+        jpeg_mem_dest(&info_, &buffer_, &size_);
+        info_.image_width = static_cast<JDIMENSION>(width);
+        info_.image_height = static_cast<JDIMENSION>(height);
+        info_.input_components = components;
+        info_.in_color_space = space;
+        jpeg_set_defaults(&info_);
+    }
+    ~JpegMemoryWriter() {
+        jpeg_destroy_compress(&info_);
+        std::free(buffer_);
+    }
+    JpegMemoryWriter(const JpegMemoryWriter&) = delete;
+    JpegMemoryWriter& operator=(const JpegMemoryWriter&) = delete;
+
+    jpeg_compress_struct& Info() { return info_; }
+    void WriteRow(const std::uint8_t* row) {
+        auto* sample = const_cast<JSAMPLE*>(row);
+        jpeg_write_scanlines(&info_, &sample, 1);
+    }
+    std::vector<std::uint8_t> Finish() {
+        jpeg_finish_compress(&info_);
+        return std::vector<std::uint8_t>(buffer_, buffer_ + size_);
+    }
+
+  private:
+    jpeg_compress_struct info_{};
+    jpeg_error_mgr errors_{};
+    unsigned char* buffer_ = nullptr;
+    unsigned long size_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeCmykJpeg(const platform::CGImage& image, InkForm form) {
+    JpegMemoryWriter writer(image.Width(), image.Height(), 4, JCS_CMYK);
+    jpeg_set_colorspace(&writer.Info(), form == InkForm::AdobeYcck ? JCS_YCCK : JCS_CMYK);
+    if (form == InkForm::PlainCmyk) writer.Info().write_Adobe_marker = FALSE;
+    jpeg_set_quality(&writer.Info(), 95, TRUE);
+    jpeg_start_compress(&writer.Info(), TRUE);
+    const bool inverted = form != InkForm::PlainCmyk;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(image.Width()) * 4);
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            const auto p = image.PixelAt(x, y);
+            const int k = 255 - std::max({p.R, p.G, p.B});
+            const auto ink = [k](int c) { return k == 255 ? 0 : (255 - c - k) * 255 / (255 - k); };
+            const int inks[4] = {ink(p.R), ink(p.G), ink(p.B), k};
+            for (int i = 0; i < 4; ++i)
+                row[static_cast<std::size_t>(x) * 4 + i] =
+                    static_cast<std::uint8_t>(inverted ? 255 - inks[i] : inks[i]);
+        }
+        writer.WriteRow(row.data());
+    }
+    return writer.Finish();
+}
+
+std::vector<std::uint8_t> EncodeGreyJpeg(int width, int height, std::uint8_t level) {
+    JpegMemoryWriter writer(width, height, 1, JCS_GRAYSCALE);
+    jpeg_set_quality(&writer.Info(), 50, TRUE);
+    jpeg_start_compress(&writer.Info(), TRUE);
+    const std::vector<std::uint8_t> row(static_cast<std::size_t>(width), level);
+    for (int y = 0; y < height; ++y) writer.WriteRow(row.data());
+    return writer.Finish();
+}
+
+namespace {
+
+// A libpng writer to memory over the low-level interface (the simplified one always writes
+// colour-space chunks).
+class PngMemoryWriter {
+  public:
+    PngMemoryWriter() {
+        png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        info_ = png_create_info_struct(png_);
+        png_set_write_fn(png_, &bytes_, Append, nullptr);
+    }
+    ~PngMemoryWriter() { png_destroy_write_struct(&png_, &info_); }
+    PngMemoryWriter(const PngMemoryWriter&) = delete;
+    PngMemoryWriter& operator=(const PngMemoryWriter&) = delete;
+
+    png_structp Png() { return png_; }
+    png_infop Info() { return info_; }
+    std::vector<std::uint8_t> Take() { return std::move(bytes_); }
+
+  private:
+    static void Append(png_structp png, png_bytep data, png_size_t length) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+        out->insert(out->end(), data, data + length);
+    }
+
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+    std::vector<std::uint8_t> bytes_;
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeBlackPng(int width, int height) {
+    PngMemoryWriter writer;
+    png_set_IHDR(writer.Png(), writer.Info(), static_cast<png_uint_32>(width),
+                 static_cast<png_uint_32>(height), 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(writer.Png(), 1);
+    png_set_filter(writer.Png(), 0, PNG_FILTER_NONE);
+    png_write_info(writer.Png(), writer.Info());
+    std::vector<std::uint8_t> row((static_cast<std::size_t>(width) + 7) / 8, 0);
+    for (int y = 0; y < height; ++y) png_write_row(writer.Png(), row.data());
+    png_write_end(writer.Png(), nullptr);
+    return writer.Take();
+}
+
+std::vector<std::uint8_t> EncodePng16(const platform::CGImage& image, bool alpha) {
+    PngMemoryWriter writer;
+    const int channels = alpha ? 4 : 3;
+    png_set_IHDR(writer.Png(), writer.Info(), static_cast<png_uint_32>(image.Width()),
+                 static_cast<png_uint_32>(image.Height()), 16,
+                 alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(writer.Png(), writer.Info());
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(image.Width()) * channels * 2);
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            const auto p = image.PixelAt(x, y);
+            const std::uint8_t samples[4] = {p.R, p.G, p.B, p.A};
+            for (int c = 0; c < channels; ++c) {
+                // Big-endian, v * 257: the 8-bit value scaled exactly to 16 bits.
+                row[(static_cast<std::size_t>(x) * channels + c) * 2] = samples[c];
+                row[(static_cast<std::size_t>(x) * channels + c) * 2 + 1] = samples[c];
+            }
+        }
+        png_write_row(writer.Png(), row.data());
+    }
+    png_write_end(writer.Png(), nullptr);
+    return writer.Take();
 }
 
 std::vector<std::uint8_t> EncodeJpeg(const platform::CGImage& image,

@@ -12,11 +12,30 @@ namespace testsupport {
 // A picture whose left half is one colour and right half another (opaque).
 platform::CGImage TwoColourPicture(int width, int height, platform::CGImage::Pixel left,
                                    platform::CGImage::Pixel right);
+// A picture of four quadrants in four colours: each of the eight orientations, applied,
+// puts them in a different order, so a drawing can be told from every other.
+platform::CGImage FourColourPicture(int width, int height, platform::CGImage::Pixel topLeft,
+                                    platform::CGImage::Pixel topRight, platform::CGImage::Pixel bottomLeft,
+                                    platform::CGImage::Pixel bottomRight);
+
 // The pixels as a JPEG (alpha dropped) written with libjpeg, with an EXIF orientation tag
 // written with libexif when one is given.
 std::vector<std::uint8_t> EncodeJpeg(const platform::CGImage& image,
                                      std::optional<platform::ImageOrientation> orientation = std::nullopt,
                                      int quality = 92);
+
+// How a four-ink JPEG stores its pixels: Adobe's CMYK and YCCK (with its marker, the inks
+// inverted, as Photoshop writes them), or CMYK without the marker (the inks as they are).
+enum class InkForm { AdobeCmyk, AdobeYcck, PlainCmyk };
+std::vector<std::uint8_t> EncodeCmykJpeg(const platform::CGImage& image, InkForm form);
+
+// A large JPEG of one grey level, written a row at a time (the picture is never held whole).
+std::vector<std::uint8_t> EncodeGreyJpeg(int width, int height, std::uint8_t level);
+// A large PNG of one bit a pixel, all black, written a row at a time.
+std::vector<std::uint8_t> EncodeBlackPng(int width, int height);
+// The pixels as a 16-bit PNG (each sample v stored as v * 257) with no gAMA, sRGB or iCCP
+// chunk, as many tools write them; with the alpha channel or without.
+std::vector<std::uint8_t> EncodePng16(const platform::CGImage& image, bool alpha);
 
 // True when each colour component differs by at most the tolerance (JPEG is lossy).
 bool NearColour(platform::CGImage::Pixel actual, platform::CGImage::Pixel expected, int tolerance = 40);

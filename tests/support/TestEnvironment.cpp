@@ -4,6 +4,8 @@
 #include <random>
 #include <string>
 
+#include "platform/store/Bundle.h"
+
 namespace testsupport {
 
 TempFolder::TempFolder() {
@@ -35,7 +37,25 @@ void TestEnvironment::Restart() {
 
 std::filesystem::path TestEnvironment::BundleFolder() {
     const char* dir = std::getenv("HR_BUNDLE_DIR");
-    return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::path();
+    if (dir != nullptr && *dir != '\0') return std::filesystem::path(dir);
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : BuildTreeBundle(program);
+}
+
+std::filesystem::path TestEnvironment::BuildTreeBundle(const std::filesystem::path& program) {
+    std::error_code error;
+    for (auto folder = program.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+        // The build tree's top holds the cache, and the bundle the build installs beside it.
+        if (std::filesystem::is_regular_file(folder / "CMakeCache.txt", error)) {
+            const auto bundle = folder / "bundle";
+            if (std::filesystem::is_regular_file(bundle / platform::Bundle::InfoFileName, error))
+                return bundle;
+            return {};
+        }
+        if (folder == folder.root_path()) break;
+    }
+    return {};
 }
 
 platform::Environment::Options TestEnvironment::MakeOptions() const {

@@ -30,8 +30,12 @@ class TestEnvironment {
     platform::RunLoop& Loop() { return env_->MainLoop(); }
     const std::filesystem::path& DataFolder() const { return folder_.Path(); }
     void Restart();
-    // The bundle the build installs (HR_BUNDLE_DIR), or an empty folder.
+    // The bundle named by HR_BUNDLE_DIR (ctest sets it); else, for a test program run
+    // directly, the bundle of the build tree it was built in; else an empty folder.
     static std::filesystem::path BundleFolder();
+    // The bundle of the build tree that holds the program (the nearest folder above it with
+    // CMakeCache.txt); empty when there is none.
+    static std::filesystem::path BuildTreeBundle(const std::filesystem::path& program);
 
   private:
     platform::Environment::Options MakeOptions() const;

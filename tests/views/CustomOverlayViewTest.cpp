@@ -42,6 +42,8 @@ TEST_F(CustomOverlayViewTest, TorchButtonOnlyWhenTheCameraHasATorch) {
 
 TEST_F(CustomOverlayViewTest, ScanLineSweepsDownAndStartsAgain) {
     auto overlay = Make();
+    auto preview = std::make_shared<UIView>(CGRect(0, 0, 320, 568));
+    preview->AddSubview(overlay);
     EXPECT_EQ(overlay->ScanLine()->Frame(), CGRect(50, 110, 220, 2));
     Ticks(1);
     EXPECT_EQ(overlay->ScanLine()->Frame().Y(), 112);
@@ -72,11 +74,12 @@ TEST_F(CustomOverlayViewTest, TimerStopsWhenItsScanEndsOrTheOverlayDies) {
     const auto timersBefore = test.Loop().TimerCount();
 
     auto overlay = Make();
-    EXPECT_EQ(test.Loop().TimerCount(), timersBefore + 1);
+    EXPECT_EQ(test.Loop().TimerCount(), timersBefore);  // not before its scan shows it
     scanner->UseCustomOverlay = true;
     scanner->CustomOverlay = overlay;
     scanner->Scan([](const BarcodeScanner::Outcome&) {});
     driver.Settle();
+    EXPECT_EQ(test.Loop().TimerCount(), timersBefore + 1);
     Ticks(3);
     EXPECT_EQ(overlay->ScanLine()->Frame().Y(), 116);
     driver.Tap("Cancel");
@@ -89,6 +92,47 @@ TEST_F(CustomOverlayViewTest, TimerStopsWhenItsScanEndsOrTheOverlayDies) {
     // An overlay that never showed takes its timer with it.
     Make();
     EXPECT_EQ(test.Loop().TimerCount(), timersBefore);
+}
+
+TEST_F(CustomOverlayViewTest, AScanThatCannotStartLeavesNoTimerRunning) {
+    UIDriver driver;
+    const auto timersBefore = test.Loop().TimerCount();
+    auto failedStart = [&](const char* why) {
+        auto overlay = Make();
+        scanner->UseCustomOverlay = true;
+        scanner->CustomOverlay = overlay;  // the scanner keeps it until the next scan
+        bool failed = false;
+        scanner->Scan([&](const BarcodeScanner::Outcome& outcome) { failed = outcome.Error != nullptr; });
+        driver.Settle();
+        Ticks(3);
+        EXPECT_TRUE(failed) << why;
+        EXPECT_FALSE(overlay->TimerRunning()) << why;
+        EXPECT_EQ(overlay->ScanLine()->Frame().Y(), 110) << why;
+    };
+    failedStart("no window");
+    EXPECT_EQ(test.Loop().TimerCount(), timersBefore);
+
+    auto window = std::make_shared<UIWindow>();
+    window->SetRootViewController(std::make_shared<UIViewController>());
+    window->MakeKeyAndVisible();
+    driver.Settle();
+    const auto withWindow = test.Loop().TimerCount();
+    CaptureHardware::Current().SetCameraPresent(false);
+    failedStart("no camera");
+    EXPECT_EQ(test.Loop().TimerCount(), withWindow);
+
+    CaptureHardware::Current().SetCameraPresent(true);
+    auto running = Make();
+    scanner->CustomOverlay = running;
+    scanner->Scan([](const BarcodeScanner::Outcome&) {});
+    driver.Settle();
+    ASSERT_TRUE(running->TimerRunning());
+    failedStart("a scan already running");
+    EXPECT_EQ(test.Loop().TimerCount(), withWindow + 1);  // the running scan's own
+    scanner->Cancel();
+    driver.Settle();
+    EXPECT_FALSE(running->TimerRunning());
+    EXPECT_EQ(test.Loop().TimerCount(), withWindow);
 }
 
 TEST_F(CustomOverlayViewTest, TorchButtonTogglesTheTorch) {

@@ -55,6 +55,37 @@ TEST(CGBitmapContextTest, AppliesTheOrientation) {
     }
 }
 
+TEST(CGBitmapContextTest, EachOfTheEightOrientationsTurnsAndMirrorsItsOwnWay) {
+    constexpr CGImage::Pixel R = Red, G{20, 200, 20, 255}, B = Blue, Y{230, 220, 30, 255};
+    // Stored 40 x 20 in four quadrants; drawn upright into a square, the quadrants' colours
+    // from the top left, the top right, the bottom left and the bottom right.
+    const auto stored = testsupport::FourColourPicture(40, 20, R, G, B, Y);
+    struct Case {
+        ImageOrientation orientation;
+        CGImage::Pixel topLeft, topRight, bottomLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {ImageOrientation::Up, R, G, B, Y},
+        {ImageOrientation::UpMirrored, G, R, Y, B},
+        {ImageOrientation::Down, Y, B, G, R},
+        {ImageOrientation::DownMirrored, B, Y, R, G},
+        {ImageOrientation::LeftMirrored, R, B, G, Y},
+        {ImageOrientation::Right, B, R, Y, G},
+        {ImageOrientation::RightMirrored, Y, G, B, R},
+        {ImageOrientation::Left, G, Y, R, B},
+    };
+    for (const auto& c : cases) {
+        CGBitmapContext context(20, 20, 8, 80, CGImageAlphaInfo::PremultipliedFirst);
+        context.DrawImage({0, 0, 20, 20}, stored, c.orientation);
+        const auto image = context.ToImage();
+        const int o = static_cast<int>(c.orientation);
+        EXPECT_TRUE(NearColour(image->PixelAt(4, 4), c.topLeft, 2)) << o;
+        EXPECT_TRUE(NearColour(image->PixelAt(15, 4), c.topRight, 2)) << o;
+        EXPECT_TRUE(NearColour(image->PixelAt(4, 15), c.bottomLeft, 2)) << o;
+        EXPECT_TRUE(NearColour(image->PixelAt(15, 15), c.bottomRight, 2)) << o;
+    }
+}
+
 TEST(CGBitmapContextTest, TransparentUntilDrawnAndRefusesOtherLayouts) {
     CGBitmapContext context(4, 4, 8, 16, CGImageAlphaInfo::PremultipliedFirst);
     EXPECT_EQ(context.ToImage()->PixelAt(2, 2), (CGImage::Pixel{0, 0, 0, 0}));

@@ -18,6 +18,18 @@ using testsupport::NearColour;
 
 constexpr CGImage::Pixel JpegRed{220, 20, 20, 255};
 constexpr CGImage::Pixel JpegBlue{20, 20, 220, 255};
+constexpr CGImage::Pixel JpegGreen{20, 200, 20, 255};
+constexpr CGImage::Pixel JpegYellow{230, 220, 30, 255};
+
+// The colours at the centres of an image's four quadrants: top left, top right, bottom left,
+// bottom right.
+void ExpectQuadrants(const CGImage& image, const std::string& what) {
+    const int w = image.Width(), h = image.Height();
+    EXPECT_TRUE(NearColour(image.PixelAt(w / 4, h / 4), JpegRed)) << what;
+    EXPECT_TRUE(NearColour(image.PixelAt(3 * w / 4, h / 4), JpegGreen)) << what;
+    EXPECT_TRUE(NearColour(image.PixelAt(w / 4, 3 * h / 4), JpegBlue)) << what;
+    EXPECT_TRUE(NearColour(image.PixelAt(3 * w / 4, 3 * h / 4), JpegYellow)) << what;
+}
 
 TEST(JpegCodecTest, DecodesSizeAndColours) {
     const auto bytes = testsupport::EncodeJpeg(testsupport::TwoColourPicture(40, 20, JpegRed, JpegBlue));
@@ -64,6 +76,60 @@ TEST(JpegCodecTest, OtherBytesGiveNoImage) {
         EXPECT_EQ(platform::JpegCodec::Decode(cases[i]), nullptr) << "case " << i;
         EXPECT_EQ(platform::ImageDecoder::Decode(cases[i]), nullptr) << "case " << i;
     }
+}
+
+TEST(JpegCodecTest, CmykAndYcckPicturesReadAsTheirColours) {
+    using testsupport::InkForm;
+    const auto picture = testsupport::FourColourPicture(64, 32, JpegRed, JpegGreen, JpegBlue, JpegYellow);
+    for (const auto& [form, name] :
+         {std::pair{InkForm::AdobeCmyk, "Adobe CMYK"}, std::pair{InkForm::AdobeYcck, "Adobe YCCK"},
+          std::pair{InkForm::PlainCmyk, "plain CMYK"}}) {
+        const auto image = platform::ImageDecoder::Decode(testsupport::EncodeCmykJpeg(picture, form));
+        ASSERT_NE(image, nullptr) << name;
+        EXPECT_EQ(image->Width(), 64) << name;
+        EXPECT_EQ(image->Height(), 32) << name;
+        ExpectQuadrants(*image, name);
+        EXPECT_EQ(image->PixelAt(0, 0).A, 255) << name;
+    }
+}
+
+TEST(JpegCodecTest, ADrawnSideReadsTheSmallestScaleThatStillReachesIt) {
+    const auto bytes = testsupport::EncodeJpeg(
+        testsupport::FourColourPicture(1600, 1200, JpegRed, JpegGreen, JpegBlue, JpegYellow),
+        ImageOrientation::LeftMirrored);
+    struct Case {
+        int drawnSide, width, height;
+    };
+    for (const Case& c :
+         {Case{0, 1600, 1200}, Case{100, 200, 150}, Case{150, 200, 150}, Case{151, 400, 300},
+          Case{500, 800, 600}, Case{601, 1600, 1200}, Case{1200, 1600, 1200}, Case{5000, 1600, 1200}}) {
+        const auto picture = platform::ImageDecoder::DecodePicture(bytes, c.drawnSide);
+        ASSERT_NE(picture.Bitmap, nullptr) << c.drawnSide;
+        EXPECT_EQ(picture.Bitmap->Width(), c.width) << c.drawnSide;
+        EXPECT_EQ(picture.Bitmap->Height(), c.height) << c.drawnSide;
+        EXPECT_EQ(picture.Orientation, ImageOrientation::LeftMirrored) << c.drawnSide;
+        ExpectQuadrants(*picture.Bitmap, std::to_string(c.drawnSide));
+    }
+    // PNG cannot be read scaled: whole.
+    const auto png = platform::ImageDecoder::Decode(platform::PngCodec::Encode(testsupport::FourColourPicture(
+                                                        400, 300, JpegRed, JpegGreen, JpegBlue, JpegYellow)),
+                                                    100);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->Width(), 400);
+}
+
+TEST(JpegCodecTest, APictureOverTheAreaLimitIsReadAtTheLargestScaleUnderIt) {
+    // 8200 x 8200: each side within the limit, 67.2 million pixels in all.
+    const auto bytes = testsupport::EncodeGreyJpeg(8200, 8200, 90);
+    const auto image = platform::JpegCodec::Decode(bytes);
+    ASSERT_NE(image, nullptr);
+    EXPECT_LE(static_cast<std::uint64_t>(image->Width()) * image->Height(), platform::JpegCodec::MaxPixels);
+    EXPECT_EQ(image->Width(), 4100);  // a half
+    EXPECT_EQ(image->Height(), 4100);
+    EXPECT_TRUE(NearColour(image->PixelAt(3000, 1000), CGImage::Pixel{90, 90, 90, 255}, 3));
+    const auto small = platform::JpegCodec::Decode(bytes, 100);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->Width(), 1025);
 }
 
 TEST(ImageDecoderTest, ReadsPngAndJpegByTheirBytes) {

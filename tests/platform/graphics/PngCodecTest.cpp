@@ -4,7 +4,9 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/PngCodec.h"
+#include "tests/support/PictureFiles.h"
 #include "tests/support/TestEnvironment.h"
 
 using platform::CGImage;
@@ -75,6 +77,31 @@ TEST(PngCodecTest, UnreadableInputGivesNoImage) {
 TEST(PngCodecTest, RefusesImagesBeyondTheSizeLimit) {
     EXPECT_NE(PngCodec::Decode(GreyPng(PngCodec::MaxDimension, 1, 0)), nullptr);
     EXPECT_EQ(PngCodec::Decode(GreyPng(PngCodec::MaxDimension + 1, 1, 0)), nullptr);
+}
+
+TEST(PngCodecTest, APictureOverTheAreaLimitIsRefusedThoughEachSideIsWithin) {
+    // 8193 x 8193 black pixels: a few kilobytes of PNG, a quarter of a gigabyte decoded.
+    const auto large = testsupport::EncodeBlackPng(8193, 8193);
+    EXPECT_LT(large.size(), 200'000u);
+    EXPECT_EQ(PngCodec::Decode(large), nullptr);
+    EXPECT_EQ(platform::ImageDecoder::Decode(large, 100), nullptr);
+    const auto thin = PngCodec::Decode(testsupport::EncodeBlackPng(PngCodec::MaxDimension, 3));
+    ASSERT_NE(thin, nullptr);
+    EXPECT_EQ(thin->PixelAt(100, 2), (CGImage::Pixel{0, 0, 0, 255}));
+}
+
+TEST(PngCodecTest, SixteenBitFilesWithoutColourSpaceReadAsSrgb) {
+    constexpr CGImage::Pixel Red{220, 20, 20, 255}, Grey{128, 128, 128, 255}, Blue{20, 20, 220, 255},
+        Dark{30, 60, 90, 255};
+    const auto picture = testsupport::FourColourPicture(8, 8, Red, Grey, Blue, Dark);
+    for (bool alpha : {false, true}) {
+        const auto decoded = PngCodec::Decode(testsupport::EncodePng16(picture, alpha));
+        ASSERT_NE(decoded, nullptr) << alpha;
+        EXPECT_EQ(decoded->PixelAt(1, 1), Red) << alpha;
+        EXPECT_EQ(decoded->PixelAt(6, 1), Grey) << alpha;
+        EXPECT_EQ(decoded->PixelAt(1, 6), Blue) << alpha;
+        EXPECT_EQ(decoded->PixelAt(6, 6), Dark) << alpha;
+    }
 }
 
 TEST(PngCodecTest, DecodesFilesAndMissingFilesGiveNoImage) {

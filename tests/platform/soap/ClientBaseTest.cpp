@@ -9,9 +9,9 @@
 #include "platform/soap/SoapEnvelope.h"
 #include "platform/soap/SoapRuntime.h"
 #include "tests/platform/soap/SoapTestSupport.h"
-#include "tests/support/RefusingPort.h"
 #include "tests/platform/soap/TestServiceClient.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/SoapReplies.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -84,6 +84,24 @@ TEST_F(ClientBaseTest, PostsTheEnvelopeWithContentTypeAndQuotedAction) {
     EXPECT_FALSE(outcome.error);
     EXPECT_FALSE(outcome.cancelled);
     EXPECT_EQ(outcome.results, platform::ObjectArray{std::string("back")});
+}
+
+TEST_F(ClientBaseTest, ATextXmlCannotCarryFailsItsCallBeforeAnythingIsSent) {
+    server.SetResponder(EchoFirst);
+    auto client = MakeClient();
+    Collect(*client);
+    client->EchoAsync(std::string("\x1B[2J"), std::string("b"));
+    ASSERT_TRUE(outcomes.WaitFor(1));
+    EXPECT_NE(soaptest::MessageOf(outcomes.First().error).find("U+001B"), std::string::npos)
+        << soaptest::MessageOf(outcomes.First().error);
+    EXPECT_TRUE(server.Requests().empty());
+    // Only that call: the next one goes out, its carriage return intact.
+    client->EchoAsync(std::string("a\r\nb"), std::string("b"));
+    ASSERT_TRUE(outcomes.WaitFor(2));
+    EXPECT_FALSE(outcomes.List().at(1).error);
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(testsupport::ElementText(requests[0].Body, "first"), "a\r\nb");
 }
 
 TEST_F(ClientBaseTest, CompletesOnAWorkerNeitherTheCallerNorTheIoThread) {

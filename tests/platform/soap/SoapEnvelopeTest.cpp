@@ -36,6 +36,45 @@ TEST(SoapEnvelopeTest, TextIsEscapedAndNonAsciiTravelsAsUtf8) {
     EXPECT_EQ(testsupport::ElementText(body, "second"), "");
 }
 
+TEST(SoapEnvelopeTest, CarriageReturnsTravelAsReferencesAndReadBackUnchanged) {
+    // A raw CR would reach the server as a line feed: readers normalise line ends.
+    const std::string text = "line one\r\nline two\rthree\tfour\n";
+    auto body = SoapEnvelope::BuildRequest(soaptest::Ns, Op("Echo"), {text, std::string()});
+    EXPECT_EQ(body.find('\r'), std::string::npos);
+    EXPECT_NE(body.find("line one&#13;\nline two&#13;three\tfour\n"), std::string::npos);
+    EXPECT_EQ(testsupport::ElementText(body, "first"), text);
+}
+
+TEST(SoapEnvelopeTest, ATextXmlCannotCarryIsRefusedNamingTheParameterAndTheCharacter) {
+    struct Case {
+        std::string text;
+        const char* said;
+    };
+    const Case refused[] = {
+        {"\x1B[2J", "U+001B"},         {std::string("nul\0byte", 8), "U+0000"},
+        {"bell\x07", "U+0007"},        {"\xEF\xBF\xBE", "U+FFFE"},
+        {"\xEF\xBF\xBF", "U+FFFF"},    {"\xED\xA0\x80", "U+D800"},
+        {"cut \xC3", "not UTF-8"},     {"\xC0\xAF overlong", "not UTF-8"},
+        {"\xE0\x80\xAF", "not UTF-8"}, {"\xF4\x90\x80\x80 past U+10FFFF", "not UTF-8"},
+        {"\xFF", "not UTF-8"},
+    };
+    for (const auto& c : refused) {
+        try {
+            SoapEnvelope::BuildRequest(soaptest::Ns, Op("Echo"), {std::string("fine"), c.text});
+            ADD_FAILURE() << "sent: " << c.said;
+        } catch (const std::invalid_argument& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("second"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.said), std::string::npos) << message;
+        }
+    }
+    // Every character XML 1.0 has goes out, whatever its plane.
+    const std::string allowed =
+        "\t\n\r \x7F \xC2\x80 \xED\x9F\xBF \xEE\x80\x80 \xEF\xBF\xBD \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF";
+    const auto body = SoapEnvelope::BuildRequest(soaptest::Ns, Op("Echo"), {allowed, std::monostate{}});
+    EXPECT_EQ(testsupport::ElementText(body, "first"), allowed);
+}
+
 TEST(SoapEnvelopeTest, BooleansAndEmptyOperations) {
     EXPECT_NE(SoapEnvelope::BuildRequest(soaptest::Ns, Op("Flag"), {true}).find("<value>true</value>"),
               std::string::npos);

@@ -212,6 +212,32 @@ TEST_F(ApplicationTest, CancelledNotificationsNeverCome) {
     EXPECT_EQ(log, (std::vector<std::string>{"local c"}));
 }
 
+TEST_F(ApplicationTest, CancellingFromAnywhereKeepsTheRestInOrder) {
+    auto application = Launch();
+    log.clear();
+    const auto timers = test.Loop().TimerCount();
+    for (int i = 0; i < 10; ++i)
+        application->ScheduleLocalNotification(Reminder(std::to_string(i), (i + 1) * 1h));
+    const auto scheduled = application->ScheduledLocalNotifications();
+    for (int i : {9, 0, 4, 5}) application->CancelLocalNotification(scheduled[static_cast<std::size_t>(i)]);
+    application->CancelLocalNotification(Reminder("7", 8h));  // same content, another object
+    std::vector<std::string> left;
+    for (const auto& n : application->ScheduledLocalNotifications()) left.push_back(n->AlertBody());
+    EXPECT_EQ(left, (std::vector<std::string>{"1", "2", "3", "6", "8"}));
+    EXPECT_EQ(test.Loop().TimerCount(), timers + 5);
+
+    test.Loop().Advance(2h);  // 1 delivered: it leaves the list; cancelling it does nothing
+    application->CancelLocalNotification(scheduled[1]);
+    application->ScheduleLocalNotification(Reminder("late", 90min));
+    left.clear();
+    for (const auto& n : application->ScheduledLocalNotifications()) left.push_back(n->AlertBody());
+    EXPECT_EQ(left, (std::vector<std::string>{"2", "3", "6", "8", "late"}));
+    test.Loop().Advance(10h);
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"local 1", "local 2", "local late", "local 3", "local 6", "local 8"}));
+    EXPECT_TRUE(application->ScheduledLocalNotifications().empty());
+}
+
 TEST_F(ApplicationTest, ScreenAndSystemVersionAreSettingsOfTheStandIn) {
     EXPECT_EQ(UIScreen::MainScreen()->Bounds(), CGRect(0, 0, 320, 568));
     auto device = UIDevice::CurrentDevice();

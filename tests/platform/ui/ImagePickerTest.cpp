@@ -5,6 +5,7 @@
 #include "platform/graphics/PngCodec.h"
 #include "platform/ui/UIDriver.h"
 #include "platform/ui/UIImagePickerController.h"
+#include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/platform/ui/RecordingController.h"
 #include "tests/support/PictureFiles.h"
@@ -77,6 +78,25 @@ TEST_F(ImagePickerTest, PickingAFileHandsTheDelegateTheEditedPicture) {
     EXPECT_EQ(edited->Size(), (CGSize{6, 4}));
     EXPECT_EQ(driver.ImagePicker(), nullptr);
     EXPECT_EQ(log->back(), "A did appear*");
+}
+
+TEST_F(ImagePickerTest, ALargePictureIsReadNoLargerThanTheScreenShowsIt) {
+    const auto large = test.DataFolder() / "large.jpg";
+    const auto jpeg = testsupport::EncodeGreyJpeg(6000, 4000, 90);
+    std::ofstream(large, std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+    screen->PresentViewController(picker, false);
+    driver.Settle();
+    driver.PickPicture(large);
+    ASSERT_EQ(delegate->picks.size(), 1u);
+    auto original =
+        std::dynamic_pointer_cast<UIImage>(delegate->picks[0].at(UIImagePickerControllerOriginalImage));
+    ASSERT_NE(original, nullptr);
+    const auto& bitmap = *original->Bitmap();
+    const int side = UIImage::PixelSideFor(UIScreen::MainScreen()->Bounds().Size);
+    EXPECT_GE(std::min(bitmap.Width(), bitmap.Height()), side);
+    EXPECT_LT(bitmap.Width(), 6000);
+    EXPECT_EQ(bitmap.Width() * 2, bitmap.Height() * 3);  // the picture's proportions
 }
 
 TEST_F(ImagePickerTest, WithoutEditingOnlyTheOriginalAndCancelDismisses) {
