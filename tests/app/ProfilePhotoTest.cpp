@@ -183,22 +183,7 @@ TEST_F(ProfilePhotoTest, EachOrientationOfACameraPictureIsStoredUpright) {
     // Stored 200 x 100 in four quadrants; the stored photo's quadrants from the top left, the
     // top right, the bottom left and the bottom right once the orientation is applied.
     const auto bitmap = testsupport::FourColourPicture(200, 100, Red, Green, Blue, Yellow);
-    const auto R = Red, G = Green, B = Blue, Y = Yellow;
-    struct Case {
-        ImageOrientation orientation;
-        CGImage::Pixel topLeft, topRight, bottomLeft, bottomRight;
-    };
-    const Case cases[] = {
-        {ImageOrientation::Up, R, G, B, Y},
-        {ImageOrientation::UpMirrored, G, R, Y, B},
-        {ImageOrientation::Down, Y, B, G, R},
-        {ImageOrientation::DownMirrored, B, Y, R, G},
-        {ImageOrientation::LeftMirrored, R, B, G, Y},
-        {ImageOrientation::Right, B, R, Y, G},
-        {ImageOrientation::RightMirrored, Y, G, B, R},
-        {ImageOrientation::Left, G, Y, R, B},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : testsupport::EightOrientations(Red, Green, Blue, Yellow)) {
         const int o = static_cast<int>(c.orientation);
         Pick(Picture("shot" + std::to_string(o) + ".jpg", testsupport::EncodeJpeg(bitmap, c.orientation)),
              hr::CameraButtonText);

@@ -232,4 +232,19 @@ bool NearColour(platform::CGImage::Pixel actual, platform::CGImage::Pixel expect
            near(actual.A, expected.A);
 }
 
+std::vector<UprightQuadrants> EightOrientations(platform::CGImage::Pixel r, platform::CGImage::Pixel g,
+                                                platform::CGImage::Pixel b, platform::CGImage::Pixel y) {
+    using platform::ImageOrientation;
+    return {
+        {ImageOrientation::Up, r, g, b, y},
+        {ImageOrientation::UpMirrored, g, r, y, b},
+        {ImageOrientation::Down, y, b, g, r},
+        {ImageOrientation::DownMirrored, b, y, r, g},
+        {ImageOrientation::LeftMirrored, r, b, g, y},
+        {ImageOrientation::Right, b, r, y, g},
+        {ImageOrientation::RightMirrored, y, g, b, r},
+        {ImageOrientation::Left, g, y, r, b},
+    };
+}
+
 }  // namespace testsupport

@@ -18,6 +18,18 @@ platform::CGImage FourColourPicture(int width, int height, platform::CGImage::Pi
                                     platform::CGImage::Pixel topRight, platform::CGImage::Pixel bottomLeft,
                                     platform::CGImage::Pixel bottomRight);
 
+// A FourColourPicture's quadrant colours once drawn upright under one EXIF orientation:
+// top left, top right, bottom left, bottom right.
+struct UprightQuadrants {
+    platform::ImageOrientation orientation;
+    platform::CGImage::Pixel topLeft, topRight, bottomLeft, bottomRight;
+};
+
+// The eight orientations of a picture whose stored quadrants are r, g, b and y (top left, top
+// right, bottom left, bottom right): each turns and mirrors its own way.
+std::vector<UprightQuadrants> EightOrientations(platform::CGImage::Pixel r, platform::CGImage::Pixel g,
+                                                platform::CGImage::Pixel b, platform::CGImage::Pixel y);
+
 // The pixels as a JPEG (alpha dropped) written with libjpeg, with an EXIF orientation tag
 // written with libexif when one is given.
 std::vector<std::uint8_t> EncodeJpeg(const platform::CGImage& image,

@@ -60,21 +60,7 @@ TEST(CGBitmapContextTest, EachOfTheEightOrientationsTurnsAndMirrorsItsOwnWay) {
     // Stored 40 x 20 in four quadrants; drawn upright into a square, the quadrants' colours
     // from the top left, the top right, the bottom left and the bottom right.
     const auto stored = testsupport::FourColourPicture(40, 20, R, G, B, Y);
-    struct Case {
-        ImageOrientation orientation;
-        CGImage::Pixel topLeft, topRight, bottomLeft, bottomRight;
-    };
-    const Case cases[] = {
-        {ImageOrientation::Up, R, G, B, Y},
-        {ImageOrientation::UpMirrored, G, R, Y, B},
-        {ImageOrientation::Down, Y, B, G, R},
-        {ImageOrientation::DownMirrored, B, Y, R, G},
-        {ImageOrientation::LeftMirrored, R, B, G, Y},
-        {ImageOrientation::Right, B, R, Y, G},
-        {ImageOrientation::RightMirrored, Y, G, B, R},
-        {ImageOrientation::Left, G, Y, R, B},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : testsupport::EightOrientations(R, G, B, Y)) {
         CGBitmapContext context(20, 20, 8, 80, CGImageAlphaInfo::PremultipliedFirst);
         context.DrawImage({0, 0, 20, 20}, stored, c.orientation);
         const auto image = context.ToImage();
