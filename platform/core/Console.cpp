@@ -9,6 +9,10 @@ std::mutex& ConsoleMutex() {
     static std::mutex mutex;
     return mutex;
 }
+std::string& ConsolePrefix() {
+    static std::string prefix;
+    return prefix;
+}
 Console::Observer& ConsoleObserver() {
     static Console::Observer observer;
     return observer;
@@ -17,9 +21,14 @@ Console::Observer& ConsoleObserver() {
 
 void Console::WriteLine(std::string_view line) {
     std::lock_guard lock(ConsoleMutex());
-    std::cerr << line << '\n';
+    std::cerr << ConsolePrefix() << line << '\n';
     std::cerr.flush();
     if (ConsoleObserver()) ConsoleObserver()(std::string(line));
+}
+
+void Console::SetPrefix(std::string prefix) {
+    std::lock_guard lock(ConsoleMutex());
+    ConsolePrefix() = std::move(prefix);
 }
 
 void Console::SetObserver(Observer observer) {

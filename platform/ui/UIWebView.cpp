@@ -5,6 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Environment.h"
@@ -19,8 +20,18 @@ namespace {
 
 // How long a script may take before its result counts as empty.
 constexpr auto EvaluationLimit = std::chrono::seconds(20);
-// Lines of page text the driver shows.
-constexpr int DriverTextLines = 6;
+// How long the driver waits for a page to take its next task after a click (about a
+// millisecond when the engine is well), and the isolated world it waits in.
+constexpr auto PageReactionLimit = std::chrono::seconds(2);
+constexpr const char* PageReactionWorld = "hrclient-driver";
+// How long a load let go may take to report its start.
+constexpr auto StartLimit = std::chrono::seconds(3);
+
+// Both addresses show one document: they differ at most in the fragment.
+bool SameDocument(const std::string& shown, const std::string& next) {
+    const auto base = [](const std::string& address) { return address.substr(0, address.find('#')); };
+    return !shown.empty() && next.find('#') != std::string::npos && base(shown) == base(next);
+}
 
 UIWebViewNavigationType NavigationType(WebKitNavigationType type) {
     switch (type) {
@@ -48,6 +59,17 @@ std::shared_ptr<T> Retained(T* object) {
 std::string DriverCall(const nlohmann::json& command) {
     return std::string(PageDriverScript) + "(" +
            command.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ")";
+}
+
+// The scroll position the driver script reports; the origin for anything else.
+CGPoint PageOffset(const nlohmann::json& reply) {
+    if (!reply.is_object()) return {};
+    auto number = [&](const char* key) {
+        const auto it = reply.find(key);
+        return it != reply.end() && it->is_number() && std::isfinite(it->get<double>()) ? it->get<double>()
+                                                                                        : 0.0;
+    };
+    return {number("x"), number("y")};
 }
 
 struct Evaluation {
@@ -81,6 +103,11 @@ struct UIWebView::Impl {
     // The current load already failed (an HTTP error status): its finish is no success.
     bool loadFailed = false;
     std::shared_ptr<NSUrlRequest> request;
+    // What the engine has yet to report: navigations waiting for their decision, and a load
+    // asked for whose start (or failure) has not come yet.
+    int undecided = 0;
+    bool startAwaited = false;
+    std::chrono::steady_clock::time_point startAwaitedSince;
 
     static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer data) {
@@ -93,14 +120,22 @@ struct UIWebView::Impl {
         const bool newWindow = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
         auto held = Retained(decision);
         std::string address = uri != nullptr ? uri : "";
+        ++self->undecided;
         // The decision is answered later, in a step of the main loop.
         self->owner->Deliver([held, address, navigationType, newWindow](UIWebView& webView) {
+            struct Answered {
+                UIWebView& view;
+                const std::string& address;
+                bool loads = false;
+                ~Answered() { view.NavigationAnswered(loads, address); }
+            } answered{webView, address};
             auto url = NSUrl::FromString(address);
             bool allow = true;
             if (url && !webView.shouldStartLoad_.Empty()) {
                 auto shared = SharedFrom<UIWebView>(&webView);
                 allow = webView.shouldStartLoad_(shared, NSUrlRequest(url), navigationType);
             }
+            answered.loads = allow;
             if (allow && !newWindow) {
                 webkit_policy_decision_use(held.get());
                 return;
@@ -119,6 +154,7 @@ struct UIWebView::Impl {
             std::string address = uri != nullptr ? uri : "";
             self->owner->Deliver([address](UIWebView& webView) {
                 webView.impl_->loadFailed = false;
+                webView.impl_->startAwaited = false;
                 if (auto url = NSUrl::FromString(address))
                     webView.impl_->request = std::make_shared<NSUrlRequest>(url);
                 webView.LoadStarted.Raise(SharedFrom<UIWebView>(&webView));
@@ -131,6 +167,7 @@ struct UIWebView::Impl {
             const char* uri = webkit_web_view_get_uri(view);
             std::string address = uri != nullptr ? uri : "";
             self->owner->Deliver([address, status](UIWebView& webView) {
+                webView.impl_->startAwaited = false;
                 if (auto url = NSUrl::FromString(address))
                     webView.impl_->request = std::make_shared<NSUrlRequest>(url);
                 if (status < 400) return;
@@ -161,6 +198,7 @@ struct UIWebView::Impl {
             failure.LocalizedDescription += std::string(" (") + uri + ")";
         self->owner->Deliver([failure](UIWebView& webView) {
             webView.impl_->loadFailed = true;
+            webView.impl_->startAwaited = false;
             webView.LoadError.Raise(SharedFrom<UIWebView>(&webView), failure);
         });
         // The engine's own error page is not shown: the screen reports the failure.
@@ -180,8 +218,7 @@ UIWebView::UIWebView(CGRect frame) : UIView(frame), impl_(std::make_unique<Impl>
 
 void UIWebView::Start() {
     auto& engine = Environment::Current().Service<WebEngine>();
-    auto* context = static_cast<WebKitWebContext*>(engine.NativeContext());
-    impl_->view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context));
+    impl_->view = WEBKIT_WEB_VIEW(engine.NewRelatedView());
     WebKitSettings* settings = webkit_web_view_get_settings(impl_->view);
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     impl_->window = gtk_offscreen_window_new();
@@ -237,7 +274,46 @@ void UIWebView::Deliver(std::function<void(UIWebView&)> event) {
 
 void UIWebView::LoadRequest(const NSUrlRequest& request) {
     SyncSize();
+    impl_->startAwaited = true;
+    impl_->startAwaitedSince = std::chrono::steady_clock::now();
     webkit_web_view_load_uri(impl_->view, request.Url()->AbsoluteString().c_str());
+}
+
+bool UIWebView::Settling() const {
+    // A frame's load reports no start: an awaited start is given up after a while.
+    const bool awaiting =
+        impl_->startAwaited && std::chrono::steady_clock::now() - impl_->startAwaitedSince < StartLimit;
+    return IsLoading() || impl_->undecided > 0 || awaiting;
+}
+
+void UIWebView::NavigationAnswered(bool loads, const std::string& address) {
+    if (impl_->undecided > 0) --impl_->undecided;
+    // A load let go reports its start later (a form is first announced to the engine's client);
+    // a move within the document shows starts nothing.
+    const char* shown = webkit_web_view_get_uri(impl_->view);
+    impl_->startAwaited = loads && !SameDocument(shown != nullptr ? shown : "", address);
+    impl_->startAwaitedSince = std::chrono::steady_clock::now();
+}
+
+void UIWebView::AwaitPageReaction() {
+    // One turn of the page's task queue in a world of its own (the page cannot change its
+    // timers): a navigation that a click or script scheduled has asked for its decision by
+    // the time the answer comes back, and the engine reports messages in order.
+    static constexpr const char* NextTask = "await new Promise(function (r) { setTimeout(r, 0); });";
+    auto done = std::make_shared<bool>(false);
+    webkit_web_view_call_async_javascript_function(
+        impl_->view, NextTask, -1, nullptr, nullptr, PageReactionWorld, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<std::shared_ptr<bool>> flag(static_cast<std::shared_ptr<bool>*>(data));
+            GError* error = nullptr;
+            JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
+                                                                                    result, &error);
+            if (value != nullptr) g_object_unref(value);
+            if (error != nullptr) g_error_free(error);
+            **flag = true;
+        },
+        new std::shared_ptr<bool>(done));
+    WebEngine::PumpUntil([&] { return *done; }, PageReactionLimit);
 }
 
 std::shared_ptr<NSUrlRequest> UIWebView::Request() const {
@@ -267,6 +343,9 @@ UIViewDescription UIWebView::Describe() const {
     UIViewDescription description;
     description.Kind = "web view";
     if (impl_->request) description.Text = impl_->request->Url()->AbsoluteString();
+    if (pageOffset_.X != 0 || pageOffset_.Y != 0)
+        description.Detail = "scrolled to " + std::to_string(std::lround(pageOffset_.X)) + "," +
+                             std::to_string(std::lround(pageOffset_.Y));
     if (IsLoading()) description.State.push_back("loading");
     return description;
 }
@@ -274,9 +353,10 @@ UIViewDescription UIWebView::Describe() const {
 std::vector<std::shared_ptr<UIView>> UIWebView::DriverChildren() const {
     std::vector<std::shared_ptr<UIView>> children;
     auto* self = const_cast<UIWebView*>(this);
-    const auto text = self->RunDriverScript(DriverCall({{"op", "read"}, {"lines", DriverTextLines}}));
+    const auto text = self->RunDriverScript(DriverCall({{"op", "read"}}));
     const auto page = nlohmann::json::parse(text, nullptr, false);
     if (!page.is_object()) return children;
+    self->pageOffset_ = PageOffset(page);
     std::weak_ptr<UIWebView> weak = SharedFrom<UIWebView>(this);
     UIWebPageElement::Actions actions;
     actions.Click = [weak](const UIWebPageElement& element) {
@@ -286,6 +366,10 @@ std::vector<std::shared_ptr<UIView>> UIWebView::DriverChildren() const {
     actions.Fill = [weak](const UIWebPageElement& element, const std::string& text) {
         auto page = weak.lock();
         return page ? page->FillElement(element, text) : std::string("the page is gone");
+    };
+    actions.Return = [weak](const UIWebPageElement& element) {
+        auto page = weak.lock();
+        return page ? page->PressReturnInElement(element) : std::string("the page is gone");
     };
     using Role = UIWebPageElement::Role;
     auto add = [&](UIWebPageElement::Data data) {
@@ -300,8 +384,6 @@ std::vector<std::shared_ptr<UIView>> UIWebView::DriverChildren() const {
     if (const auto title = page.value("title", std::string()); !title.empty()) addText(Role::Title, title);
     for (const auto& line : page.value("lines", nlohmann::json::array()))
         if (line.is_string()) addText(Role::Text, line.get<std::string>());
-    if (const int more = page.value("more", 0); more > 0)
-        addText(Role::MoreText, std::to_string(more) + (more == 1 ? " more line" : " more lines"));
     for (const auto& item : page.value("items", nlohmann::json::array())) {
         if (!item.is_object()) continue;
         UIWebPageElement::Data data;
@@ -315,6 +397,7 @@ std::vector<std::shared_ptr<UIView>> UIWebView::DriverChildren() const {
         data.Type = item.value("type", std::string());
         data.Checked = item.value("checked", false);
         data.Disabled = item.value("disabled", false);
+        data.Focused = item.value("focused", false);
         data.Rect =
             CGRect(item.value("x", 0.0), item.value("y", 0.0), item.value("w", 0.0), item.value("h", 0.0));
         add(std::move(data));
@@ -340,7 +423,22 @@ nlohmann::json ElementCommand(const char* op, const UIWebPageElement& element) {
 std::string UIWebView::ClickElement(const UIWebPageElement& element) {
     if (!element.Tappable()) return "it is not a link, button or field";
     const auto result = RunDriverScript(DriverCall(ElementCommand("click", element)));
+    AwaitPageReaction();
     return result == "ok" ? std::string() : result.empty() ? std::string("the page did not answer") : result;
+}
+
+std::string UIWebView::PressReturnInElement(const UIWebPageElement& element) {
+    if (element.Info().ElementRole != UIWebPageElement::Role::Field) return "it takes no text";
+    const auto result = RunDriverScript(DriverCall(ElementCommand("return", element)));
+    AwaitPageReaction();
+    return result == "ok" ? std::string() : result.empty() ? std::string("the page did not answer") : result;
+}
+
+void UIWebView::SwipeContent(CGPoint distance) {
+    const auto text = RunDriverScript(DriverCall({{"op", "scroll"}, {"dx", distance.X}, {"dy", distance.Y}}));
+    const auto offset = nlohmann::json::parse(text, nullptr, false);
+    pageOffset_ = PageOffset(offset);
+    AwaitPageReaction();
 }
 
 std::string UIWebView::FillElement(const UIWebPageElement& element, const std::string& text) {
@@ -348,6 +446,7 @@ std::string UIWebView::FillElement(const UIWebPageElement& element, const std::s
     auto command = ElementCommand("fill", element);
     command["value"] = text;
     const auto result = RunDriverScript(DriverCall(command));
+    AwaitPageReaction();
     return result == "ok" ? std::string() : result.empty() ? std::string("the page did not answer") : result;
 }
 

@@ -26,6 +26,9 @@ class WebEngine {
 
     // The process's WebKitWebContext.
     void* NativeContext() const;
+    // A new WebKitWebView (floating reference) related to the engine's own resident view, so
+    // that every view of the process shares one web process and a new screen starts none.
+    void* NewRelatedView();
 
     // Runs only the engine's own events (never a step or timer of the main loop) until done()
     // holds or the real-time limit passes; returns done(). Main thread only.

@@ -6,10 +6,11 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDriver.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UIWebPageElement.h"
 #include "platform/ui/UIWebView.h"
 #include "platform/ui/UIWindow.h"
-#include "tests/support/RefusingPort.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace platform;
@@ -33,6 +34,15 @@ const char* FormPage = R"(<html><head><title>Leave form</title></head><body>
 <button disabled>Locked</button>
 <script>function setName(name) { document.title = name; return 'set ' + name; }</script>
 </body></html>)";
+
+// Sixty lines of text, then a form far below the first screen.
+std::string LongPage() {
+    std::string page = "<html><head><title>Schedule</title></head><body>";
+    for (int i = 1; i <= 60; ++i) page += "<p>Line " + std::to_string(i) + "</p>";
+    page += R"(<form action="/submitted" method="get"><label for="reason">Reason</label>
+<input id="reason" name="reason"></form><p>The end</p></body></html>)";
+    return page;
+}
 
 std::string TypeName(UIWebViewNavigationType type) {
     switch (type) {
@@ -64,6 +74,7 @@ class WebViewTest : public ::testing::Test {
             if (request.Path == "/page") return page(200, FormPage);
             if (request.Path == "/next") return page(200, "<title>Next</title><p>Second page</p>");
             if (request.Path == "/submitted") return page(200, "<p>Thank you</p>");
+            if (request.Path == "/long") return page(200, LongPage());
             return page(404, "<p>Not here</p>");
         });
         window = std::make_shared<UIWindow>(UIScreen::MainScreen()->Bounds());
@@ -290,6 +301,68 @@ TEST_F(WebViewTest, DriverShowsThePageAndWorksItThroughTheDom) {
     auto cover = std::make_shared<UIView>(window->Bounds());
     window->AddSubview(cover);
     EXPECT_THROW(driver.Tap("Save"), UIDriverError);
+}
+
+TEST_F(WebViewTest, APageAwaitingItsDecisionOrItsStartIsStillLoading) {
+    // Until the engine has reported: nothing has run of the loop yet, and the page counts as
+    // loading, so a person's printout waits for it.
+    Load(server.Url("/page"));
+    EXPECT_EQ(webView->PageLoading(), true);
+    ASSERT_TRUE(RunUntil([&] { return Saw("finished"); }));
+    EXPECT_EQ(webView->PageLoading(), false);
+
+    // A tapped link: the engine has asked for its decision once the tap has returned.
+    UIDriver driver(env.Env());
+    events.clear();
+    driver.Tap("Next page");
+    EXPECT_EQ(webView->PageLoading(), true);
+    ASSERT_TRUE(RunUntil([&] { return webView->PageLoading() == false; }));
+    EXPECT_TRUE(Saw("finished")) << testing::PrintToString(events);
+    EXPECT_NE(driver.DescribeScreen().find("text \"Second page\""), std::string::npos);
+
+    // A bridge address is decided and cancelled: nothing more is awaited.
+    ASSERT_TRUE(LoadPage("/page"));
+    events.clear();
+    driver.Tap("Take photo");
+    ASSERT_TRUE(RunUntil([&] { return webView->PageLoading() == false; }));
+    EXPECT_EQ(events, (std::vector<std::string>{"decide link hrbridge://takephoto/1"}));
+}
+
+TEST_F(WebViewTest, DriverReadsTheWholePageScrollsItAndTypesIntoATappedField) {
+    ASSERT_TRUE(LoadPage("/long"));
+    UIDriver driver(env.Env());
+    auto screen = driver.DescribeScreen();
+    for (const char* line : {"  text \"Line 1\"\n", "  text \"Line 60\"\n", "  text \"The end\"\n"})
+        EXPECT_NE(screen.find(line), std::string::npos) << line << screen;
+
+    // The field lies below the view: reached as a native view is, by scrolling.
+    try {
+        driver.Tap("reason");
+        ADD_FAILURE() << "tapped out of sight";
+    } catch (const UIDriverError& error) {
+        EXPECT_NE(std::string(error.what()).find("(scroll to reach it)"), std::string::npos) << error.what();
+    }
+    driver.Scroll("", {0, 400});
+    EXPECT_NE(driver.DescribeScreen().find("web view \"" + server.Url("/long") + "\" scrolled to 0,400\n"),
+              std::string::npos);
+    driver.ScrollTo("", "reason");
+    driver.Tap("reason");
+    EXPECT_TRUE(webView->IsFirstResponder()) << "the tapped field has the keyboard";
+    auto field = driver.EditedPageField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->Info().Name, "reason");
+    driver.TypeInto(field, "hello");
+    screen = driver.DescribeScreen();
+    EXPECT_NE(screen.find("page field #reason \"hello\" label \"Reason\" (editing)\n"), std::string::npos)
+        << screen;
+
+    // Return sends the field's form, as the keyboard's return key does.
+    events.clear();
+    driver.PressReturn();
+    ASSERT_TRUE(RunUntil([&] { return webView->PageLoading() == false; }));
+    EXPECT_EQ(webView->Request()->Url()->AbsoluteString(), server.Url("/submitted?reason=hello"));
+    EXPECT_TRUE(Saw("decide form " + server.Url("/submitted?reason=hello")))
+        << testing::PrintToString(events);
 }
 
 }  // namespace
