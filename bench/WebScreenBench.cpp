@@ -45,6 +45,9 @@ struct Fixture {
         bareResident = WEBKIT_WEB_VIEW(
             webkit_web_view_new_with_context(static_cast<WebKitWebContext*>(engine->NativeContext())));
         g_object_ref_sink(bareResident);
+        // The same settings as the engine gives its views: no GPU under the private display.
+        webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(bareResident),
+                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         webkit_web_view_load_uri(bareResident, "about:blank");
         platform::WebEngine::PumpUntil([this] { return !webkit_web_view_is_loading(bareResident); },
                                        LoadLimit);
