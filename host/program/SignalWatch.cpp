@@ -1,6 +1,7 @@
 #include "host/program/SignalWatch.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 
 #include <atomic>
@@ -27,7 +28,15 @@ SignalWatch::SignalWatch(Handler handler) : handler_(std::move(handler)) {
     const WakePipe* none = nullptr;
     if (!watchPipe.compare_exchange_strong(none, &pipe_))
         throw std::logic_error("one signal watch at a time");
-    thread_ = std::thread([this] {
+    // SIGINT stays blocked in this thread and the threads and processes it starts (the web
+    // engine's helpers, which share the terminal's process group and would die of Ctrl-C);
+    // the watch's own thread takes it.
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &interrupt, &previousMask_);
+    thread_ = std::thread([this, interrupt] {
+        pthread_sigmask(SIG_UNBLOCK, &interrupt, nullptr);
         for (;;) {
             pollfd wait{pipe_.ReadEnd(), POLLIN, 0};
             ::poll(&wait, 1, -1);
@@ -51,6 +60,7 @@ SignalWatch::~SignalWatch() {
     watchPipe = nullptr;
     pipe_.Send(EndOfWatch);
     thread_.join();
+    pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
 }
 
 const char* SignalWatch::Name(int signal) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 #include <functional>
 #include <thread>
 
@@ -10,7 +12,10 @@ namespace host {
 // Hears the signals that end a program from outside (SIGINT, SIGTERM, SIGHUP) and hands each
 // to the handler on a thread of its own, where it may do what a signal handler may not (wake
 // the main loop, stop the input), so the program ends by its own road and leaves nothing
-// behind. One watch at a time in a process; the old dispositions come back when it ends.
+// behind. Made on the main thread before the program starts other threads or processes: they
+// keep SIGINT blocked, so Ctrl-C at a terminal reaches the program and none of the engine's
+// helper processes. One watch at a time in a process; the old dispositions and the thread's
+// signal mask come back when it ends.
 class SignalWatch {
   public:
     using Handler = std::function<void(int signal)>;
@@ -25,6 +30,7 @@ class SignalWatch {
 
   private:
     Handler handler_;
+    sigset_t previousMask_{};
     WakePipe pipe_;
     std::thread thread_;
 };
