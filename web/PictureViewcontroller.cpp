@@ -3,7 +3,6 @@
 #include <any>
 #include <atomic>
 #include <exception>
-#include <filesystem>
 
 #include "app/AppDelegate.h"
 #include "app/SharedTexts.h"
@@ -167,7 +166,7 @@ void PictureViewcontroller::OnUploadSucceeded(UploadContext& context) {
     if (App->CachePictures) {
         try {
             const auto folder = platform::Environment::Current().DocumentsFolder() / CacheFolder;
-            std::filesystem::create_directories(folder);
+            platform::File::CreateFolders(folder);
             platform::File::WriteAtomic(folder / (context.PictureId + PictureFileExtension), context.Png);
         } catch (const std::exception& error) {
             platform::Console::WriteLine(std::string("The picture was not kept: ") + error.what());

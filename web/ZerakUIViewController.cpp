@@ -230,7 +230,7 @@ void ZerakUIViewController::OnPictureDownloaded(const GetPictureCompletedEventAr
     if (!image) return fail();
     if (App->CachePictures) {
         try {
-            std::filesystem::create_directories(folder);
+            platform::File::CreateFolders(folder);
             platform::File::WriteAtomic(file, bytes);
         } catch (const std::exception& error) {
             platform::Console::WriteLine(std::string("The picture was not kept: ") + error.what());

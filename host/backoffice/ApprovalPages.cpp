@@ -39,7 +39,7 @@ function refreshList() {
   ['LEAVE-1042', 'OVERTIME-2207', 'PHONE', 'TRIP'].forEach(function (key) {
     show(key, stored('sent:' + key) ? 'Approved' : 'Waiting');
   });
-  show('refreshed', 'Refreshed ' + refreshes + ' times');
+  show('refreshed', 'Refreshed ' + refreshes + (refreshes == 1 ? ' time' : ' times'));
 }
 )JS";
 
@@ -63,7 +63,7 @@ function refreshTrips() {
     list.appendChild(item);
   });
   show('lyon', stored('cancelled:T-2') ? 'cancellation requested' : 'approved');
-  show('refreshed', 'Refreshed ' + refreshes + ' times');
+  show('refreshed', 'Refreshed ' + refreshes + (refreshes == 1 ? ' time' : ' times'));
 }
 )JS";
 

@@ -36,8 +36,12 @@ function switchView() {
 
 constexpr std::string_view LeaveBody = R"HTML(<p id="user"></p>
 <table><tr><td>Annual leave</td><td>12.5 days</td></tr><tr><td>Sick leave</td><td>5 days</td></tr>
-<tr><td>Overtime off</td><td>6 hours</td></tr></table><p><a href="LeaveDetail.html">Refresh</a></p>)HTML";
-constexpr std::string_view LeaveScript = "show('user', 'Leave balance of ' + param('userKey'));\n";
+<tr><td>Overtime off</td><td>6 hours</td></tr></table><p><a id="refresh" href="LeaveDetail.html">Refresh</a></p>)HTML";
+// The refresh keeps the page's user.
+constexpr std::string_view LeaveScript = R"JS(
+show('user', 'Leave balance of ' + param('userKey'));
+document.getElementById('refresh').href = 'LeaveDetail.html?userKey=' + encodeURIComponent(param('userKey'));
+)JS";
 
 constexpr std::string_view SalaryListBody = R"HTML(<ul>
 <li><a href="hrapp://opensalary/" onclick="chosen = '2026-11'">November 2026</a></li>
@@ -46,7 +50,10 @@ constexpr std::string_view SalaryListBody = R"HTML(<ul>
 constexpr std::string_view SalaryListScript = R"JS(
 var chosen = '', refreshes = 0;
 function getSalaryKey() { return chosen; }
-function refreshList() { refreshes++; show('refreshed', 'Updated ' + refreshes + ' times'); }
+function refreshList() {
+  refreshes++;
+  show('refreshed', 'Updated ' + refreshes + (refreshes == 1 ? ' time' : ' times'));
+}
 )JS";
 
 constexpr std::string_view SalaryDetailBody = R"HTML(<p id="month">Choose a slip on the list.</p>

@@ -1,11 +1,14 @@
 #include "host/program/Command.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 namespace host {
 
 namespace {
+
+// One wait moves the clock by a day at most.
+constexpr int MaxWaitSeconds = 24 * 3600;
 
 struct Word {
     std::string text;
@@ -68,6 +71,8 @@ std::string Name(const Word& word) {
 // Unquoted words after the command make one name: tap Sign in == tap "Sign in".
 std::string JoinedName(const std::vector<Word>& words, const std::string& command) {
     if (words.size() < 2) throw CommandError(command + " needs a name");
+    // Nothing on the screen is called "": a person names what they mean.
+    if (words.size() == 2 && words[1].text.empty()) throw CommandError(command + " needs a name, not \"\"");
     if (words.size() == 2) return Name(words[1]);
     std::string name;
     for (std::size_t i = 1; i < words.size(); ++i) {
@@ -85,11 +90,13 @@ std::chrono::milliseconds Seconds(const std::string& text) {
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used != text.size() || !std::isfinite(seconds) || seconds < 0 || seconds > 24 * 3600)
+    if (used != text.size() || !std::isfinite(seconds) || seconds < 0)
         throw CommandError("wait needs a number of seconds, not \"" + text + "\"");
+    if (seconds > MaxWaitSeconds)
+        throw CommandError("wait takes at most " + std::to_string(MaxWaitSeconds) + " seconds (a day), not " +
+                           text);
     return std::chrono::milliseconds(std::llround(seconds * 1000));
 }
-
 
 std::optional<double> Points(const Word& word) {
     if (word.quoted || word.text.empty()) return std::nullopt;
@@ -104,7 +111,9 @@ std::optional<double> Points(const Word& word) {
     return value;
 }
 
-std::string Joined(const std::vector<Word>& words, std::size_t from, std::size_t to, const std::string& command) {
+std::string Joined(const std::vector<Word>& words, std::size_t from, std::size_t to,
+                   const std::string& command) {
+    if (to - from == 1 && words[from].text.empty()) throw CommandError(command + " needs a name, not \"\"");
     if (to - from == 1) return Name(words[from]);
     std::string name;
     for (std::size_t i = from; i < to; ++i) {
@@ -136,7 +145,8 @@ void ReadType(const std::vector<Word>& words, Command& command) {
 
 void ReadPick(const std::vector<Word>& words, Command& command) {
     if (words.size() != 2)
-        throw CommandError(words.size() < 2 ? "pick needs a picture file" : "pick takes one file: quote a name with blanks");
+        throw CommandError(words.size() < 2 ? "pick needs a picture file"
+                                            : "pick takes one file: quote a name with blanks");
     command.args.push_back(words[1].text);
 }
 // The words as they stand, the command's own first: the device commands read them.
@@ -179,9 +189,12 @@ struct Entry {
 const Entry Commands[] = {
     {"tap", Command::Kind::Tap, ReadName, "tap NAME",
      "tap a button, field, cell or bar item by its #name, title, text or image name"},
-    {"type", Command::Kind::Type, ReadType, "type FIELD TEXT", "type TEXT into the field FIELD (its #name or placeholder)"},
-    {"type", Command::Kind::Type, nullptr, "type TEXT", "type into the alert's field, else the field being edited"},
-    {"return", Command::Kind::Return, ReadNothing, "return", "press the return key of the field being edited"},
+    {"type", Command::Kind::Type, ReadType, "type FIELD TEXT",
+     "type TEXT into the field FIELD (its #name or placeholder)"},
+    {"type", Command::Kind::Type, nullptr, "type TEXT",
+     "type into the alert's field, else the field being edited"},
+    {"return", Command::Kind::Return, ReadNothing, "return",
+     "press the return key of the field being edited"},
     {"button", Command::Kind::Button, ReadName, "button TITLE|NUMBER",
      "choose a button of the alert or action sheet on top (its index)"},
     {"back", Command::Kind::Back, ReadNothing, "back", "go back with the navigation bar's back button"},
@@ -190,22 +203,35 @@ const Entry Commands[] = {
      "swipe the frontmost (or the named) scroll view by DY points (negative: back up)"},
     {"scroll", Command::Kind::Scroll, nullptr, "scroll [VIEW] DX DY", "the same sideways and down"},
     {"scroll", Command::Kind::Scroll, nullptr, "scroll [VIEW] to NAME", "scroll until the view NAME shows"},
-    {"wait", Command::Kind::Wait, ReadWait, "wait SECONDS", "let time pass (0.5 for half a second)"},
+    {"wait", Command::Kind::Wait, ReadWait, "wait SECONDS",
+     "let time pass (0.5 for half a second; a day, 86400, at most)"},
     {"notifications", Command::Kind::Notifications, ReadNothing, "notifications",
      "list the scheduled local notifications by fire date"},
-    {"foreground", Command::Kind::Foreground, ReadNothing, "foreground", "the application returns to the foreground"},
+    {"foreground", Command::Kind::Foreground, ReadNothing, "foreground",
+     "the application returns to the foreground"},
     {"pick", Command::Kind::Pick, ReadPick, "pick FILE",
-     "choose the picture file in the image picker on screen (PNG or JPEG; a bare name is looked for among the photo library's pictures first)"},
+     "choose the picture file in the image picker on screen (PNG or JPEG; a bare name is looked for among "
+     "the photo library's pictures first)"},
     {"cancel", Command::Kind::Cancel, ReadNothing, "cancel", "cancel the image picker on screen"},
     {"open", Command::Kind::Open, ReadName, "open SCREEN",
-     "push a screen by its exported class name onto the visible navigation stack (screens nothing in the client opens)"},
+     "push a screen by its exported class name onto the visible navigation stack (screens nothing in the "
+     "client opens)"},
     {"locate", Command::Kind::Locate, ReadWords, "locate LAT LON [ACCURACY]",
      "the device is at this position (degrees, WGS-84; accuracy in metres, 5 by default)"},
     {"locate", Command::Kind::Locate, nullptr, "locate off", "the device has no position fix"},
-    {"scan", Command::Kind::Scan, ReadWords, "scan FILE", "show an image file (PNG or JPEG) to the camera of the open scanner"},
+    {"scan", Command::Kind::Scan, ReadWords, "scan FILE",
+     "show an image file (PNG or JPEG) to the camera of the open scanner"},
     {"help", Command::Kind::Help, ReadNothing, "help", "show this text"},
     {"quit", Command::Kind::Quit, ReadNothing, "quit", "end the program"},
 };
+
+bool SameWord(const std::string& typed, const char* word) {
+    const std::string_view expected(word);
+    return typed.size() == expected.size() &&
+           std::equal(typed.begin(), typed.end(), expected.begin(), [](char a, char b) {
+               return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+           });
+}
 
 }  // namespace
 
@@ -220,7 +246,8 @@ std::optional<Command> Command::Parse(const std::string& line) {
     if (first == std::string::npos || line[first] == '#') return std::nullopt;
     const auto words = Words(line);
     for (const auto& entry : Commands) {
-        if (words[0].quoted || entry.read == nullptr || words[0].text != entry.name) continue;
+        // Command words ignore letter case, as names do.
+        if (words[0].quoted || entry.read == nullptr || !SameWord(words[0].text, entry.name)) continue;
         Command command;
         command.kind = entry.kind;
         entry.read(words, command);

@@ -16,6 +16,7 @@
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextView.h"
 #include "platform/ui/UIViewDescription.h"
+#include "platform/ui/UIWebPageElement.h"
 #include "platform/ui/UIWindow.h"
 
 namespace host {
@@ -84,6 +85,7 @@ FrontEnd::FrontEnd(platform::Environment& environment, Options options, BusyProb
 
 FrontEnd::Outcome FrontEnd::Perform(const std::string& line) {
     Watch();
+    interrupted_ = false;
     Outcome outcome;
     performing_ = true;
     notices_.clear();
@@ -112,7 +114,12 @@ FrontEnd::Outcome FrontEnd::Perform(const std::string& line) {
         }
         const std::string before = lastScreen_;
         const std::string screen = Screen();
-        outcome.text = notices_ + (command->kind == Command::Kind::Type ? Changes(before, screen) : screen);
+        if (interrupted_) {
+            outcome.text = notices_ + "interrupted: the screen as it stands\n" + screen;
+        } else {
+            outcome.text =
+                notices_ + (command->kind == Command::Kind::Type ? Changes(before, screen) : screen);
+        }
     } catch (const CommandError& error) {
         outcome.failed = true;
         outcome.text = notices_ + "error: " + error.what() + "\n";
@@ -231,10 +238,19 @@ std::string FrontEnd::Screen() {
 void FrontEnd::WaitUntilQuiet() {
     driver_.Settle();
     auto& loop = environment_.MainLoop();
-    // A tapped link, or a page's own script, starts its load a moment after the command: the
-    // engine decides in its own processes. Give it that moment before asking.
-    if (driver_.Pages().shown) loop.RunUntil([] { return false; }, options_.pageGrace);
-    loop.RunUntil([this] { return !busy_() && !driver_.Pages().loading; }, options_.quietTimeout);
+    // The pages report what they still await (a decision, a load's start or end), so the wait
+    // ends with the engine's last report; a page that never finishes holds it only so long.
+    const auto interrupted = [this] { return interrupted_.load(); };
+    if (loop.RunUntil([&] { return interrupted() || (!busy_() && !driver_.Pages().loading); },
+                      options_.pageTimeout))
+        return;
+    loop.RunUntil([&] { return interrupted() || !busy_(); }, options_.quietTimeout);
+}
+
+void FrontEnd::Interrupt() {
+    interrupted_ = true;
+    // Wakes the loop, which then finds the wait over.
+    environment_.MainLoop().Post([] {});
 }
 
 void FrontEnd::Execute(const Command& command) {
@@ -304,6 +320,7 @@ void FrontEnd::Type(const Command& command) {
         return;
     }
     if (!alerts.empty()) throw platform::UIDriverError("the " + alerts.front().Kind + " on top has no field");
+    if (auto field = driver_.EditedPageField()) return driver_.TypeInto(field, text);
     // The field being edited, by the name the driver knows it by.
     auto responder = environment_.Service<platform::UIKitState>().FirstResponder();
     std::string name;

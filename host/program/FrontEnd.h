@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -17,8 +18,8 @@ namespace host {
 // and says what the screen shows afterwards. Main thread only.
 //
 // After every command it lets the client settle: it runs the main loop until no service call
-// is outstanding (the busy probe) and no page on screen is loading (bounded by quietTimeout),
-// then prints the screen. On the
+// is outstanding (the busy probe, bounded by quietTimeout) and no page on screen is loading
+// or about to (bounded by pageTimeout), then prints the screen. On the
 // virtual clock "wait" advances that clock, so a replay prints the same screens every time;
 // on the real clock it moves that clock ahead, so a person need not sit out a day.
 //
@@ -31,8 +32,9 @@ class FrontEnd {
         // How long a step waits at most for outstanding calls: longer than a call's own
         // time-outs, so the client's failure handling is what shows.
         std::chrono::milliseconds quietTimeout{std::chrono::seconds(90)};
-        // With a page on screen, how long a step first lets the engine start a load.
-        std::chrono::milliseconds pageGrace{300};
+        // How long a step waits at most for the pages on screen to finish loading; a page
+        // still loading then prints so.
+        std::chrono::milliseconds pageTimeout{std::chrono::seconds(5)};
     };
     // True while a service call is outstanding.
     using BusyProbe = std::function<bool()>;
@@ -54,6 +56,9 @@ class FrontEnd {
     Outcome Perform(const std::string& line);
     // Lets the client settle and describes the screen.
     std::string Screen();
+    // From any thread (Ctrl-C): the command being performed stops waiting for the client to
+    // settle and prints the screen as it stands.
+    void Interrupt();
     // Where notices that arrive between commands go (main thread).
     void SetNoticeSink(NoticeSink sink) { sink_ = std::move(sink); }
 
@@ -85,6 +90,7 @@ class FrontEnd {
     std::weak_ptr<platform::UIApplication> watched_;
     std::uint64_t watch_ = 0;
     bool performing_ = false;
+    std::atomic<bool> interrupted_{false};
     std::string notices_;     // arrived during the command being performed
     std::string lastScreen_;  // as last printed
 };

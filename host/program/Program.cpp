@@ -13,11 +13,15 @@
 #include "device/ShiftReminderScheduler.h"
 #include "host/backoffice/DemoAccounts.h"
 #include "host/program/DemoOffice.h"
+#include "host/program/EditedLineInput.h"
 #include "host/program/FolderLock.h"
 #include "host/program/FrontEnd.h"
 #include "host/program/InstallationFolder.h"
+#include "host/program/PipeLineInput.h"
 #include "host/program/ProgramOptions.h"
+#include "host/program/SignalWatch.h"
 #include "host/program/TerminalSession.h"
+#include "platform/core/Console.h"
 #include "platform/core/Environment.h"
 #include "platform/core/TimeZone.h"
 #include "platform/net/NetworkConditions.h"
@@ -27,8 +31,8 @@
 #include "platform/soap/SoapRuntime.h"
 #include "platform/store/Bundle.h"
 #include "platform/store/UserDefaults.h"
-#include "service/ServiceTexts.h"
 #include "platform/ui/UIImagePickerController.h"
+#include "service/ServiceTexts.h"
 #include "service/WireNames.h"
 
 namespace host {
@@ -88,7 +92,8 @@ void PrepareDemoSettings(DemoOffice& demo) {
         settings.SetString(hr::TrueText, hr::AlarmEnabledKey);
         settings.SetString(hr::ShiftReminderScheduler::ShortLeadTimeCode, hr::AlarmLeadTimeKey);
         settings.SetString(std::string(hr::ShiftReminderScheduler::StartKindCode) +
-                               hr::ShiftReminderScheduler::KindSeparator + hr::ShiftReminderScheduler::EndKindCode,
+                               hr::ShiftReminderScheduler::KindSeparator +
+                               hr::ShiftReminderScheduler::EndKindCode,
                            hr::AlarmKindsKey);
     }
     settings.Synchronize();
@@ -105,6 +110,14 @@ std::filesystem::path PhotoLibrary(const std::filesystem::path& bundle, bool dem
         std::filesystem::is_directory(std::filesystem::path(home) / "Pictures", error))
         return std::filesystem::path(home) / "Pictures";
     return {};
+}
+
+// Where the person's lines come from: a script file as it stands, the terminal with line
+// editing, or standard input read so that a signal can end the wait.
+std::unique_ptr<LineInput> Input(std::istream& in, bool terminal) {
+    if (terminal) return std::make_unique<EditedLineInput>("> ");
+    if (&in == &std::cin) return std::make_unique<PipeLineInput>(STDIN_FILENO);
+    return std::make_unique<StreamLineInput>(in);
 }
 
 bool OutstandingServiceCalls() {
@@ -125,6 +138,8 @@ int RunClient(const ProgramOptions& options, const std::vector<std::string>& arg
     if (options.fresh) InstallationFolder::Clear(folder);
     const auto bundle = BundleFolder();
 
+    // The client's console lines tell themselves from other programs' as the program's own do.
+    platform::Console::SetPrefix(std::string(ProgramName) + ": ");
     const bool scripted = options.scriptFile.has_value();
     const bool terminal = !scripted && ::isatty(STDIN_FILENO) == 1;
 
@@ -157,10 +172,12 @@ int RunClient(const ProgramOptions& options, const std::vector<std::string>& arg
     err << std::flush;
 
     FrontEnd frontEnd(environment, {}, OutstandingServiceCalls);
-    TerminalSession session(environment, frontEnd, {!terminal, terminal, scripted});
+    TerminalSession session(environment, frontEnd, {!terminal, scripted});
+    const auto input = Input(scripted ? script : in, terminal);
     auto end = TerminalSession::End::ClientStopped;
+    SignalWatch signals([&session](int signal) { session.Signal(signal); });
     std::thread person([&] {
-        end = session.Run(scripted ? script : in, out,
+        end = session.Run(*input, out,
                           [] { platform::PushService::Current().DeliverDeviceToken(DeviceToken); });
     });
     std::vector<std::string> commandLine{ProgramName};
@@ -168,6 +185,12 @@ int RunClient(const ProgramOptions& options, const std::vector<std::string>& arg
     hr::Application::Main(commandLine);
     environment.MainLoop().Stop();
     person.join();
+    if (end == TerminalSession::End::Signalled) {
+        err << ProgramName << ": ended by " << SignalWatch::Name(session.EndingSignal()) << "\n";
+        return Program::ExitSignalled + session.EndingSignal();
+    }
+    if (end == TerminalSession::End::EndOfInput && !scripted)
+        err << ProgramName << ": end of input: the program ends\n";
     if (end == TerminalSession::End::ClientStopped) {
         err << ProgramName << ": the client stopped (its last console lines say why)\n";
         return Program::ExitStartFailed;

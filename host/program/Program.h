@@ -14,6 +14,8 @@ class Program {
     static constexpr int ExitStartFailed = 1;
     static constexpr int ExitBadArguments = 2;
     static constexpr int ExitScriptFailed = 3;  // a command of the --script file failed
+    // Ended by a signal: 128 and its number, as a shell reports it (130 SIGINT, 143 SIGTERM).
+    static constexpr int ExitSignalled = 128;
 
     // args excludes the program name. Screens and answers go to `out`, the program's own
     // lines to `err` (the client's console lines go to standard error as well).

@@ -108,8 +108,8 @@ std::string ProgramOptions::HelpText() {
            "  --port N          the demo back office's port (default " +
            std::to_string(DefaultDemoPort) +
            "; 0 lets the system choose).\n"
-           "  --fresh           start afresh: remove the settings, keychain, documents and request\n"
-           "                    log of the data folder first.\n"
+           "  --fresh           start afresh: remove the settings, keychain, documents, request\n"
+           "                    log and demo back-office state of the data folder first.\n"
            "  --network KIND    the network the device reports: host (the machine's own), wifi,\n"
            "                    cellular or none. Default: host, or wifi with --demo.\n"
            "  --script FILE     run the commands of FILE on a virtual clock, then quit; the first\n"

@@ -1,5 +1,7 @@
 #include "host/program/TerminalSession.h"
 
+#include <signal.h>
+
 #include <string>
 
 namespace host {
@@ -7,9 +9,38 @@ namespace host {
 TerminalSession::TerminalSession(platform::Environment& environment, FrontEnd& frontEnd, Options options)
     : environment_(environment), frontEnd_(frontEnd), options_(options) {}
 
+void TerminalSession::Signal(int signal) {
+    std::lock_guard lock(inputMutex_);
+    auto* input = input_;
+    if (signal == SIGINT && input != nullptr && input->Typed()) {
+        // As in a shell: Ctrl-C gives up what is under way, not the program.
+        if (performing_) {
+            frontEnd_.Interrupt();
+        } else {
+            input->AbandonLine();
+        }
+        return;
+    }
+    int none = 0;
+    signal_.compare_exchange_strong(none, signal);
+    frontEnd_.Interrupt();
+    if (input != nullptr) input->Stop();
+}
+
 TerminalSession::End TerminalSession::Run(std::istream& in, std::ostream& out,
                                           const std::function<void()>& launched) {
+    StreamLineInput input(in);
+    return Run(input, out, launched);
+}
+
+TerminalSession::End TerminalSession::Run(LineInput& in, std::ostream& out,
+                                          const std::function<void()>& launched) {
     auto& loop = environment_.MainLoop();
+    {
+        std::lock_guard lock(inputMutex_);
+        input_ = &in;
+    }
+    if (signal_ != 0) in.Stop();
     End end = End::ClientStopped;
     FrontEnd::Outcome outcome;
     auto print = [&](const std::string& text) {
@@ -19,10 +50,10 @@ TerminalSession::End TerminalSession::Run(std::istream& in, std::ostream& out,
     const bool ran = loop.InvokeSync([&] {
         if (launched) launched();
         outcome.text = frontEnd_.Screen();
-        frontEnd_.SetNoticeSink([this, &out](const std::string& notice) {
+        frontEnd_.SetNoticeSink([this, &out, &in](const std::string& notice) {
+            if (in.Notice(notice)) return;
             std::lock_guard lock(output_);
-            // On its own line, then the prompt again where the person types.
-            out << (options_.prompt ? "\n" : "") << notice << (options_.prompt ? "> " : "") << std::flush;
+            out << notice << std::flush;
         });
     });
     if (ran) {
@@ -30,20 +61,25 @@ TerminalSession::End TerminalSession::Run(std::istream& in, std::ostream& out,
         std::string line;
         std::size_t number = 0;
         for (;;) {
-            if (options_.prompt) print("> ");
-            if (!std::getline(in, line)) {
+            const auto read = in.Next(line);
+            if (read == LineInput::Read::Stopped || signal_ != 0) {
+                end = End::Signalled;
+                break;
+            }
+            if (read == LineInput::Read::EndOfInput) {
                 end = End::EndOfInput;
-                if (options_.prompt) print("\n");
                 break;
             }
             ++number;
             outcome = {};
             bool performed = false;
-            if (!loop.InvokeSync([&] {
-                    outcome = frontEnd_.Perform(line);
-                    performed = true;
-                }) ||
-                !performed) {
+            performing_ = true;
+            const bool invoked = loop.InvokeSync([&] {
+                outcome = frontEnd_.Perform(line);
+                performed = true;
+            });
+            performing_ = false;
+            if (!invoked || !performed) {
                 end = End::ClientStopped;
                 break;
             }
@@ -56,6 +92,10 @@ TerminalSession::End TerminalSession::Run(std::istream& in, std::ostream& out,
             }
             if (!outcome.text.empty()) text += outcome.text + "\n";
             print(text);
+            if (signal_ != 0) {
+                end = End::Signalled;
+                break;
+            }
             if (outcome.failed && options_.stopOnFailure) {
                 end = End::CommandFailed;
                 failedLine_ = number;
@@ -67,6 +107,10 @@ TerminalSession::End TerminalSession::Run(std::istream& in, std::ostream& out,
         }
     }
     loop.InvokeSync([&] { frontEnd_.SetNoticeSink(nullptr); });
+    {
+        std::lock_guard lock(inputMutex_);
+        input_ = nullptr;
+    }
     print("");
     loop.Stop();
     return end;

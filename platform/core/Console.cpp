@@ -11,6 +11,10 @@ std::mutex& ConsoleMutex() {
     static std::mutex mutex;
     return mutex;
 }
+std::string& ConsolePrefix() {
+    static std::string prefix;
+    return prefix;
+}
 Console::Observer& ConsoleObserver() {
     static Console::Observer observer;
     return observer;
@@ -21,9 +25,14 @@ void Console::WriteLine(std::string_view line) {
     // Lines carry servers' and pages' texts: one line each, nothing the terminal acts on.
     const std::string escaped = EscapeControlCharacters(line);
     std::lock_guard lock(ConsoleMutex());
-    std::cerr << escaped << '\n';
+    std::cerr << ConsolePrefix() << escaped << '\n';
     std::cerr.flush();
     if (ConsoleObserver()) ConsoleObserver()(escaped);
+}
+
+void Console::SetPrefix(std::string prefix) {
+    std::lock_guard lock(ConsoleMutex());
+    ConsolePrefix() = std::move(prefix);
 }
 
 void Console::SetObserver(Observer observer) {

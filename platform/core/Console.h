@@ -13,6 +13,9 @@ namespace platform {
 class Console {
   public:
     static void WriteLine(std::string_view line);
+    // Put before every line on standard error (a program's name, so its lines tell
+    // themselves from other programs'); observers get the line without it.
+    static void SetPrefix(std::string prefix);
     using Observer = std::function<void(const std::string&)>;
     // Replaces the observer; an empty one removes it.
     static void SetObserver(Observer observer);

@@ -112,6 +112,12 @@ bool File::IsFolder(const std::filesystem::path& path) {
     return std::filesystem::is_directory(path, error);
 }
 
+void File::CreateFolders(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) throw std::system_error(error, "cannot make the folder " + folder.string());
+}
+
 std::vector<std::filesystem::path> File::ListFolder(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> entries;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) entries.push_back(entry.path());

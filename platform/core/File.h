@@ -29,6 +29,9 @@ class File {
     static bool Exists(const std::filesystem::path& path);
     // A folder (or a link to one) exists at the path.
     static bool IsFolder(const std::filesystem::path& path);
+    // Makes the folder and any folder above it that is missing; a folder already there is
+    // fine. Throws std::system_error when one cannot be made (a file in the way ...).
+    static void CreateFolders(const std::filesystem::path& folder);
     // The folder's direct entries, files and folders, in the order the file system lists them.
     static std::vector<std::filesystem::path> ListFolder(const std::filesystem::path& folder);
     // Removes a file (a link itself, not what it points to). Throws for a folder, and when

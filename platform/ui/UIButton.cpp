@@ -130,6 +130,11 @@ UIViewDescription UIButton::Describe() const {
     if (auto image = CurrentImage(); image && !image->FileName().empty()) {
         description.Detail = "image " + UIViewDescription::Quote(image->FileName());
         if (description.Text.empty()) description.ImageName = image->FileName();
+    } else if (auto background = BackgroundImageForState(State());
+               description.Text.empty() && !image && background && !background->FileName().empty()) {
+        // Nothing else shows on it: a person knows it by its picture.
+        description.Detail = "background image " + UIViewDescription::Quote(background->FileName());
+        description.ImageName = background->FileName();
     }
     return description;
 }

@@ -33,12 +33,18 @@ namespace platform {
 
 namespace {
 
-std::string Describe(const std::shared_ptr<UIView>& view) {
-    const auto description = view->Describe();
+std::string Describe(const UIView& view) {
+    const auto description = view.Describe();
     std::string text = description.Kind;
-    if (!view->AccessibilityIdentifier().empty()) text += " #" + view->AccessibilityIdentifier();
+    if (!view.AccessibilityIdentifier().empty()) text += " #" + view.AccessibilityIdentifier();
     if (!description.Text.empty()) text += " " + UIViewDescription::Quote(description.Text);
+    if (description.Text.empty() && !description.ImageName.empty())
+        text += " image " + UIViewDescription::Quote(description.ImageName);
     return text;
+}
+
+std::string Describe(const std::shared_ptr<UIView>& view) {
+    return Describe(*view);
 }
 
 bool IsShown(const UIView& view) {
@@ -144,6 +150,8 @@ void UIDriver::Walk(const std::shared_ptr<UIView>& view, int depth, std::vector<
     }
     // A hidden view and everything in it is not seen.
     if (view->Hidden()) return;
+    // Children first: a page says where it is scrolled once it has been read.
+    const auto children = view->DriverChildren();
     auto description = view->Describe();
     int childDepth = depth;
     if (description.Listed) {
@@ -152,7 +160,7 @@ void UIDriver::Walk(const std::shared_ptr<UIView>& view, int depth, std::vector<
         nodes.push_back({view, description, depth});
         ++childDepth;
     }
-    for (const auto& child : view->DriverChildren()) Walk(child, childDepth, nodes, text);
+    for (const auto& child : children) Walk(child, childDepth, nodes, text);
 }
 
 std::vector<UIDriver::Node> UIDriver::VisibleNodes() {
@@ -198,6 +206,8 @@ std::shared_ptr<UIView> UIDriver::Find(const std::string& name) {
 
 std::shared_ptr<UIView> UIDriver::Match(const std::string& name, bool controlsFirst) {
     CheckThread();
+    // Every view without a name or text would match the empty name.
+    if (name.empty()) return nullptr;
     const auto nodes = VisibleNodes();
     auto isControl = [](const Node& node) {
         if (auto element = std::dynamic_pointer_cast<UIWebPageElement>(node.view))
@@ -317,6 +327,9 @@ void UIDriver::Tap(const std::shared_ptr<UIView>& view) {
         ReachPage(*element);
         if (const auto refused = element->Click(); !refused.empty())
             throw UIDriverError(Describe(view) + " cannot be tapped: " + refused);
+        // A page's field takes the keyboard, as a text field does.
+        if (auto page = element->Page(); page && element->Info().ElementRole == UIWebPageElement::Role::Field)
+            page->BecomeFirstResponder();
         Settle();
         return;
     }
@@ -326,9 +339,14 @@ void UIDriver::Tap(const std::shared_ptr<UIView>& view) {
     if (!point) {
         const CGRect rect = view->ConvertRectToView(view->Bounds(), nullptr);
         auto hit = rect.IsEmpty() ? nullptr : HitAt(rect.Center());
-        bool scrolls = false;
-        for (auto v = view->Superview(); v && !scrolls; v = v->Superview())
-            scrolls = std::dynamic_pointer_cast<UIScrollView>(v) != nullptr;
+        // Scrolling helps only against what scrolls away: an alert or sheet covers everything.
+        bool scrolls = !TopmostModal();
+        bool inScrollView = false;
+        for (auto v = view->Superview(); v && !inScrollView; v = v->Superview())
+            inScrollView = std::dynamic_pointer_cast<UIScrollView>(v) != nullptr;
+        scrolls = scrolls && inScrollView;
+        // An alert or sheet on top covers everything: it says what it is better than its window.
+        if (auto modal = TopmostModal()) hit = modal;
         throw UIDriverError(Describe(view) + " cannot be tapped: " +
                             (hit ? "covered by " + Describe(hit) : std::string("outside the screen")) +
                             (scrolls ? " (scroll to reach it)" : ""));
@@ -375,7 +393,11 @@ void UIDriver::ReachPage(const UIWebPageElement& element) {
     if (!page) throw UIDriverError("the page is gone");
     CheckOnScreen(page);
     // A person touches the page where the element shows; an overlay or alert takes the touch.
-    const CGPoint point = page->ConvertPointToView(element.TouchPoint(), nullptr);
+    const auto touch = element.TouchPoint();
+    if (!touch)
+        throw UIDriverError(Describe(element) +
+                            " cannot be tapped: outside the page's view (scroll to reach it)");
+    const CGPoint point = page->ConvertPointToView(*touch, nullptr);
     auto hit = HitAt(point);
     if (!hit || (hit != page && !hit->IsDescendantOfView(page.get())))
         throw UIDriverError(Describe(page) + " cannot be touched: " +
@@ -415,10 +437,18 @@ void UIDriver::Type(const std::string& field, const std::string& text) {
             break;
         }
     if (!view) view = Get(field);
+    TypeInto(view, text);
+}
+
+void UIDriver::TypeInto(const std::shared_ptr<UIView>& view, const std::string& text) {
+    CheckThread();
     if (auto element = std::dynamic_pointer_cast<UIWebPageElement>(view)) {
         ReachPage(*element);
+        if (element->Info().ElementRole != UIWebPageElement::Role::Field)
+            throw UIDriverError(Describe(view) + " takes no text");
         if (const auto refused = element->Fill(text); !refused.empty())
-            throw UIDriverError(Describe(view) + " takes no text: " + refused);
+            throw UIDriverError(Describe(view) + " cannot be typed into: " + refused);
+        if (auto page = element->Page()) page->BecomeFirstResponder();
         Settle();
         return;
     }
@@ -437,8 +467,28 @@ void UIDriver::Type(const std::string& field, const std::string& text) {
     Settle();
 }
 
+std::shared_ptr<UIWebPageElement> UIDriver::EditedPageField() {
+    CheckThread();
+    auto responder = env_.Service<UIKitState>().FirstResponder();
+    if (!responder || !responder->PageLoading()) return nullptr;
+    Settle();
+    for (const auto& child : responder->DriverChildren())
+        if (auto element = std::dynamic_pointer_cast<UIWebPageElement>(child);
+            element && element->Info().ElementRole == UIWebPageElement::Role::Field &&
+            element->Info().Focused)
+            return element;
+    return nullptr;
+}
+
 void UIDriver::PressReturn() {
     CheckThread();
+    if (auto element = EditedPageField()) {
+        ReachPage(*element);
+        if (const auto refused = element->PressReturn(); !refused.empty())
+            throw UIDriverError(Describe(*element) + " takes no return: " + refused);
+        Settle();
+        return;
+    }
     auto field = std::dynamic_pointer_cast<UITextField>(env_.Service<UIKitState>().FirstResponder());
     if (!field) throw UIDriverError("no text field has the keyboard");
     field->PressReturn();
@@ -492,39 +542,73 @@ void UIDriver::TypeInAlert(long fieldIndex, const std::string& text) {
     Settle();
 }
 
-std::shared_ptr<UIScrollView> UIDriver::ScrollViewToSwipe(const std::string& name) {
-    std::shared_ptr<UIScrollView> scroll;
+namespace {
+
+bool Swipeable(const std::shared_ptr<UIView>& view) {
+    return std::dynamic_pointer_cast<UIScrollView>(view) || view->ScrollsContent();
+}
+
+void SwipeView(const std::shared_ptr<UIView>& view, CGPoint distance) {
+    if (auto scroll = std::dynamic_pointer_cast<UIScrollView>(view)) {
+        scroll->Swipe(distance);
+    } else {
+        view->SwipeContent(distance);
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<UIView> UIDriver::ViewToSwipe(const std::string& name) {
+    std::shared_ptr<UIView> swiped;
     if (!name.empty()) {
-        auto view = Get(name);
-        scroll = std::dynamic_pointer_cast<UIScrollView>(view);
-        if (!scroll) throw UIDriverError(Describe(view) + " is no scroll view");
-        if (!VisiblePoint(scroll))
-            throw UIDriverError(Describe(scroll) + " cannot be reached: nothing of it shows");
+        swiped = Get(name);
+        if (!Swipeable(swiped)) throw UIDriverError(Describe(swiped) + " is no scroll view");
+        if (!VisiblePoint(swiped))
+            throw UIDriverError(Describe(swiped) + " cannot be reached: nothing of it shows");
     } else {
         const auto nodes = VisibleNodes();
-        for (auto it = nodes.rbegin(); it != nodes.rend() && !scroll; ++it)
-            if (auto candidate = std::dynamic_pointer_cast<UIScrollView>(it->view);
-                candidate && VisiblePoint(candidate))
-                scroll = candidate;
-        if (!scroll) throw UIDriverError("no scroll view is on the screen");
+        for (auto it = nodes.rbegin(); it != nodes.rend() && !swiped; ++it)
+            if (Swipeable(it->view) && VisiblePoint(it->view)) swiped = it->view;
+        if (!swiped) throw UIDriverError("no scroll view is on the screen");
     }
-    if (!scroll->ScrollEnabled()) throw UIDriverError(Describe(scroll) + " does not scroll");
-    return scroll;
+    if (auto scroll = std::dynamic_pointer_cast<UIScrollView>(swiped); scroll && !scroll->ScrollEnabled())
+        throw UIDriverError(Describe(scroll) + " does not scroll");
+    return swiped;
 }
 
 void UIDriver::Scroll(const std::string& scrollView, CGPoint distance) {
     CheckThread();
     Settle();
-    ScrollViewToSwipe(scrollView)->Swipe(distance);
+    SwipeView(ViewToSwipe(scrollView), distance);
     Settle();
 }
 
 void UIDriver::ScrollTo(const std::string& scrollView, const std::string& name) {
     CheckThread();
-    auto view = Get(name);
+    // What a tap by that name would reach.
+    auto view = Match(name, true);
+    if (!view) throw UIDriverError("nothing on the screen is called \"" + name + "\"");
+    if (auto element = std::dynamic_pointer_cast<UIWebPageElement>(view)) {
+        // A page scrolls itself: as little as needed for the element to show in its view.
+        auto page = element->Page();
+        if (!page) throw UIDriverError("the page is gone");
+        if (!scrollView.empty() && ViewToSwipe(scrollView) != page)
+            throw UIDriverError(Describe(view) + " is not in " + scrollView);
+        const CGRect rect = element->Info().Rect;
+        const CGSize size = page->Bounds().Size;
+        CGPoint by;
+        if (rect.GetMaxX() > size.Width) by.X = rect.GetMaxX() - size.Width;
+        if (rect.GetMinX() - by.X < 0) by.X = rect.GetMinX();
+        if (rect.GetMaxY() > size.Height) by.Y = rect.GetMaxY() - size.Height;
+        if (rect.GetMinY() - by.Y < 0) by.Y = rect.GetMinY();
+        page->SwipeContent(by);
+        Settle();
+        return;
+    }
     std::shared_ptr<UIScrollView> scroll;
     if (!scrollView.empty()) {
-        scroll = ScrollViewToSwipe(scrollView);
+        scroll = std::dynamic_pointer_cast<UIScrollView>(ViewToSwipe(scrollView));
+        if (!scroll) throw UIDriverError(Describe(view) + " is not in " + scrollView);
         if (!view->IsDescendantOfView(scroll.get()))
             throw UIDriverError(Describe(view) + " is not in " + Describe(scroll));
     } else {

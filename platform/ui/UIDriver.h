@@ -42,9 +42,11 @@ class UIDriverError : public std::runtime_error {
 // Tapping by name prefers controls (buttons, bar items, tabs, switches) among the views that
 // show the text.
 //
-// A web view lists its page under it (title, text lines, links, buttons, fields): tapping a
-// link or button clicks it and typing fills a field (found by its name or label) through
-// the page's own DOM events, so the page's scripts run.
+// A web view lists its page under it (title, every text line, links, buttons, fields): tapping
+// a link or button clicks it and typing fills a field (found by its name or label) through
+// the page's own DOM events, so the page's scripts run. A tapped page field gives the web view
+// the keyboard. A swipe on a page scrolls the page itself, and an element outside the view is
+// out of reach until scrolled to, as a native view is.
 class UIDriver {
   public:
     explicit UIDriver(Environment& env);
@@ -69,8 +71,12 @@ class UIDriver {
     // Taps the field (it takes the keyboard) and types the text in place of what it held,
     // one character at a time.
     void Type(const std::string& field, const std::string& text);
+    // Types into the view found (a text field or view, or a page's field).
+    void TypeInto(const std::shared_ptr<UIView>& view, const std::string& text);
     // The return key of the field being edited.
     void PressReturn();
+    // The page field being edited: the focused field of the page that has the keyboard.
+    std::shared_ptr<UIWebPageElement> EditedPageField();
     void BeginEditing(const std::string& field);
     // The keyboard closes: the first responder resigns.
     void EndEditing();
@@ -137,7 +143,8 @@ class UIDriver {
     bool Reaches(const std::shared_ptr<UIView>& view, CGPoint point);
     // A point (window coordinates) where a touch reaches the view; none when no part shows.
     std::optional<CGPoint> VisiblePoint(const std::shared_ptr<UIView>& view);
-    std::shared_ptr<UIScrollView> ScrollViewToSwipe(const std::string& name);
+    // The scroll view, or the view scrolling its own content (a page), that a swipe moves.
+    std::shared_ptr<UIView> ViewToSwipe(const std::string& name);
     void CheckOnScreen(const std::shared_ptr<UIView>& view);
     // Throws unless a touch at the element reaches its web view.
     void ReachPage(const UIWebPageElement& element);

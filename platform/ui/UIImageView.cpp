@@ -1,5 +1,6 @@
 #include "platform/ui/UIImageView.h"
 
+#include <algorithm>
 #include <string>
 
 namespace platform {
@@ -27,6 +28,10 @@ UIViewDescription UIImageView::Describe() const {
     description.Listed = true;
     if (image_ && !image_->FileName().empty()) {
         description.Detail = "file " + UIViewDescription::Quote(image_->FileName());
+        // A picture that takes a tap is named by its file, as a button that shows only one.
+        const auto& state = description.State;
+        if (std::find(state.begin(), state.end(), "tappable") != state.end())
+            description.ImageName = image_->FileName();
     } else if (image_) {
         // A picture made in code or read from data: its size says which one shows.
         const auto size = image_->Size();

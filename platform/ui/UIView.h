@@ -1,8 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -184,6 +184,10 @@ class UIView : public NSObject {
     virtual std::vector<std::shared_ptr<UIView>> DriverChildren() const { return subviews_; }
     // Whether the page this view shows is still loading; none for a view that shows no page.
     virtual std::optional<bool> PageLoading() const { return std::nullopt; }
+    // Content that scrolls on its own, not through a scroll view (a page): whether there is
+    // any, and a person's swipe that moves it by the distance, stopping at its ends.
+    virtual bool ScrollsContent() const { return false; }
+    virtual void SwipeContent(CGPoint /*distance*/) {}
 
   protected:
     // Called when becoming or resigning first responder, after the change.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace platform {
 
 UIWebPageElement::UIWebPageElement(std::weak_ptr<UIView> page, Data data, Actions actions)
@@ -26,14 +25,22 @@ std::string UIWebPageElement::Fill(const std::string& text) const {
     return actions_.Fill ? actions_.Fill(*this, text) : "the page is gone";
 }
 
-CGPoint UIWebPageElement::TouchPoint() const {
-    CGPoint point = data_.Rect.Center();
-    if (auto page = Page()) {
-        const CGSize size = page->Bounds().Size;
-        point.X = std::clamp<CGFloat>(point.X, 0, std::max<CGFloat>(0, size.Width - 1));
-        point.Y = std::clamp<CGFloat>(point.Y, 0, std::max<CGFloat>(0, size.Height - 1));
-    }
-    return point;
+std::string UIWebPageElement::PressReturn() const {
+    if (data_.ElementRole != Role::Field) return "it takes no text";
+    return actions_.Return ? actions_.Return(*this) : "the page is gone";
+}
+
+std::optional<CGPoint> UIWebPageElement::TouchPoint() const {
+    auto page = Page();
+    if (!page) return std::nullopt;
+    const CGSize size = page->Bounds().Size;
+    const CGRect& rect = data_.Rect;
+    const CGFloat left = std::max<CGFloat>(rect.GetMinX(), 0);
+    const CGFloat top = std::max<CGFloat>(rect.GetMinY(), 0);
+    const CGFloat right = std::min<CGFloat>(rect.GetMaxX(), size.Width);
+    const CGFloat bottom = std::min<CGFloat>(rect.GetMaxY(), size.Height);
+    if (right <= left || bottom <= top) return std::nullopt;
+    return CGPoint((left + right) / 2, (top + bottom) / 2);
 }
 
 UIViewDescription UIWebPageElement::Describe() const {
@@ -46,10 +53,6 @@ UIViewDescription UIWebPageElement::Describe() const {
         case Role::Text:
             description.Kind = "text";
             description.Text = data_.Text;
-            break;
-        case Role::MoreText:
-            description.Kind = "more text";
-            description.Detail = data_.Text;
             break;
         case Role::Link:
             description.Kind = "link";
@@ -74,6 +77,7 @@ UIViewDescription UIWebPageElement::Describe() const {
                 description.Text = data_.Value;
             }
             if (!data_.Label.empty()) description.Detail = "label " + UIViewDescription::Quote(data_.Label);
+            if (data_.Focused) description.State.push_back("editing");
             break;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/UIView.h"
@@ -14,7 +15,7 @@ namespace platform {
 // driver does not bring the engine into programs that never show a page.
 class UIWebPageElement : public UIView {
   public:
-    enum class Role { Title, Text, MoreText, Link, Button, Field };
+    enum class Role { Title, Text, Link, Button, Field };
 
     struct Data {
         Role ElementRole = Role::Text;
@@ -26,13 +27,15 @@ class UIWebPageElement : public UIView {
         std::string Type;   // "text", "password", "checkbox", "select" ...
         bool Checked = false;
         bool Disabled = false;
-        CGRect Rect;  // in the web view's coordinates
+        bool Focused = false;  // the page's focused element: a field then has the keyboard
+        CGRect Rect;           // in the web view's coordinates
     };
 
     // What the page does when the element is clicked or filled: empty when done, else why not.
     struct Actions {
         std::function<std::string(const UIWebPageElement&)> Click;
         std::function<std::string(const UIWebPageElement&, const std::string&)> Fill;
+        std::function<std::string(const UIWebPageElement&)> Return;
     };
 
     UIWebPageElement(std::weak_ptr<UIView> page, Data data, Actions actions);
@@ -42,10 +45,13 @@ class UIWebPageElement : public UIView {
     std::shared_ptr<UIView> Page() const { return page_.lock(); }
     std::string Click() const;
     std::string Fill(const std::string& text) const;
+    // The keyboard's return key in a field.
+    std::string PressReturn() const;
     // A person can tap it (a link, a button or a field).
     bool Tappable() const;
-    // Where a touch lands, in the web view's coordinates (inside the view).
-    CGPoint TouchPoint() const;
+    // Where a touch lands, in the web view's coordinates: the middle of the part that shows
+    // in the view; none when the element lies wholly outside it (scrolled away).
+    std::optional<CGPoint> TouchPoint() const;
 
     UIViewDescription Describe() const override;
 

@@ -5,6 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Console.h"
@@ -20,13 +21,23 @@ namespace platform {
 
 namespace {
 
-// Lines of page text the driver shows.
-constexpr int DriverTextLines = 6;
 // The driver's scripts run in a script world of their own: the page's scripts cannot change
 // the functions they call (JSON.stringify ...), though both see the same document.
 constexpr const char* DriverWorld = "hr-driver";
 // At most this many origins of a page's frames are kept; a page past it has foreign ones.
 constexpr std::size_t MaxFrameOrigins = 64;
+// How long the driver waits for a page to take its next task after a click (about a
+// millisecond when the engine is well), and the isolated world it waits in.
+constexpr auto PageReactionLimit = std::chrono::seconds(2);
+constexpr const char* PageReactionWorld = "hrclient-driver";
+// How long a load let go may take to report its start.
+constexpr auto StartLimit = std::chrono::seconds(3);
+
+// Both addresses show one document: they differ at most in the fragment.
+bool SameDocument(const std::string& shown, const std::string& next) {
+    const auto base = [](const std::string& address) { return address.substr(0, address.find('#')); };
+    return !shown.empty() && next.find('#') != std::string::npos && base(shown) == base(next);
+}
 
 UIWebViewNavigationType NavigationType(WebKitNavigationType type) {
     switch (type) {
@@ -90,6 +101,17 @@ std::string DriverCall(const nlohmann::json& command) {
            command.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ")";
 }
 
+// The scroll position the driver script reports; the origin for anything else.
+CGPoint PageOffset(const nlohmann::json& reply) {
+    if (!reply.is_object()) return {};
+    auto number = [&](const char* key) {
+        const auto it = reply.find(key);
+        return it != reply.end() && it->is_number() && std::isfinite(it->get<double>()) ? it->get<double>()
+                                                                                        : 0.0;
+    };
+    return {number("x"), number("y")};
+}
+
 struct Evaluation {
     bool done = false;
     std::string text;
@@ -130,6 +152,11 @@ struct UIWebView::Impl {
     // alert view a person answers it on.
     std::shared_ptr<WebKitScriptDialog> dialog;
     std::shared_ptr<UIAlertView> dialogAlert;
+    // What the engine has yet to report: navigations waiting for their decision, and a load
+    // asked for whose start (or failure) has not come yet.
+    int undecided = 0;
+    bool startAwaited = false;
+    std::chrono::steady_clock::time_point startAwaitedSince;
 
     static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer data) {
@@ -146,6 +173,7 @@ struct UIWebView::Impl {
                                 webkit_navigation_action_is_redirect(action) != FALSE};
         auto held = Retained(decision);
         std::string address = Text(uri);
+        ++self->undecided;
         // The decision is answered later, in a step of the main loop.
         self->owner->Deliver([held, address, navigationType, newWindow, source](UIWebView& webView) {
             webView.impl_->Decide(held.get(), address, navigationType, newWindow, source);
@@ -155,6 +183,13 @@ struct UIWebView::Impl {
 
     void Decide(WebKitPolicyDecision* decision, const std::string& address,
                 UIWebViewNavigationType navigationType, bool newWindow, const NavigationSource& source) {
+        // However it ends, the view learns the answer (a load to await, or none).
+        struct Answered {
+            UIWebView& view;
+            const std::string& address;
+            bool loads = false;
+            ~Answered() { view.NavigationAnswered(loads, address); }
+        } answered{*owner, address};
         auto url = NSUrl::FromString(address);
         bool allow = true;
         if (url && !owner->shouldStartLoad_.Empty()) {
@@ -166,6 +201,7 @@ struct UIWebView::Impl {
             } done{owner};
             allow = owner->shouldStartLoad_(shared, NSUrlRequest(url), navigationType);
         }
+        answered.loads = allow;
         if (allow && !newWindow) {
             webkit_policy_decision_use(decision);
             return;
@@ -203,6 +239,7 @@ struct UIWebView::Impl {
         if (event == WEBKIT_LOAD_STARTED) {
             self->owner->Deliver([](UIWebView& webView) {
                 webView.impl_->loadFailed = false;
+                webView.impl_->startAwaited = false;
                 webView.LoadStarted.Raise(SharedFrom<UIWebView>(&webView));
             });
         } else if (event == WEBKIT_LOAD_COMMITTED) {
@@ -215,6 +252,7 @@ struct UIWebView::Impl {
                 resource != nullptr ? webkit_web_resource_get_response(resource) : nullptr;
             const guint status = response != nullptr ? webkit_uri_response_get_status_code(response) : 0;
             self->owner->Deliver([address, status](UIWebView& webView) {
+                webView.impl_->startAwaited = false;
                 if (status < 400) return;
                 webView.impl_->loadFailed = true;
                 const char* phrase = soup_status_get_phrase(status);
@@ -246,6 +284,7 @@ struct UIWebView::Impl {
             failure.LocalizedDescription += std::string(" (") + uri + ")";
         self->owner->Deliver([failure](UIWebView& webView) {
             webView.impl_->loadFailed = true;
+            webView.impl_->startAwaited = false;
             webView.LoadError.Raise(SharedFrom<UIWebView>(&webView), failure);
         });
         // The engine's own error page is not shown: the screen reports the failure.
@@ -351,8 +390,7 @@ UIWebView::UIWebView(CGRect frame) : UIView(frame), impl_(std::make_unique<Impl>
 
 void UIWebView::Start() {
     auto& engine = Environment::Current().Service<WebEngine>();
-    auto* context = static_cast<WebKitWebContext*>(engine.NativeContext());
-    impl_->view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context));
+    impl_->view = WEBKIT_WEB_VIEW(engine.NewRelatedView());
     WebKitSettings* settings = webkit_web_view_get_settings(impl_->view);
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     impl_->window = gtk_offscreen_window_new();
@@ -413,7 +451,48 @@ void UIWebView::Deliver(std::function<void(UIWebView&)> event) {
 
 void UIWebView::LoadRequest(const NSUrlRequest& request) {
     SyncSize();
+    impl_->startAwaited = true;
+    impl_->startAwaitedSince = std::chrono::steady_clock::now();
     webkit_web_view_load_uri(impl_->view, request.Url()->AbsoluteString().c_str());
+}
+
+bool UIWebView::Settling() const {
+    // A frame's load reports no start: an awaited start is given up after a while.
+    const bool awaiting =
+        impl_->startAwaited && std::chrono::steady_clock::now() - impl_->startAwaitedSince < StartLimit;
+    return IsLoading() || impl_->undecided > 0 || awaiting;
+}
+
+void UIWebView::NavigationAnswered(bool loads, const std::string& address) {
+    if (impl_->undecided > 0) --impl_->undecided;
+    // A load let go reports its start later (a form is first announced to the engine's client);
+    // a move within the document shows starts nothing.
+    const char* shown = webkit_web_view_get_uri(impl_->view);
+    impl_->startAwaited = loads && !SameDocument(shown != nullptr ? shown : "", address);
+    impl_->startAwaitedSince = std::chrono::steady_clock::now();
+}
+
+void UIWebView::AwaitPageReaction() {
+    if (impl_->dialog) return;
+    // One turn of the page's task queue in a world of its own (the page cannot change its
+    // timers): a navigation that a click or script scheduled has asked for its decision by
+    // the time the answer comes back, and the engine reports messages in order.
+    static constexpr const char* NextTask = "await new Promise(function (r) { setTimeout(r, 0); });";
+    auto done = std::make_shared<bool>(false);
+    webkit_web_view_call_async_javascript_function(
+        impl_->view, NextTask, -1, nullptr, nullptr, PageReactionWorld, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<std::shared_ptr<bool>> flag(static_cast<std::shared_ptr<bool>*>(data));
+            GError* error = nullptr;
+            JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
+                                                                                    result, &error);
+            if (value != nullptr) g_object_unref(value);
+            if (error != nullptr) g_error_free(error);
+            **flag = true;
+        },
+        new std::shared_ptr<bool>(done));
+    // A page dialog holds the page's tasks until a person answers it.
+    WebEngine::PumpUntil([&] { return *done || impl_->dialog != nullptr; }, PageReactionLimit);
 }
 
 std::shared_ptr<NSUrlRequest> UIWebView::Request() const {
@@ -470,6 +549,9 @@ UIViewDescription UIWebView::Describe() const {
     UIViewDescription description;
     description.Kind = "web view";
     description.Text = Address();
+    if (pageOffset_.X != 0 || pageOffset_.Y != 0)
+        description.Detail = "scrolled to " + std::to_string(std::lround(pageOffset_.X)) + "," +
+                             std::to_string(std::lround(pageOffset_.Y));
     if (IsLoading()) description.State.push_back("loading");
     return description;
 }
@@ -477,8 +559,8 @@ UIViewDescription UIWebView::Describe() const {
 std::vector<std::shared_ptr<UIView>> UIWebView::DriverChildren() const {
     std::vector<std::shared_ptr<UIView>> children;
     auto* self = const_cast<UIWebView*>(this);
-    const auto page = WebPagePrintout::Read(
-        self->RunDriverScript(DriverCall({{"op", "read"}, {"lines", DriverTextLines}})), DriverTextLines);
+    const auto page = WebPagePrintout::Read(self->RunDriverScript(DriverCall({{"op", "read"}})));
+    self->pageOffset_ = page.Offset;
     std::weak_ptr<UIWebView> weak = SharedFrom<UIWebView>(this);
     UIWebPageElement::Actions actions;
     actions.Click = [weak](const UIWebPageElement& element) {
@@ -488,6 +570,10 @@ std::vector<std::shared_ptr<UIView>> UIWebView::DriverChildren() const {
     actions.Fill = [weak](const UIWebPageElement& element, const std::string& text) {
         auto page = weak.lock();
         return page ? page->FillElement(element, text) : std::string("the page is gone");
+    };
+    actions.Return = [weak](const UIWebPageElement& element) {
+        auto page = weak.lock();
+        return page ? page->PressReturnInElement(element) : std::string("the page is gone");
     };
     using Role = UIWebPageElement::Role;
     auto add = [&](UIWebPageElement::Data data) {
@@ -501,8 +587,6 @@ std::vector<std::shared_ptr<UIView>> UIWebView::DriverChildren() const {
     };
     if (!page.Title.empty()) addText(Role::Title, page.Title);
     for (const auto& line : page.Lines) addText(Role::Text, line);
-    if (page.More > 0)
-        addText(Role::MoreText, std::to_string(page.More) + (page.More == 1 ? " more line" : " more lines"));
     for (const auto& item : page.Items) add(item);
     // Views added to the web view by its screen follow the page.
     for (const auto& subview : Subviews())
@@ -527,7 +611,22 @@ std::string UIWebView::ClickElement(const UIWebPageElement& element) {
     const auto result = RunDriverScript(DriverCall(ElementCommand("click", element)));
     // A click that opened a page dialog was done: the page waits for the answer.
     if (impl_->dialog) return {};
+    AwaitPageReaction();
     return result == "ok" ? std::string() : result.empty() ? std::string("the page did not answer") : result;
+}
+
+std::string UIWebView::PressReturnInElement(const UIWebPageElement& element) {
+    if (element.Info().ElementRole != UIWebPageElement::Role::Field) return "it takes no text";
+    const auto result = RunDriverScript(DriverCall(ElementCommand("return", element)));
+    AwaitPageReaction();
+    return result == "ok" ? std::string() : result.empty() ? std::string("the page did not answer") : result;
+}
+
+void UIWebView::SwipeContent(CGPoint distance) {
+    const auto text = RunDriverScript(DriverCall({{"op", "scroll"}, {"dx", distance.X}, {"dy", distance.Y}}));
+    const auto offset = nlohmann::json::parse(text, nullptr, false);
+    pageOffset_ = PageOffset(offset);
+    AwaitPageReaction();
 }
 
 std::string UIWebView::FillElement(const UIWebPageElement& element, const std::string& text) {
@@ -536,6 +635,7 @@ std::string UIWebView::FillElement(const UIWebPageElement& element, const std::s
     command["value"] = text;
     const auto result = RunDriverScript(DriverCall(command));
     if (impl_->dialog) return {};
+    AwaitPageReaction();
     return result == "ok" ? std::string() : result.empty() ? std::string("the page did not answer") : result;
 }
 

@@ -82,20 +82,33 @@ class UIWebView : public UIView {
 
     void LayoutSubviews() override;
     UIViewDescription Describe() const override;
-    std::optional<bool> PageLoading() const override { return IsLoading(); }
-    // The page as a person reads it: title, the first lines of text, links, buttons, fields.
+    // Loading, or about to: a navigation waits for its decision or a requested load has yet
+    // to start.
+    std::optional<bool> PageLoading() const override { return Settling(); }
+    // The page as a person reads it: title, its whole text, links, buttons, fields.
     std::vector<std::shared_ptr<UIView>> DriverChildren() const override;
+    // A swipe scrolls the page itself, as the engine's own scrolling does.
+    bool ScrollsContent() const override { return true; }
+    void SwipeContent(CGPoint distance) override;
+    // A tapped page field takes the keyboard: the view is first responder while it has it.
+    bool CanBecomeFirstResponder() const override { return true; }
 
     // The actions of a page element of DriverChildren, through the page's DOM events.
     // Empty on success, else why not ("the page changed" ...).
     std::string ClickElement(const UIWebPageElement& element);
     std::string FillElement(const UIWebPageElement& element, const std::string& text);
+    std::string PressReturnInElement(const UIWebPageElement& element);
 
     struct Impl;
 
   private:
     void Start();
     void SyncSize();
+    bool Settling() const;
+    // After a navigation's decision was answered: whether the answer lets it load.
+    void NavigationAnswered(bool loads, const std::string& address);
+    // Lets the page run its next task, so that what a click scheduled has reached the engine.
+    void AwaitPageReaction();
     std::string RunDriverScript(const std::string& command);
     std::string Evaluate(const std::string& script, const char* world);
     void Deliver(std::function<void(UIWebView&)> event);
@@ -106,6 +119,7 @@ class UIWebView : public UIView {
     bool scalesPageToFit_ = false;
     std::vector<std::string> evaluated_;
     std::optional<NavigationSource> deciding_;
+    CGPoint pageOffset_;  // the page's scroll position as last read
 
     friend struct Impl;
 };

@@ -2,8 +2,9 @@
 
 namespace platform {
 
-// The UI driver's script: reads the page (op "read") or clicks or fills one of its links,
-// buttons and fields (op "click", "fill") through the page's own DOM events. Called with a
+// The UI driver's script: reads the page (op "read"), scrolls it (op "scroll"), or clicks,
+// fills or presses return in one of its links, buttons and fields (op "click", "fill",
+// "return") through the page's own DOM events. Called with a
 // JSON command object as its one argument; it keeps nothing in the page.
 inline constexpr const char* PageDriverScript = R"JS((function (cmd) {
   function clean(t) { return (t || '').replace(/\s+/g, ' ').trim(); }
@@ -53,14 +54,18 @@ inline constexpr const char* PageDriverScript = R"JS((function (cmd) {
     var e = it.e, b = e.getBoundingClientRect();
     return { index: k, role: it.r, text: text(e, it.r), name: e.getAttribute('name') || e.id || '',
              label: it.r === 'field' ? label(e) : '', value: it.r === 'field' ? value(e) : '',
-             type: type(e), checked: !!e.checked, disabled: !!e.disabled,
+             type: type(e), checked: !!e.checked, disabled: !!e.disabled, focused: e === document.activeElement,
              x: b.left, y: b.top, w: b.width, h: b.height };
   }
   if (cmd.op === 'read') {
     var lines = [];
     if (document.body) lines = document.body.innerText.split('\n').map(clean).filter(function (s) { return s.length > 0; });
-    return JSON.stringify({ title: clean(document.title), lines: lines.slice(0, cmd.lines),
-                            more: Math.max(0, lines.length - cmd.lines), items: list.map(info) });
+    return JSON.stringify({ title: clean(document.title), lines: lines, items: list.map(info),
+                            x: window.scrollX, y: window.scrollY });
+  }
+  if (cmd.op === 'scroll') {
+    window.scrollBy({ left: cmd.dx, top: cmd.dy, behavior: 'instant' });
+    return JSON.stringify({ x: window.scrollX, y: window.scrollY });
   }
   var it = list[cmd.index];
   if (!it) return 'the page changed';
@@ -90,6 +95,15 @@ inline constexpr const char* PageDriverScript = R"JS((function (cmd) {
       e.dispatchEvent(new InputEvent('input', { bubbles: true, data: cmd.value, inputType: 'insertText' }));
     }
     e.dispatchEvent(new Event('change', { bubbles: true }));
+    return 'ok';
+  }
+  if (cmd.op === 'return') {
+    if (it.r !== 'field') return 'it takes no text';
+    var keys = { key: 'Enter', code: 'Enter', keyCode: 13, which: 13, bubbles: true, cancelable: true };
+    var go = e.dispatchEvent(new KeyboardEvent('keydown', keys));
+    e.dispatchEvent(new KeyboardEvent('keyup', keys));
+    // A field of a form sends the form, as the keyboard's return key does.
+    if (go && e.form && e.tagName.toLowerCase() === 'input') e.form.requestSubmit();
     return 'ok';
   }
   return 'unknown action';

@@ -22,6 +22,9 @@ namespace {
 struct EngineProcess {
     std::unique_ptr<XvfbDisplay> display;
     WebKitWebContext* context = nullptr;
+    // Shown nowhere and never destroyed: the web views relate to it, so its web process
+    // serves them all, even while no screen holds a page.
+    WebKitWebView* resident = nullptr;
     std::string failure;
 };
 
@@ -70,6 +73,16 @@ void RefuseDownload(WebKitWebContext*, WebKitDownload* download, gpointer) {
     webkit_download_cancel(download);
 }
 
+// Related views share their settings with the resident view and its web process, which
+// starts with its first load.
+void StartResidentView(EngineProcess& process) {
+    process.resident = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(process.context));
+    g_object_ref_sink(process.resident);
+    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(process.resident),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    webkit_web_view_load_uri(process.resident, "about:blank");
+}
+
 void StartProcessEngine() {
     auto& process = Process();
     if (process.context != nullptr) return;
@@ -95,6 +108,7 @@ void StartProcessEngine() {
         process.context = webkit_web_context_new_ephemeral();
         webkit_web_context_set_cache_model(process.context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
         g_signal_connect(process.context, "download-started", G_CALLBACK(RefuseDownload), nullptr);
+        StartResidentView(process);
     } catch (const std::exception& error) {
         process.failure = error.what();
         process.display.reset();
@@ -116,6 +130,10 @@ WebEngine::~WebEngine() {
 
 void* WebEngine::NativeContext() const {
     return Process().context;
+}
+
+void* WebEngine::NewRelatedView() {
+    return webkit_web_view_new_with_related_view(Process().resident);
 }
 
 bool WebEngine::PumpUntil(const std::function<bool()>& done, Duration limit) {

@@ -26,6 +26,9 @@ class WebEngine {
 
     // The process's WebKitWebContext.
     void* NativeContext() const;
+    // A new WebKitWebView (floating reference) related to the engine's own resident view, so
+    // that every view of the process shares one web process and a new screen starts none.
+    void* NewRelatedView();
 
     // How long a page's script may run before its result counts as empty (as on the phone,
     // about 10 s).

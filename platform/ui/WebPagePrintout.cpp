@@ -40,18 +40,18 @@ UIWebPageElement::Role ItemRole(const std::string& role) {
 
 }  // namespace
 
-WebPagePrintout WebPagePrintout::Read(std::string_view answer, std::size_t maxLines) {
+WebPagePrintout WebPagePrintout::Read(std::string_view answer) {
     WebPagePrintout printout;
     const auto page = Json::parse(answer, nullptr, false);
     if (!page.is_object()) return printout;
     printout.Title = PrintoutText(page, "title");
     if (const auto lines = page.find("lines"); lines != page.end() && lines->is_array()) {
         for (const auto& line : *lines) {
-            if (printout.Lines.size() >= maxLines) break;
+            if (printout.Lines.size() >= MaxLines) break;
             if (line.is_string()) printout.Lines.push_back(line.get<std::string>());
         }
     }
-    printout.More = PrintoutCount(page, "more", 0);
+    printout.Offset = CGPoint(PrintoutNumber(page, "x"), PrintoutNumber(page, "y"));
     const auto items = page.find("items");
     if (items == page.end() || !items->is_array()) return printout;
     for (const auto& item : *items) {
@@ -67,6 +67,7 @@ WebPagePrintout WebPagePrintout::Read(std::string_view answer, std::size_t maxLi
         data.Type = PrintoutText(item, "type");
         data.Checked = PrintoutFlag(item, "checked");
         data.Disabled = PrintoutFlag(item, "disabled");
+        data.Focused = PrintoutFlag(item, "focused");
         const double width = PrintoutNumber(item, "w");
         const double height = PrintoutNumber(item, "h");
         data.Rect = CGRect(PrintoutNumber(item, "x"), PrintoutNumber(item, "y"), width < 0 ? 0 : width,

@@ -8,20 +8,21 @@
 
 namespace platform {
 
-// What the driver's page script answered about a page: its title, the first lines of its
-// text, how many more there are, and its links, buttons and fields. The answer comes from a
-// page, so it is untrusted: an answer that is no JSON object reads as an empty page, and a
-// member of an unexpected type or range is left out, never thrown over.
+// What the driver's page script answered about a page: its title, the lines of its text, its
+// links, buttons and fields, and how far it is scrolled. The answer comes from a page, so it
+// is untrusted: an answer that is no JSON object reads as an empty page, and a member of an
+// unexpected type or range is left out, never thrown over.
 struct WebPagePrintout {
     std::string Title;
     std::vector<std::string> Lines;
-    long More = 0;
     std::vector<UIWebPageElement::Data> Items;
+    CGPoint Offset;
 
     // At most this many items and lines are kept, whatever the page sends.
     static constexpr std::size_t MaxItems = 2000;
+    static constexpr std::size_t MaxLines = 20000;
 
-    static WebPagePrintout Read(std::string_view answer, std::size_t maxLines);
+    static WebPagePrintout Read(std::string_view answer);
 };
 
 }  // namespace platform

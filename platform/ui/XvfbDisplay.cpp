@@ -102,6 +102,9 @@ std::unique_ptr<XvfbDisplay> XvfbDisplay::Start() {
         // Only async-signal-safe calls from here to exec.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent) _exit(127);
+        // A group of its own: the terminal's Ctrl-C is for the program, which stops the
+        // server itself when it ends.
+        setpgid(0, 0);
         fcntl(ready[1], F_SETFD, 0);
         if (devNull >= 0) {
             dup2(devNull, STDIN_FILENO);

@@ -32,6 +32,8 @@ void WebScreenTest::WaitForPage(const std::shared_ptr<platform::UIWebView>& webV
 }
 
 void WebScreenTest::TapPage(const std::string& link) {
+    // As a person does: what lies below the page's view is scrolled to first.
+    driver().ScrollTo("", link);
     driver().Tap(link);
     for (int i = 0; i < 20; ++i) test.Loop().RunUntil([] { return false; }, 10ms);
     driver().Settle();

@@ -428,7 +428,7 @@ TEST_F(ApprovalScreenTest, TheDemoApprovalListWalksToAFormWithAPhotoAndBack) {
     EXPECT_EQ(navigation->TopViewController(), list);
     EXPECT_EQ(text(list, "LEAVE-1042"), "Approved");
     EXPECT_EQ(text(list, "OVERTIME-2207"), "Waiting");
-    EXPECT_EQ(text(list, "refreshed"), "Refreshed 1 times");  // the first ran before the page was there
+    EXPECT_EQ(text(list, "refreshed"), "Refreshed 1 time");  // the first ran before the page was there
 
     TapPage("Phone number change: Chris Park");
     auto phone = Top<hr::ApprovalPhoneChangeViewController>();

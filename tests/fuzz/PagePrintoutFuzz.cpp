@@ -1,5 +1,5 @@
 // What the driver reads from a page: any answer reads as a printout (never a throw), within
-// its bounds: no more lines and items than kept, counts not negative, element rectangles
+// its bounds: no more lines and items than kept, a finite scroll position, element rectangles
 // finite and of no negative size.
 #include <cmath>
 #include <cstddef>
@@ -11,10 +11,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view answer(reinterpret_cast<const char*>(data), size);
-    constexpr std::size_t lines = 6;
-    const auto printout = platform::WebPagePrintout::Read(answer, lines);
-    FUZZ_CHECK(printout.Lines.size() <= lines);
-    FUZZ_CHECK(printout.More >= 0);
+    const auto printout = platform::WebPagePrintout::Read(answer);
+    FUZZ_CHECK(printout.Lines.size() <= platform::WebPagePrintout::MaxLines);
+    FUZZ_CHECK(std::isfinite(printout.Offset.X) && std::isfinite(printout.Offset.Y));
     FUZZ_CHECK(printout.Items.size() <= platform::WebPagePrintout::MaxItems);
     for (const auto& item : printout.Items) {
         const auto& rect = item.Rect;

@@ -298,7 +298,7 @@ TEST_F(PageScreenTest, TheDemoPagesWalkFromTheListsToTheirDetails) {
     EXPECT_EQ(text(slip, "net"), "3,310.50");
     navigation->PopViewController(false);
     driver().Settle();
-    EXPECT_EQ(text(salary, "refreshed"), "Updated 1 times");
+    EXPECT_EQ(text(salary, "refreshed"), "Updated 1 time");
     navigation->PopViewController(false);
 
     auto bulletins = Open<hr::BulletinList>();

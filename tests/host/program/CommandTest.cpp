@@ -43,6 +43,9 @@ TEST(CommandTest, ReadsEachCommandWithItsArguments) {
         {"locate 39.9 116.4 12", Kind::Locate, {"locate", "39.9", "116.4", "12"}},
         {"locate off", Kind::Locate, {"locate", "off"}},
         {"scan \"codes/a b.png\"", Kind::Scan, {"scan", "codes/a b.png"}},
+        // Command words ignore letter case, as names do.
+        {"QUIT", Kind::Quit, {}},
+        {"Tap Submit", Kind::Tap, {"Submit"}},
     };
     for (const auto& c : cases) {
         const auto command = Command::Parse(c.line);
@@ -95,12 +98,34 @@ TEST(CommandTest, BlankLinesAndCommentsAreNoCommands) {
 
 TEST(CommandTest, RefusesLinesItCannotRead) {
     const std::vector<std::string> lines = {
-        "jump",     "\"tap\" x",   "tap",         "type",        "type a b c", "type \"open",
-        "tap a\"b", "type \"a\"b", "wait",        "wait soon",   "wait -1",    "wait 1e9",
-        "wait nan", "back now",    "quit please", "tap a \"b\"", "button",     "notifications 2",
-        "pick", "pick a b", "cancel now", "open",
+        "jump",           "\"tap\" x",   "tap",         "type",        "type a b c", "type \"open",
+        "tap a\"b",       "type \"a\"b", "wait",        "wait soon",   "wait -1",    "wait 1e9",
+        "wait nan",       "back now",    "quit please", "tap a \"b\"", "button",     "notifications 2",
+        "pick",           "pick a b",    "cancel now",  "open",        "tap \"\"",   "button \"\"",
+        "scroll to \"\"",
     };
     for (const auto& line : lines) EXPECT_THROW(Command::Parse(line), CommandError) << line;
+}
+
+TEST(CommandTest, ErrorsNameWhatIsWrong) {
+    struct Case {
+        std::string line;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"tap \"\"", "tap needs a name, not \"\""},
+        {"wait 86401", "wait takes at most 86400 seconds (a day), not 86401"},
+        {"wait soon", "wait needs a number of seconds, not \"soon\""},
+    };
+    for (const auto& c : cases) {
+        try {
+            Command::Parse(c.line);
+            ADD_FAILURE() << c.line;
+        } catch (const CommandError& error) {
+            EXPECT_EQ(error.what(), c.message) << c.line;
+        }
+    }
+    EXPECT_EQ(Command::Parse("wait 86400")->duration, 86400000ms);
 }
 
 TEST(CommandTest, SplitsAsTheScreenQuotes) {

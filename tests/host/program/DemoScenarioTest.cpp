@@ -339,3 +339,25 @@ TEST_F(DemoScenarioTest, AScriptSeesEachPageAfterItHasLoaded) {
     EXPECT_TRUE(Shows(detail, "The office stays closed for maintenance.")) << detail;
     EXPECT_FALSE(Shows(run.out, "(loading)")) << run.out;
 }
+
+TEST_F(DemoScenarioTest, TheApprovalWalkOfTheReadmeOpensAndClosesTheAttachmentAndReadsWholePages) {
+    const auto run = Run(SetUp() + SignIn(host::DemoSignInUser, host::DemoSignInPassword) +
+                         "tap Approvals\ntap \"Leave: Dana Lee, 3 days\"\nscroll to \"Take photo\"\n"
+                         "tap \"Take photo\"\nbutton 1\npick portrait.png\ntype textFileName proof\n"
+                         "tap buttonSave\ntap \"View proof.png\"\nwait 3\ntap Close\nscroll to Submit\n"
+                         "tap Submit\ntap Back\nback\ntap Exceptions\n"
+                         "tap \"10 November, morning punch missing\"\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    // The whole page: its last lines too.
+    const auto form = After("tap \"Leave: Dana Lee, 3 days\"");
+    EXPECT_TRUE(Shows(form, "text \"Field22: Waiting\"\n")) << form;
+    const auto preview = After("tap \"View proof.png\"");
+    EXPECT_TRUE(Shows(preview, ".png\" (tappable)\n")) << preview;
+    EXPECT_TRUE(Shows(preview, "button background image \"Close.png\"\n")) << preview;
+    const auto closed = After("tap Close");
+    EXPECT_FALSE(Shows(closed, "Close.png")) << closed;
+    EXPECT_TRUE(Shows(closed, "back button \"Approvals\"")) << closed;
+    EXPECT_TRUE(Shows(After("tap Submit", 2), "text \"Sent\"\n"));  // the first is the set-up's
+    EXPECT_TRUE(Shows(After("tap Back"), "text \"Leave: Dana Lee, 3 days Approved\"\n"));
+    EXPECT_TRUE(Shows(After("tap \"10 November"), "text \"Field7: Pending\"\n"));
+}

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <atomic>
 #include <sstream>
@@ -6,20 +7,23 @@
 #include <thread>
 
 #include "host/program/FrontEnd.h"
+#include "host/program/LineInput.h"
 #include "host/program/TerminalSession.h"
+#include "platform/core/TimeZone.h"
 #include "platform/sensors/PositionSource.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIApplicationDelegate.h"
 #include "platform/ui/UIButton.h"
-#include "platform/core/TimeZone.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UILocalNotification.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITextField.h"
+#include "platform/ui/UIWebView.h"
 #include "platform/ui/UIWindow.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace platform;
@@ -92,6 +96,8 @@ class PlayScreen : public UIViewController {
             alert->Show();
         });
         AddButton(view, "btnBreak", "Break", 330, [] { throw std::runtime_error("broken handler"); });
+        // A call that never completes.
+        AddButton(view, "btnStuck", "Stuck", 430, [] { world->busy = true; });
         auto off = AddButton(view, "btnOff", "Off", 380, [] {});
         off->SetEnabled(false);
     }
@@ -121,6 +127,37 @@ struct Delegate : UIApplicationDelegate {
     void ReceivedLocalNotification(UIApplication&, const std::shared_ptr<UILocalNotification>& n) override {
         world->heard.push_back("notification " + n->AlertBody());
     }
+};
+
+// Lines a person types: a fixed list, and what the session asked of the input.
+struct TypedLines : host::LineInput {
+    std::vector<std::string> lines;
+    std::size_t next = 0;
+    std::atomic<int> abandoned{0};
+    std::atomic<bool> stopped{false};
+    std::function<void()> beforeEachRead;
+    Read Next(std::string& line) override {
+        if (beforeEachRead) beforeEachRead();
+        if (stopped) return Read::Stopped;
+        if (next == lines.size()) return Read::EndOfInput;
+        line = lines[next++];
+        return Read::Line;
+    }
+    void Stop() override { stopped = true; }
+    void AbandonLine() override { ++abandoned; }
+    bool Typed() const override { return true; }
+};
+
+// Runs `action` on a thread of its own once `ready` holds (a person pressing a key while
+// the program waits): no sleep, only the condition.
+struct Presser {
+    std::thread thread;
+    Presser(std::function<bool()> ready, std::function<void()> action)
+        : thread([ready = std::move(ready), action = std::move(action)] {
+              while (!ready()) std::this_thread::yield();
+              action();
+          }) {}
+    ~Presser() { thread.join(); }
 };
 
 struct FrontEndTest : testing::Test {
@@ -188,8 +225,8 @@ TEST_F(FrontEndTest, NotificationsShowWhenDueAndTheListIsByFireDate) {
     auto at = [&](int seconds) {
         return platform::TimeZone::Local().ToLocal(now + std::chrono::seconds(seconds)).ToString();
     };
-    EXPECT_EQ(Step("notifications"), "2 scheduled local notifications:\n  " + at(30) + " \"Sooner\"\n  " + at(90) +
-                                         " \"Later\"\n");
+    EXPECT_EQ(Step("notifications"),
+              "2 scheduled local notifications:\n  " + at(30) + " \"Sooner\"\n  " + at(90) + " \"Later\"\n");
     const auto waited = Step("wait 60");
     EXPECT_EQ(waited.rfind("notification \"Sooner\" at " + at(30) + "\n", 0), 0u) << waited;
     EXPECT_EQ(shared.heard, std::vector<std::string>{"notification Sooner"});
@@ -275,7 +312,7 @@ TEST_F(FrontEndTest, HelpQuitAndForeground) {
 TEST_F(FrontEndTest, ASessionEchoesAScriptAndStopsTheLoopAtTheEnd) {
     std::istringstream script("# a walk\ntype txtName carol\n\ntap Send\nquit\ntap Ask\n");
     std::ostringstream out;
-    host::TerminalSession session(test.Env(), *frontEnd, {true, false});
+    host::TerminalSession session(test.Env(), *frontEnd, {.echo = true});
     bool launched = false;
     auto end = host::TerminalSession::End::ClientStopped;
     std::thread person([&] { end = session.Run(script, out, [&] { launched = true; }); });
@@ -298,7 +335,7 @@ TEST_F(FrontEndTest, ASessionEchoesAScriptAndStopsTheLoopAtTheEnd) {
 TEST_F(FrontEndTest, ASessionEndsWhenAnExceptionEndsTheClient) {
     std::istringstream script("tap Break\ntap Send\n");
     std::ostringstream out;
-    host::TerminalSession session(test.Env(), *frontEnd, {false, false});
+    host::TerminalSession session(test.Env(), *frontEnd, {});
     auto end = host::TerminalSession::End::Quit;
     std::thread person([&] { end = session.Run(script, out, nullptr); });
     EXPECT_THROW(test.Loop().Run(), std::runtime_error);
@@ -311,7 +348,7 @@ TEST_F(FrontEndTest, ASessionEndsWhenAnExceptionEndsTheClient) {
 TEST_F(FrontEndTest, AScriptStopsAtTheFirstCommandThatFailsWithItsLineNumber) {
     std::istringstream script("# sign in\ntap Send\ntap Nothing\ntap Ask\n");
     std::ostringstream out;
-    host::TerminalSession session(test.Env(), *frontEnd, {true, false, true});
+    host::TerminalSession session(test.Env(), *frontEnd, {.echo = true, .stopOnFailure = true});
     auto end = host::TerminalSession::End::Quit;
     std::thread person([&] { end = session.Run(script, out, nullptr); });
     test.Loop().Run();
@@ -325,7 +362,7 @@ TEST_F(FrontEndTest, AScriptStopsAtTheFirstCommandThatFailsWithItsLineNumber) {
 TEST_F(FrontEndTest, ASessionEndsAtTheEndOfItsInput) {
     std::istringstream script("type txtName dora");
     std::ostringstream out;
-    host::TerminalSession session(test.Env(), *frontEnd, {false, false});
+    host::TerminalSession session(test.Env(), *frontEnd, {});
     auto end = host::TerminalSession::End::Quit;
     std::thread person([&] { end = session.Run(script, out, nullptr); });
     test.Loop().Run();
@@ -346,4 +383,80 @@ TEST_F(FrontEndTest, LocateSetsThePositionAndScanNeedsAnOpenCamera) {
         EXPECT_EQ(Step(line).rfind("error: ", 0), 0u) << line;
     EXPECT_EQ(Step("scan code.png"), "error: the camera is off: open the scanner first\n");
     EXPECT_TRUE(Has(Step("help"), "locate LAT LON [ACCURACY]"));
+}
+
+TEST_F(FrontEndTest, AnInterruptEndsTheWaitOfTheCommandAndPrintsTheScreenAsItStands) {
+    std::string screen;
+    {
+        Presser ctrlC([&] { return shared.busy.load(); }, [&] { frontEnd->Interrupt(); });
+        screen = Step("tap Stuck");
+    }
+    EXPECT_EQ(screen.rfind("interrupted: the screen as it stands\nscreen ", 0), 0u) << screen;
+    shared.busy = false;
+    EXPECT_FALSE(Has(Step("wait 0"), "interrupted")) << "the next command waits as ever";
+}
+
+TEST_F(FrontEndTest, CtrlCAtATerminalDropsTheLineOrStopsTheWaitAndTheSessionGoesOn) {
+    TypedLines typed;
+    typed.lines = {"tap Stuck", "tap Send"};
+    std::ostringstream out;
+    host::TerminalSession session(test.Env(), *frontEnd, {});
+    typed.beforeEachRead = [&] {
+        session.Signal(SIGINT);                    // at the prompt
+        if (typed.next == 1) shared.busy = false;  // the stuck call is over once it was left
+    };
+    auto end = host::TerminalSession::End::Quit;
+    std::thread person([&] { end = session.Run(typed, out, nullptr); });
+    {
+        Presser ctrlC([&] { return shared.busy.load(); }, [&] { session.Signal(SIGINT); });
+        test.Loop().Run();
+    }
+    person.join();
+    EXPECT_EQ(end, host::TerminalSession::End::EndOfInput);
+    EXPECT_TRUE(Has(out.str(), "\"sent\"")) << out.str();
+    EXPECT_TRUE(Has(out.str(), "interrupted: the screen as it stands")) << out.str();
+    EXPECT_EQ(typed.abandoned, 3) << "at each of the three prompts";
+}
+
+TEST_F(FrontEndTest, ATerminalSignalEndsTheSessionAfterTheCommandItInterrupted) {
+    {
+        const int signal = SIGTERM;
+        std::istringstream script("tap Stuck\ntap Send\n");
+        std::ostringstream out;
+        host::TerminalSession session(test.Env(), *frontEnd, {.echo = true});
+        auto end = host::TerminalSession::End::Quit;
+        std::thread person([&] { end = session.Run(script, out, nullptr); });
+        {
+            Presser kill([&] { return shared.busy.load(); }, [&] { session.Signal(signal); });
+            test.Loop().Run();
+        }
+        person.join();
+        shared.busy = false;
+        EXPECT_EQ(end, host::TerminalSession::End::Signalled) << signal;
+        EXPECT_EQ(session.EndingSignal(), signal);
+        EXPECT_TRUE(Has(out.str(), "> tap Stuck\ninterrupted")) << out.str();
+        EXPECT_FALSE(Has(out.str(), "> tap Send")) << out.str();
+    }
+}
+
+TEST_F(FrontEndTest, APageThatNeverFinishesHoldsACommandOnlyForThePageTimeout) {
+    testsupport::LoopbackServer server{8, std::chrono::seconds(1)};
+    server.ReplyWith(
+        {200, "<title>Late</title><p>At last</p>", "text/html; charset=utf-8", 0, {{"Connection", "close"}}});
+    server.HoldReplies(true);  // the page's reply does not come until released
+    auto webView = std::make_shared<UIWebView>(CGRect(0, 300, 320, 100));
+    UIApplication::SharedApplication()->KeyWindow()->AddSubview(webView);
+    webView->LoadRequest(NSUrlRequest(NSUrl::FromString(server.Url("/late"))));
+    host::FrontEnd quick(test.Env(), {.pageTimeout = 200ms}, [this] { return shared.busy.load(); });
+
+    const auto waiting = quick.Perform("wait 0").text;
+    EXPECT_TRUE(Has(waiting, "web view")) << waiting;
+    EXPECT_TRUE(Has(waiting, "(loading)\n")) << waiting;
+    server.HoldReplies(false);
+    server.Release();
+    ASSERT_TRUE(test.Loop().RunUntil([&] { return webView->PageLoading() == false; }, 30s));
+    const auto loaded = quick.Perform("wait 0").text;
+    EXPECT_TRUE(Has(loaded, "text \"At last\"")) << loaded;
+    EXPECT_FALSE(Has(loaded, "(loading)")) << loaded;
+    webView->RemoveFromSuperview();
 }

@@ -36,22 +36,31 @@ struct Pipe {
 
 ProgramRun ProgramRun::Start(const std::vector<std::string>& args, const std::string& input,
                              std::chrono::seconds deadline) {
-    return Run(HRCLIENT_PATH, args, input, deadline);
+    return Run(HRCLIENT_PATH, args, input, deadline, Signalling{});
 }
 
 ProgramRun ProgramRun::StartCopy(const std::string& program, const std::vector<std::string>& args) {
-    return Run(program, args, "", std::chrono::seconds(120));
+    return Run(program, args, "", std::chrono::seconds(120), Signalling{});
+}
+
+ProgramRun ProgramRun::StartThenSignal(const std::vector<std::string>& args, const std::string& input,
+                                       const std::string& seen, int signal,
+                                       const std::vector<std::string>& environment) {
+    return Run(HRCLIENT_PATH, args, input, std::chrono::seconds(120), Signalling{seen, signal, environment});
 }
 
 ProgramRun ProgramRun::Run(const std::string& program, const std::vector<std::string>& args,
-                           const std::string& input, std::chrono::seconds deadline) {
+                           const std::string& input, std::chrono::seconds deadline,
+                           const Signalling& signalling) {
     // Small inputs only: the whole input is written before the program runs.
     if (input.size() > 4096) throw std::invalid_argument("the input is larger than a pipe holds");
     Pipe in, out, err;
     if (!input.empty() && ::write(in.write, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
         throw std::runtime_error("cannot write the program's input");
-    ::close(in.write);
-    in.write = -1;
+    if (signalling.signal == 0) {
+        ::close(in.write);
+        in.write = -1;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in.read, 0);
@@ -64,8 +73,14 @@ ProgramRun ProgramRun::Run(const std::string& program, const std::vector<std::st
     for (auto& text : texts) argv.push_back(text.data());
     argv.push_back(nullptr);
 
+    std::vector<std::string> variables = signalling.environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) variables.emplace_back(*variable);
+    std::vector<char*> envp;
+    for (auto& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
     pid_t child = 0;
-    const int spawned = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error("cannot start " + program);
     ::close(out.write);
@@ -78,7 +93,12 @@ ProgramRun ProgramRun::Run(const std::string& program, const std::vector<std::st
     std::string* sinks[] = {&run.out, &run.err};
     int open = 2;
     bool late = false;
+    bool signalled = false;
     while (open > 0) {
+        if (signalling.signal != 0 && !signalled && run.out.find(signalling.seen) != std::string::npos) {
+            ::kill(child, signalling.signal);
+            signalled = true;
+        }
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         if (left.count() <= 0) {

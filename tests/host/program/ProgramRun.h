@@ -19,10 +19,21 @@ struct ProgramRun {
                             std::chrono::seconds deadline = std::chrono::seconds(120));
     // The same with another copy of the program.
     static ProgramRun StartCopy(const std::string& program, const std::vector<std::string>& args);
+    // Runs the program with `input` and its standard input left open, and sends it the signal
+    // once its standard output shows `seen`; `environment` adds NAME=VALUE entries.
+    static ProgramRun StartThenSignal(const std::vector<std::string>& args, const std::string& input,
+                                      const std::string& seen, int signal,
+                                      const std::vector<std::string>& environment = {});
 
   private:
+    struct Signalling {
+        std::string seen;
+        int signal = 0;
+        std::vector<std::string> environment;
+    };
     static ProgramRun Run(const std::string& program, const std::vector<std::string>& args,
-                          const std::string& input, std::chrono::seconds deadline);
+                          const std::string& input, std::chrono::seconds deadline,
+                          const Signalling& signalling);
 };
 
 }  // namespace programtest

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -125,12 +126,46 @@ TEST(ProgramTest, ASecondProgramOnAFolderInUseDoesNotStart) {
     testsupport::TempFolder folder;
     std::optional<host::FolderLock> running;
     running.emplace(folder.Path());  // as a running hrclient holds it
-    const auto refused = ProgramRun::Start({"--demo", "--port", "0", "--data", folder.Path().string()}, "quit\n");
+    const auto refused =
+        ProgramRun::Start({"--demo", "--port", "0", "--data", folder.Path().string()}, "quit\n");
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(refused.err.rfind("hrclient: the data folder " + folder.Path().string() + " is in use by another hrclient", 0), 0u)
+    EXPECT_EQ(
+        refused.err.rfind(
+            "hrclient: the data folder " + folder.Path().string() + " is in use by another hrclient", 0),
+        0u)
         << refused.err;
     EXPECT_EQ(refused.out, "");
     running.reset();
-    const auto started = ProgramRun::Start({"--demo", "--port", "0", "--data", folder.Path().string()}, "quit\n");
+    const auto started =
+        ProgramRun::Start({"--demo", "--port", "0", "--data", folder.Path().string()}, "quit\n");
     EXPECT_EQ(started.exitCode, 0) << started.err;
+}
+
+TEST(ProgramTest, TheEndOfTheInputIsSaid) {
+    testsupport::TempFolder folder;
+    const auto run =
+        ProgramRun::Start({"--demo", "--port", "0", "--data", folder.Path().string()}, "tap Submit\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("hrclient: end of input: the program ends\n"), std::string::npos) << run.err;
+    // The client's own console lines carry the program's name as well.
+    EXPECT_EQ(run.err.find("\nPush alias"), std::string::npos) << run.err;
+}
+
+TEST(ProgramTest, ASignalEndsTheProgramCleanlyWithItsCode) {
+    // With a page on screen, so that the private display runs and must go too.
+    const std::string walk =
+        "type txtService DEMO\ntap Submit\ntype txtUserName alice\ntype txtPassword alice123\n"
+        "tap btnLogin\ntab Bulletins\n";
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        testsupport::TempFolder folder;
+        const auto temporary = folder.Path() / "tmp";
+        std::filesystem::create_directories(temporary);
+        const auto run = ProgramRun::StartThenSignal(
+            {"--demo", "--port", "0", "--data", (folder.Path() / "data").string()}, walk,
+            "link \"Office closed on Friday\"", signal, {"TMPDIR=" + temporary.string()});
+        EXPECT_EQ(run.exitCode, 128 + signal) << run.err;
+        const std::string name = signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "SIGHUP";
+        EXPECT_NE(run.err.find("hrclient: ended by " + name + "\n"), std::string::npos) << run.err;
+        EXPECT_TRUE(std::filesystem::is_empty(temporary)) << "the private display's folder is gone";
+    }
 }

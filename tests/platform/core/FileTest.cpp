@@ -108,4 +108,10 @@ TEST(FileTest, ExistsListsAndDeletes) {
     EXPECT_THROW(platform::File::Delete(file), std::system_error);
     EXPECT_THROW(platform::File::Delete(folder.Path() / "sub"), std::system_error);
     EXPECT_TRUE(platform::File::IsFolder(folder.Path() / "sub"));
+
+    platform::File::CreateFolders(folder.Path() / "sub" / "x" / "y");
+    platform::File::CreateFolders(folder.Path() / "sub" / "x");  // already there
+    EXPECT_TRUE(platform::File::IsFolder(folder.Path() / "sub" / "x" / "y"));
+    platform::File::WriteAtomic(folder.Path() / "f", std::string_view("x"));
+    EXPECT_THROW(platform::File::CreateFolders(folder.Path() / "f" / "g"), std::system_error);
 }

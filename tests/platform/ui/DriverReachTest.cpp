@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDriver.h"
 #include "platform/ui/UIImage.h"
+#include "platform/ui/UIImageView.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UIToolbar.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/support/TestEnvironment.h"
@@ -87,9 +90,8 @@ TEST(DriverReachTest, NamesMatchExactlyFirstThenIgnoringCaseAndImagesByFileName)
     auto imageButton = Button(*window, {0, 100, 100, 40}, "", imageTaps);
     imageButton->SetImage(image, UIControlState::Normal);
     auto toolbar = std::make_shared<UIToolbar>(CGRect(0, 400, 320, 44));
-    toolbar->SetItems({std::make_shared<UIBarButtonItem>(UIImage::FromFile("ServerSetUp.png"),
-                                                         UIBarButtonItemStyle::Plain,
-                                                         [&](const auto&) { ++barTaps; })});
+    toolbar->SetItems({std::make_shared<UIBarButtonItem>(
+        UIImage::FromFile("ServerSetUp.png"), UIBarButtonItemStyle::Plain, [&](const auto&) { ++barTaps; })});
     window->AddSubview(toolbar);
 
     UIDriver driver;
@@ -104,6 +106,54 @@ TEST(DriverReachTest, NamesMatchExactlyFirstThenIgnoringCaseAndImagesByFileName)
     EXPECT_EQ(barTaps, 3);
     EXPECT_THROW(driver.Tap("CheckUpd"), UIDriverError);
     EXPECT_THROW(driver.Tap("png"), UIDriverError);
+    // Every view without a name would answer to the empty one.
+    EXPECT_EQ(driver.Find(""), nullptr);
+    EXPECT_THROW(driver.Tap(""), UIDriverError);
+}
+
+TEST(DriverReachTest, WhatPrintsAsTappableIsReachedByANameThePrintoutShows) {
+    testsupport::TestEnvironment test;
+    auto window = std::make_shared<UIWindow>(CGRect(0, 0, 320, 480));
+    window->MakeKeyAndVisible();
+    int closes = 0, pictureTaps = 0;
+    // A full-screen picture that closes at a tap, with a close button showing only its
+    // background picture: a preview as the form screens show an attachment.
+    auto picture = std::make_shared<UIImageView>(CGRect(0, 0, 320, 480));
+    picture->SetImage(UIImage::FromFile("Images/PunchSuccess.png"));
+    picture->SetUserInteractionEnabled(true);
+    picture->AddGestureRecognizer(std::make_shared<UITapGestureRecognizer>([&] { ++pictureTaps; }));
+    window->AddSubview(picture);
+    auto close = Button(*window, {290, 30, 27, 27}, "", closes);
+    close->SetBackgroundImage(UIImage::FromFile("Images/Close.png"), UIControlState::Normal);
+
+    UIDriver driver;
+    const auto screen = driver.DescribeScreen();
+    EXPECT_NE(screen.find("image file \"PunchSuccess.png\" (tappable)\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("button background image \"Close.png\"\n"), std::string::npos) << screen;
+    driver.Tap("Close");
+    driver.Tap("PunchSuccess.png");
+    driver.Tap("punchsuccess");
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(pictureTaps, 2);
+}
+
+TEST(DriverReachTest, AControlUnderAnAlertIsNotAdvisedToScroll) {
+    testsupport::TestEnvironment test;
+    auto window = std::make_shared<UIWindow>(CGRect(0, 0, 320, 480));
+    window->MakeKeyAndVisible();
+    auto scroll = std::make_shared<UIScrollView>(CGRect(0, 0, 320, 480));
+    scroll->SetContentSize({320, 700});
+    window->AddSubview(scroll);
+    int taps = 0;
+    Button(*scroll, {20, 200, 100, 40}, "Middle", taps);
+    auto alert = std::make_shared<UIAlertView>("", "Wait", nullptr, "OK");
+    alert->Show();
+
+    UIDriver driver;
+    const auto error = Error([&] { driver.Tap("Middle"); });
+    EXPECT_NE(error.find("covered by alert"), std::string::npos) << error;
+    EXPECT_EQ(error.find("scroll"), std::string::npos) << error;
+    EXPECT_EQ(taps, 0);
 }
 
 TEST(DriverReachTest, AScrollIsASwipeWithinTheContentThatTheDelegateHears) {

@@ -13,28 +13,27 @@ TEST(WebPagePrintoutTest, AnswersOfAnyShapeReadWithoutThrowing) {
         const char* answer;
         std::string title;
         std::size_t lines;
-        long more;
         std::size_t items;
     } cases[] = {
         {R"({"title":"Form","lines":["a","b"],"more":3,"items":[{"role":"link","text":"Next","index":0}]})",
-         "Form", 2, 3, 1},
-        {R"({"title":5,"lines":"x","more":"many","items":[{"role":1,"index":"a","x":"y"},7,null]})", "", 0, 0,
+         "Form", 2, 1},
+        {R"({"title":5,"lines":"x","more":"many","items":[{"role":1,"index":"a","x":"y"},7,null]})", "", 0,
          1},
-        {R"({"title":["t"],"lines":[1,"one",{}],"more":-4,"items":{"role":"link"}})", "", 1, 0, 0},
-        {R"({"more":1.5,"items":[{"w":-3,"h":1e308,"x":1e300,"checked":"yes","disabled":1}]})", "", 0, 0, 1},
-        {"5", "", 0, 0, 0},
-        {"[]", "", 0, 0, 0},
-        {"", "", 0, 0, 0},
-        {"{\"title\":", "", 0, 0, 0},
-        {R"({"lines":["1","2","3","4","5","6","7","8"]})", "", 6, 0, 0},
+        {R"({"title":["t"],"lines":[1,"one",{}],"x":"far","items":{"role":"link"}})", "", 1, 0},
+        {R"({"y":1e300,"items":[{"w":-3,"h":1e308,"x":1e300,"checked":"yes","disabled":1}]})", "", 0, 1},
+        {"5", "", 0, 0},
+        {"[]", "", 0, 0},
+        {"", "", 0, 0},
+        {"{\"title\":", "", 0, 0},
+        {R"({"lines":["1","2","3","4","5","6","7","8"]})", "", 8, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         WebPagePrintout printout;
-        ASSERT_NO_THROW(printout = WebPagePrintout::Read(c.answer, 6));
+        ASSERT_NO_THROW(printout = WebPagePrintout::Read(c.answer));
         EXPECT_EQ(printout.Title, c.title);
         EXPECT_EQ(printout.Lines.size(), c.lines);
-        EXPECT_EQ(printout.More, c.more);
+        EXPECT_EQ(printout.Offset, CGPoint());
         EXPECT_EQ(printout.Items.size(), c.items);
         for (const auto& item : printout.Items) {
             EXPECT_GE(item.Rect.Width(), 0);
@@ -48,9 +47,9 @@ TEST(WebPagePrintoutTest, AnswersOfAnyShapeReadWithoutThrowing) {
 
 TEST(WebPagePrintoutTest, AnItemKeepsItsMembers) {
     const auto printout = WebPagePrintout::Read(
-        R"({"items":[{"index":4,"role":"field","text":"","name":"days","label":"Days","value":"1","type":"text",)"
-        R"("checked":true,"disabled":true,"x":8,"y":60,"w":70,"h":18}]})",
-        6);
+        R"({"x":0,"y":120,"items":[{"index":4,"role":"field","text":"","name":"days","label":"Days","value":"1",)"
+        R"("type":"text","checked":true,"disabled":true,"focused":true,"x":8,"y":60,"w":70,"h":18}]})");
+    EXPECT_EQ(printout.Offset, CGPoint(0, 120));
     ASSERT_EQ(printout.Items.size(), 1u);
     const auto& item = printout.Items.front();
     EXPECT_EQ(item.ElementRole, UIWebPageElement::Role::Field);
@@ -61,6 +60,7 @@ TEST(WebPagePrintoutTest, AnItemKeepsItsMembers) {
     EXPECT_EQ(item.Type, "text");
     EXPECT_TRUE(item.Checked);
     EXPECT_TRUE(item.Disabled);
+    EXPECT_TRUE(item.Focused);
     EXPECT_EQ(item.Rect, CGRect(8, 60, 70, 18));
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDriver.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UIWebPageElement.h"
 #include "platform/ui/UIWebView.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/WebEngine.h"
@@ -73,6 +74,15 @@ var spins = 0;
 function spin() { spins++; var until = Date.now() + 600; while (Date.now() < until) {} return 'late'; }
 </script></body></html>)PAGE";
 
+// Sixty lines of text, then a form far below the first screen.
+std::string LongPage() {
+    std::string page = "<html><head><title>Schedule</title></head><body>";
+    for (int i = 1; i <= 60; ++i) page += "<p>Line " + std::to_string(i) + "</p>";
+    page += R"(<form action="/submitted" method="get"><label for="reason">Reason</label>
+<input id="reason" name="reason"></form><p>The end</p></body></html>)";
+    return page;
+}
+
 std::string TypeName(UIWebViewNavigationType type) {
     switch (type) {
         case UIWebViewNavigationType::LinkClicked:
@@ -118,6 +128,7 @@ class WebViewTest : public ::testing::Test {
                 return attachment("text/html", "evil.sh", "#!/bin/sh\necho owned\n");
             if (request.Path == "/plain")
                 return testsupport::CannedReply(200, "dropped", "text/plain", 0, {{"Connection", "close"}});
+            if (request.Path == "/long") return page(200, LongPage());
             return page(404, "<p>Not here</p>");
         });
         window = std::make_shared<UIWindow>(UIScreen::MainScreen()->Bounds());
@@ -483,6 +494,68 @@ TEST_F(WebViewTest, AnEndedPageProcessIsAFailedLoadAndTheNextLoadWorks) {
     ASSERT_TRUE(LoadPage("/next"));
     EXPECT_EQ(webView->EvaluateJavascript("document.title"), "Next");
     EXPECT_EQ(webView->DocumentAddress(), server.Url("/next"));
+}
+
+TEST_F(WebViewTest, APageAwaitingItsDecisionOrItsStartIsStillLoading) {
+    // Until the engine has reported: nothing has run of the loop yet, and the page counts as
+    // loading, so a person's printout waits for it.
+    Load(server.Url("/page"));
+    EXPECT_EQ(webView->PageLoading(), true);
+    ASSERT_TRUE(RunUntil([&] { return Saw("finished"); }));
+    EXPECT_EQ(webView->PageLoading(), false);
+
+    // A tapped link: the engine has asked for its decision once the tap has returned.
+    UIDriver driver(env.Env());
+    events.clear();
+    driver.Tap("Next page");
+    EXPECT_EQ(webView->PageLoading(), true);
+    ASSERT_TRUE(RunUntil([&] { return webView->PageLoading() == false; }));
+    EXPECT_TRUE(Saw("finished")) << testing::PrintToString(events);
+    EXPECT_NE(driver.DescribeScreen().find("text \"Second page\""), std::string::npos);
+
+    // A bridge address is decided and cancelled: nothing more is awaited.
+    ASSERT_TRUE(LoadPage("/page"));
+    events.clear();
+    driver.Tap("Take photo");
+    ASSERT_TRUE(RunUntil([&] { return webView->PageLoading() == false; }));
+    EXPECT_EQ(events, (std::vector<std::string>{"decide link hrbridge://takephoto/1"}));
+}
+
+TEST_F(WebViewTest, DriverReadsTheWholePageScrollsItAndTypesIntoATappedField) {
+    ASSERT_TRUE(LoadPage("/long"));
+    UIDriver driver(env.Env());
+    auto screen = driver.DescribeScreen();
+    for (const char* line : {"  text \"Line 1\"\n", "  text \"Line 60\"\n", "  text \"The end\"\n"})
+        EXPECT_NE(screen.find(line), std::string::npos) << line << screen;
+
+    // The field lies below the view: reached as a native view is, by scrolling.
+    try {
+        driver.Tap("reason");
+        ADD_FAILURE() << "tapped out of sight";
+    } catch (const UIDriverError& error) {
+        EXPECT_NE(std::string(error.what()).find("(scroll to reach it)"), std::string::npos) << error.what();
+    }
+    driver.Scroll("", {0, 400});
+    EXPECT_NE(driver.DescribeScreen().find("web view \"" + server.Url("/long") + "\" scrolled to 0,400\n"),
+              std::string::npos);
+    driver.ScrollTo("", "reason");
+    driver.Tap("reason");
+    EXPECT_TRUE(webView->IsFirstResponder()) << "the tapped field has the keyboard";
+    auto field = driver.EditedPageField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->Info().Name, "reason");
+    driver.TypeInto(field, "hello");
+    screen = driver.DescribeScreen();
+    EXPECT_NE(screen.find("page field #reason \"hello\" label \"Reason\" (editing)\n"), std::string::npos)
+        << screen;
+
+    // Return sends the field's form, as the keyboard's return key does.
+    events.clear();
+    driver.PressReturn();
+    ASSERT_TRUE(RunUntil([&] { return webView->PageLoading() == false; }));
+    EXPECT_EQ(webView->Request()->Url()->AbsoluteString(), server.Url("/submitted?reason=hello"));
+    EXPECT_TRUE(Saw("decide form " + server.Url("/submitted?reason=hello")))
+        << testing::PrintToString(events);
 }
 
 }  // namespace
