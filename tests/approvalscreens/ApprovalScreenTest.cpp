@@ -18,8 +18,8 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UIWindow.h"
-#include "tests/app/WebScreenTest.h"
 #include "tests/app/HomeTestScreen.h"
+#include "tests/app/WebScreenTest.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PictureFiles.h"
 #include "tests/support/RefusingPort.h"
@@ -42,7 +42,8 @@ using namespace std::chrono_literals;
 
 // The approval list as the company writes it: each row chooses its values, the page keeps a
 // log of what the client read, in order.
-const char* ApprovalListPage = R"PAGE(<html><head><title>Approvals</title></head><body style="margin-top: 120px">
+const char* ApprovalListPage =
+    R"PAGE(<html><head><title>Approvals</title></head><body style="margin-top: 120px">
 <a href="hrapp://openform/" onclick="choose('A')">Form A</a> <a href="hrapp://openform/" onclick="choose('B')">Form B</a>
 <a href="hrapp://openform/" onclick="choose('C')">Form C</a> <a href="hrapp://openform/" onclick="choose('D')">Form D</a>
 <a href="hrapp://openform/" onclick="choose('a')">Form other</a>
@@ -73,7 +74,8 @@ const char* FormPage = R"PAGE(<html><head><title>Form</title></head><body>
 function setPhoneChange() { phone = Array.prototype.slice.call(arguments); }</script></body></html>)PAGE";
 
 testsupport::CannedReply Page(int status, std::string body) {
-    return testsupport::CannedReply(status, std::move(body), "text/html; charset=utf-8", 0, {{"Connection", "close"}});
+    return testsupport::CannedReply(status, std::move(body), "text/html; charset=utf-8", 0,
+                                    {{"Connection", "close"}});
 }
 
 std::string Titled(const char* page, const std::string& title) {
@@ -165,10 +167,13 @@ TEST_F(ApprovalScreenTest, TheListPlacesItsWebViewByTheStatusBarRule) {
     for (const auto& c : {Case{"6.1", -20, 20}, Case{"7.0", 0, 0}, Case{"8.4", 0, 0}}) {
         SCOPED_TRACE(c.version);
         platform::UIDevice::CurrentDevice()->SetSystemVersion(c.version);
+        // Opening settles the screen: its load may already be counted by then.
+        const int loads = finished + failed;
         auto list = Open<hr::QueryToApprovalViewController>();
-        WaitForLoads(finished + failed + 1);
+        WaitForLoads(loads + 1);
         const auto frame = list->View()->Frame();
-        EXPECT_EQ(list->WebView->Frame(), platform::CGRect(0, c.top, frame.Width(), frame.Height() - c.shorter));
+        EXPECT_EQ(list->WebView->Frame(),
+                  platform::CGRect(0, c.top, frame.Width(), frame.Height() - c.shorter));
         Pop();
     }
 }
@@ -204,7 +209,8 @@ TEST_F(ApprovalScreenTest, TheFormCommandOpensTheFormOfEachKindWithTheRowsRecord
         EXPECT_EQ(record.Field2, "He said \"hi\" 'x' é");
         EXPECT_EQ(record.Field3, "p3");
         EXPECT_EQ(record.Field4, "p4");
-        for (int n : {5, 6, 8, 9, 10, 13, 16, 17, 18, 19, 20, 21, 22}) EXPECT_EQ(record.Field(n), "v" + std::to_string(n)) << n;
+        for (int n : {5, 6, 8, 9, 10, 13, 16, 17, 18, 19, 20, 21, 22})
+            EXPECT_EQ(record.Field(n), "v" + std::to_string(n)) << n;
         for (int n : {7, 11, 12, 14, 15, 23}) EXPECT_EQ(record.Field(n), std::nullopt) << n;
 
         WaitForPage(form->WebView, c.path.empty() ? "Base" : "Form");
@@ -226,9 +232,10 @@ TEST_F(ApprovalScreenTest, ThePhoneChangeAndTripCommandsOpenTheirApprovalScreens
     auto phone = Top<hr::ApprovalPhoneChangeViewController>();
     ASSERT_NE(phone, nullptr) << Screen();
     EXPECT_EQ(Js(list, "reads.join()"), "p1,p2,p3,p4,p5,p6,p7,p8,p9,p10,p11,p12,p13,p14");
-    const std::vector<std::string> values{phone->Value1,  phone->Value2,  phone->Value3,  phone->Value4,  phone->Value5,
-                                          phone->Value6,  phone->Value7,  phone->Value8,  phone->Value9,  phone->Value10,
-                                          phone->Value11, phone->Value12, phone->Value13, phone->Value14};
+    const std::vector<std::string> values{phone->Value1,  phone->Value2,  phone->Value3,  phone->Value4,
+                                          phone->Value5,  phone->Value6,  phone->Value7,  phone->Value8,
+                                          phone->Value9,  phone->Value10, phone->Value11, phone->Value12,
+                                          phone->Value13, phone->Value14};
     for (std::size_t i = 0; i < 13; ++i) EXPECT_EQ(values[i], "p" + std::to_string(i + 1));
     EXPECT_EQ(phone->Value14, "") << "an empty value is handed on as it is";
     EXPECT_EQ(phone->PageTitle, hr::PhoneChangeTitle);
@@ -316,14 +323,16 @@ TEST_F(ApprovalScreenTest, TripsApplyAndCancelAndTheHistoryRefreshesOnReturn) {
     EXPECT_EQ(history->AddButton->AccessibilityIdentifier(), hr::AddTripButtonName);
     const auto add = platform::UIImage::FromFile(hr::AddButtonImage);
     ASSERT_NE(add, nullptr);
-    EXPECT_EQ(history->AddButton->BackgroundImageForState(platform::UIControlState::Normal)->AsPNG(), add->AsPNG());
+    EXPECT_EQ(history->AddButton->BackgroundImageForState(platform::UIControlState::Normal)->AsPNG(),
+              add->AsPNG());
 
     driver().Tap(history->AddButton);
     driver().Settle();
     auto apply = Top<hr::TripApply>();
     ASSERT_NE(apply, nullptr) << Screen();
     WaitForPage(apply->WebView, "Apply");
-    EXPECT_EQ(Js(apply, "location.search"), "?userKey=u%201%26x%3D2%23%C3%A9&profile=Ops%20%26%20Sales%2F%C3%A9");
+    EXPECT_EQ(Js(apply, "location.search"),
+              "?userKey=u%201%26x%3D2%23%C3%A9&profile=Ops%20%26%20Sales%2F%C3%A9");
     EXPECT_EQ(apply->NavigationItem()->Title(), hr::TripApplyTitle);
     EXPECT_TRUE(apply->HidesBottomBarWhenPushed());
     EXPECT_EQ(apply->WebView->Frame(), apply->View()->Frame());
@@ -332,7 +341,8 @@ TEST_F(ApprovalScreenTest, TripsApplyAndCancelAndTheHistoryRefreshesOnReturn) {
     EXPECT_EQ(navigation->TopViewController(), apply);
     TapPage("Other page");
     WaitForPage(apply->WebView, "Other");
-    apply->WebView->LoadRequest(platform::NSUrlRequest(platform::NSUrl::FromString(pages.Url("/web/trips/TripApply.html"))));
+    apply->WebView->LoadRequest(
+        platform::NSUrlRequest(platform::NSUrl::FromString(pages.Url("/web/trips/TripApply.html"))));
     WaitForPage(apply->WebView, "Apply");
     TapPage("Back");
     EXPECT_EQ(navigation->TopViewController(), history);
@@ -481,7 +491,8 @@ TEST(ApprovalHomeTest, TheMenuOpensTripsAndApprovalsWithTheirTitles) {
         const char* title;
         bool trips;
     };
-    for (const auto& c : {Case{hr::FeatureCode5, hr::FeatureTitle5, true}, Case{hr::FeatureCode9, hr::FeatureTitle9, false}}) {
+    for (const auto& c : {Case{hr::FeatureCode5, hr::FeatureTitle5, true},
+                          Case{hr::FeatureCode9, hr::FeatureTitle9, false}}) {
         SCOPED_TRACE(c.title);
         hometest::HomeScreen screen;
         testsupport::LoopbackServer pages{8, std::chrono::seconds(1)};
@@ -504,7 +515,8 @@ TEST(ApprovalHomeTest, TheAlertDelegatesFirstButtonPushesTheApprovalListOnTheHom
     hometest::HomeScreen screen;
     testsupport::LoopbackServer pages{8, std::chrono::seconds(1)};
     ServePages(pages);
-    auto alert = std::make_shared<platform::UIAlertView>("New approvals", "", nullptr, "Show", std::vector<std::string>{"Later"});
+    auto alert = std::make_shared<platform::UIAlertView>("New approvals", "", nullptr, "Show",
+                                                         std::vector<std::string>{"Later"});
     auto delegate = std::make_shared<hr::ZerakUIAlertViewDelegate>();
 
     delegate->Clicked(*alert, 0);  // no home screen yet: nothing happens

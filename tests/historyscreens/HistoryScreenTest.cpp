@@ -16,8 +16,8 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
-#include "tests/app/WebScreenTest.h"
 #include "tests/app/HomeTestScreen.h"
+#include "tests/app/WebScreenTest.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/RefusingPort.h"
 #include "web/ApplyFormViewController.h"
@@ -61,7 +61,8 @@ const char* FormPage = R"(<html><head><title>Form</title></head><body>
 function getAttachmentName() { return ''; }</script></body></html>)";
 
 testsupport::CannedReply Page(int status, std::string body) {
-    return testsupport::CannedReply(status, std::move(body), "text/html; charset=utf-8", 0, {{"Connection", "close"}});
+    return testsupport::CannedReply(status, std::move(body), "text/html; charset=utf-8", 0,
+                                    {{"Connection", "close"}});
 }
 
 void ServeLists(testsupport::LoopbackServer& server) {
@@ -119,7 +120,8 @@ class HistoryScreenTest : public apptest::WebScreenTest {
         return screen;
     }
     // Taps the link and returns the scripts the screen ran in its page meanwhile.
-    std::vector<std::string> TapAndRecord(const std::shared_ptr<hr::WebPageScreen>& screen, const std::string& link) {
+    std::vector<std::string> TapAndRecord(const std::shared_ptr<hr::WebPageScreen>& screen,
+                                          const std::string& link) {
         const auto before = screen->WebView->EvaluatedScripts().size();
         TapPage(link);
         const auto& all = screen->WebView->EvaluatedScripts();
@@ -174,7 +176,8 @@ TEST_F(HistoryScreenTest, TheBarButtonsFollowTheMode) {
     const auto addImage = platform::UIImage::FromFile(hr::AddButtonImage);
     const auto balanceImage = platform::UIImage::FromFile(hr::LeaveBalanceImage);
     ASSERT_TRUE(addImage && balanceImage) << "the bundle's bar button images";
-    for (const auto& c : std::vector<Case>{{hr::FormKindA, true}, {hr::FormKindB, false}, {"a", false}, {std::nullopt, false}}) {
+    for (const auto& c : std::vector<Case>{
+             {hr::FormKindA, true}, {hr::FormKindB, false}, {"a", false}, {std::nullopt, false}}) {
         SCOPED_TRACE(c.mode.value_or("(unset)"));
         auto history = OpenLoaded<hr::QueryFormHistoryViewController>(c.mode);
         const auto& items = history->NavigationItem()->RightBarButtonItems();
@@ -186,8 +189,9 @@ TEST_F(HistoryScreenTest, TheBarButtonsFollowTheMode) {
         }
         EXPECT_EQ(history->NewFormButton->BackgroundImageForState(platform::UIControlState::Normal)->AsPNG(),
                   addImage->AsPNG());
-        EXPECT_EQ(history->LeaveBalanceButton->BackgroundImageForState(platform::UIControlState::Normal)->AsPNG(),
-                  balanceImage->AsPNG());
+        EXPECT_EQ(
+            history->LeaveBalanceButton->BackgroundImageForState(platform::UIControlState::Normal)->AsPNG(),
+            balanceImage->AsPNG());
         EXPECT_EQ(driver().Exists("LeaveBalance"), c.leave);
 
         // The new form: its page from the profile taken when the list loaded, the key of now.
@@ -203,8 +207,9 @@ TEST_F(HistoryScreenTest, TheBarButtonsFollowTheMode) {
             EXPECT_EQ(form->PagePath, "forms/ApplyForm.html?form=leave&userKey=k2&group=g%201%26x");
             EXPECT_EQ(form->PageTitle, hr::NewFormTitleA);
         } else {
-            EXPECT_EQ(form->PagePath,
-                      "forms/ApplyForm.html?form=overtime&userKey=k2&group=g%2F2&department=d%234&office=o%3D5");
+            EXPECT_EQ(
+                form->PagePath,
+                "forms/ApplyForm.html?form=overtime&userKey=k2&group=g%2F2&department=d%234&office=o%3D5");
             EXPECT_EQ(form->PageTitle, hr::NewFormTitleB);
         }
         WaitForPage(form->WebView, "Form");
@@ -232,9 +237,9 @@ TEST_F(HistoryScreenTest, AChosenFormOpensWithTheRowsValuesInTheEditingScreen) {
         std::string path;
         std::string title;
     };
-    const std::vector<std::string> common = {hr::AttachmentNameScript, hr::FormField6Script,  hr::HistoryField8Script,
-                                             hr::HistoryField19Script, hr::FormField20Script, hr::FormField21Script,
-                                             hr::FormField23Script,    hr::HistoryField22Script};
+    const std::vector<std::string> common = {
+        hr::AttachmentNameScript, hr::FormField6Script,  hr::HistoryField8Script, hr::HistoryField19Script,
+        hr::FormField20Script,    hr::FormField21Script, hr::FormField23Script,   hr::HistoryField22Script};
     auto with = [&](std::vector<std::string> extra) {
         auto scripts = common;
         scripts.insert(scripts.end(), extra.begin(), extra.end());
@@ -242,10 +247,16 @@ TEST_F(HistoryScreenTest, AChosenFormOpensWithTheRowsValuesInTheEditingScreen) {
         return scripts;
     };
     const std::vector<Case> cases = {
-        {hr::FormKindA, with({hr::HistoryField10Script}), {1, 6, 8, 10, 19, 20, 21, 22, 23},
-         std::string("forms/EditForm.html?form=leave&userKey=") + EncodedKey + "&group=g%201%26x", hr::HistoryEditTitleA},
-        {hr::FormKindB, with({hr::HistoryField11Script, hr::HistoryField12Script}), {1, 6, 8, 11, 12, 19, 20, 21, 22, 23},
-         std::string("forms/EditForm.html?form=overtime&userKey=") + EncodedKey + "&group=g%2F2", hr::HistoryEditTitleB},
+        {hr::FormKindA,
+         with({hr::HistoryField10Script}),
+         {1, 6, 8, 10, 19, 20, 21, 22, 23},
+         std::string("forms/EditForm.html?form=leave&userKey=") + EncodedKey + "&group=g%201%26x",
+         hr::HistoryEditTitleA},
+        {hr::FormKindB,
+         with({hr::HistoryField11Script, hr::HistoryField12Script}),
+         {1, 6, 8, 11, 12, 19, 20, 21, 22, 23},
+         std::string("forms/EditForm.html?form=overtime&userKey=") + EncodedKey + "&group=g%2F2",
+         hr::HistoryEditTitleB},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -290,7 +301,8 @@ TEST_F(HistoryScreenTest, AMissingProfileOpensFormsWithTheDefaultValues) {
     TapPage("Open form");
     auto form = Top<hr::EditFormViewController>();
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->PagePath, std::string("forms/EditForm.html?form=overtime&userKey=") + EncodedKey + "&group=0");
+    EXPECT_EQ(form->PagePath,
+              std::string("forms/EditForm.html?form=overtime&userKey=") + EncodedKey + "&group=0");
     PopTo(history);
     driver().Tap("NewForm");
     driver().Settle();
@@ -301,13 +313,14 @@ TEST_F(HistoryScreenTest, AMissingProfileOpensFormsWithTheDefaultValues) {
     PopTo(navigation->ViewControllers().front());
 
     // A profile whose members the reply left out: empty values, no stop.
-    delegate->UserProfile = hr::UserProfileRecord{std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                                  std::nullopt};
+    delegate->UserProfile = hr::UserProfileRecord{std::nullopt, std::nullopt, std::nullopt,
+                                                  std::nullopt, std::nullopt, std::nullopt};
     auto exceptions = OpenLoaded<hr::ExceptionViewController>(hr::ExceptionModeA);
     TapPage("Open record");
     auto record = Top<hr::EditFormViewController>();
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->PagePath, std::string("forms/EditForm.html?form=punchcorrection&userKey=") + EncodedKey + "&site=");
+    EXPECT_EQ(record->PagePath,
+              std::string("forms/EditForm.html?form=punchcorrection&userKey=") + EncodedKey + "&site=");
     PopTo(exceptions);
     delegate->UserKey.clear();
     TapPage("Open record");
@@ -318,9 +331,10 @@ TEST_F(HistoryScreenTest, AMissingProfileOpensFormsWithTheDefaultValues) {
 
 TEST_F(HistoryScreenTest, AnExceptionRecordOpensByModeAndFormKind) {
     const std::vector<std::string> modeA = {
-        hr::FormKindScript,       hr::FormField13Script,    hr::ExceptionStatusScript, hr::FormField9Script,
-        hr::ExceptionField14Script, hr::ExceptionField15Script, hr::FormField16Script,  hr::FormField17Script,
-        hr::FormField18Script,    hr::ExceptionField19Script, hr::ListPageValueScript};
+        hr::FormKindScript,         hr::FormField13Script,      hr::ExceptionStatusScript,
+        hr::FormField9Script,       hr::ExceptionField14Script, hr::ExceptionField15Script,
+        hr::FormField16Script,      hr::FormField17Script,      hr::FormField18Script,
+        hr::ExceptionField19Script, hr::ListPageValueScript};
     auto modeB = modeA;
     for (const char* script : {hr::ExceptionField1Script, hr::FormField6Script, hr::FormField20Script,
                                hr::FormField23Script, hr::ExceptionField22Script})
@@ -358,7 +372,8 @@ TEST_F(HistoryScreenTest, AnExceptionRecordOpensByModeAndFormKind) {
         EXPECT_EQ(form->FormInfo.Field7, hr::ExceptionStatusTextA);
         EXPECT_EQ(form->ListPageValue, "list 'value'");
         EXPECT_EQ(form->PageTitle, c.title);
-        EXPECT_EQ(form->PagePath, "forms/EditForm.html?form=" + c.form + "&userKey=" + EncodedKey + "&site=s%3F3");
+        EXPECT_EQ(form->PagePath,
+                  "forms/EditForm.html?form=" + c.form + "&userKey=" + EncodedKey + "&site=s%3F3");
         WaitForPage(form->WebView, "Form");
         EXPECT_EQ(Js(form, "data.Field7"), hr::ExceptionStatusTextA);
         PopTo(list);
@@ -371,9 +386,12 @@ TEST_F(HistoryScreenTest, AnExceptionRecordOpensByModeAndFormKind) {
 TEST_F(HistoryScreenTest, TheStatusCodeBecomesItsTextAndAnUnknownOneStaysUnset) {
     auto list = OpenLoaded<hr::ExceptionViewController>(hr::ExceptionModeB);
     const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
-        {hr::ExceptionStatusA, hr::ExceptionStatusTextA}, {hr::ExceptionStatusB, hr::ExceptionStatusTextB},
-        {hr::ExceptionStatusC, hr::ExceptionStatusTextC}, {"9", std::nullopt},
-        {"", std::nullopt},                               {"1 ", std::nullopt},
+        {hr::ExceptionStatusA, hr::ExceptionStatusTextA},
+        {hr::ExceptionStatusB, hr::ExceptionStatusTextB},
+        {hr::ExceptionStatusC, hr::ExceptionStatusTextC},
+        {"9", std::nullopt},
+        {"", std::nullopt},
+        {"1 ", std::nullopt},
     };
     for (const auto& [code, text] : cases) {
         SCOPED_TRACE("code '" + code + "'");
@@ -398,7 +416,8 @@ TEST_F(HistoryScreenTest, TheBridgesCancelOtherCommandsAndObeyOnlyTheCompanysPag
         }
         const auto requests = pages.RequestCount();
         // The other screen's open command is unknown here too.
-        for (const char* link : {"Unknown command", "Query", "Short address", history ? "Open record" : "Open form"}) {
+        for (const char* link :
+             {"Unknown command", "Query", "Short address", history ? "Open record" : "Open form"}) {
             SCOPED_TRACE(link);
             TapPage(link);
             EXPECT_EQ(navigation->TopViewController(), list);
@@ -411,8 +430,10 @@ TEST_F(HistoryScreenTest, TheBridgesCancelOtherCommandsAndObeyOnlyTheCompanysPag
         // The same page from another site: its commands are dropped.
         testsupport::LoopbackServer foreign{8, std::chrono::seconds(1)};
         ServeLists(foreign);
-        list->WebView->LoadRequest(platform::NSUrlRequest(platform::NSUrl::FromString(foreign.Url("/web/history/x"))));
-        WaitForLoads(finished + failed + 1);
+        const int foreignLoads = finished + failed;
+        list->WebView->LoadRequest(
+            platform::NSUrlRequest(platform::NSUrl::FromString(foreign.Url("/web/history/x"))));
+        WaitForLoads(foreignLoads + 1);
         for (const char* link : {"Open form", "Open record", "Back"}) {
             TapPage(link);
             EXPECT_EQ(navigation->TopViewController(), list) << link;
@@ -461,18 +482,21 @@ TEST_F(HistoryScreenTest, LoadFailuresShowTheNetworkAlert) {
 }
 
 TEST_F(HistoryScreenTest, OnOlderSystemsTheExceptionListStartsUnderTheStatusBar) {
-    for (const auto& [version, older] : std::vector<std::pair<std::string, bool>>{{"6.1", true}, {"7.0", false}}) {
+    for (const auto& [version, older] :
+         std::vector<std::pair<std::string, bool>>{{"6.1", true}, {"7.0", false}}) {
         SCOPED_TRACE(version);
         platform::UIDevice::CurrentDevice()->SetSystemVersion(version);
         auto exceptions = std::make_shared<hr::ExceptionViewController>();
         exceptions->Mode = hr::ExceptionModeA;
         const auto frame = exceptions->View()->Frame();
-        EXPECT_EQ(exceptions->WebView->Frame(), older ? platform::CGRect(0, -20, frame.Width(), frame.Height() - 20)
-                                                       : platform::CGRect(0, 0, frame.Width(), frame.Height()));
+        EXPECT_EQ(exceptions->WebView->Frame(),
+                  older ? platform::CGRect(0, -20, frame.Width(), frame.Height() - 20)
+                        : platform::CGRect(0, 0, frame.Width(), frame.Height()));
         auto history = std::make_shared<hr::QueryFormHistoryViewController>();
         const auto historyFrame = history->View()->Frame();
         EXPECT_EQ(history->WebView->Frame(), historyFrame) << "the same on every system";
-        WaitFor([&] { return !exceptions->WebView->IsLoading() && !history->WebView->IsLoading(); }, "the pages");
+        WaitFor([&] { return !exceptions->WebView->IsLoading() && !history->WebView->IsLoading(); },
+                "the pages");
     }
 }
 
@@ -533,9 +557,11 @@ TEST(HistoryMenuTest, TheMenuOpensTheHistoryAndExceptionListsInTheirModes) {
     platform::UIScreen::MainScreen()->SetBounds({0, 0, 375, 667});
     testsupport::LoopbackServer pages{8, std::chrono::seconds(1)};
     ServeLists(pages);
-    screen.Show(hometest::HomeScreen::User(hometest::HomeScreen::Functions(
-        {{hr::FeatureCode4, "Leave"}, {hr::FeatureCode6, "Overtime"}, {hr::FeatureCode7, "Exceptions"},
-         {hr::FeatureCode8, "Exception records"}})));
+    screen.Show(hometest::HomeScreen::User(
+        hometest::HomeScreen::Functions({{hr::FeatureCode4, "Leave"},
+                                         {hr::FeatureCode6, "Overtime"},
+                                         {hr::FeatureCode7, "Exceptions"},
+                                         {hr::FeatureCode8, "Exception records"}})));
     screen.delegate->WebBaseAddress = pages.Url("/web/");
     struct Case {
         std::string button;
@@ -543,10 +569,11 @@ TEST(HistoryMenuTest, TheMenuOpensTheHistoryAndExceptionListsInTheirModes) {
         std::string mode;
         std::string title;
     };
-    for (const auto& c : std::vector<Case>{{"Leave", true, hr::FormKindA, hr::FeatureTitle4},
-                                           {"Overtime", true, hr::FormKindB, hr::FeatureTitle6},
-                                           {"Exceptions", false, hr::ExceptionModeA, hr::FeatureTitle7},
-                                           {"Exception records", false, hr::ExceptionModeB, hr::FeatureTitle8}}) {
+    for (const auto& c :
+         std::vector<Case>{{"Leave", true, hr::FormKindA, hr::FeatureTitle4},
+                           {"Overtime", true, hr::FormKindB, hr::FeatureTitle6},
+                           {"Exceptions", false, hr::ExceptionModeA, hr::FeatureTitle7},
+                           {"Exception records", false, hr::ExceptionModeB, hr::FeatureTitle8}}) {
         SCOPED_TRACE(c.button);
         screen.driver.Tap(c.button);
         screen.driver.Settle();

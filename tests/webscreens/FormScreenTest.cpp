@@ -12,9 +12,9 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/app/WebScreenTest.h"
-#include "tests/support/RefusingPort.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PictureFiles.h"
+#include "tests/support/RefusingPort.h"
 #include "views/LoadingOverlay.h"
 #include "web/ApprovalPhoneChangeViewController.h"
 #include "web/EditFormViewController.h"
@@ -51,7 +51,8 @@ function setPhoneChange() { loads++; phone = Array.prototype.slice.call(argument
 
 testsupport::CannedReply Page(int status, std::string body) {
     // The engine would keep idle connections open, and the server's end waits for them.
-    return testsupport::CannedReply(status, std::move(body), "text/html; charset=utf-8", 0, {{"Connection", "close"}});
+    return testsupport::CannedReply(status, std::move(body), "text/html; charset=utf-8", 0,
+                                    {{"Connection", "close"}});
 }
 
 void ServeForms(testsupport::LoopbackServer& server) {
@@ -64,9 +65,7 @@ void ServeForms(testsupport::LoopbackServer& server) {
 
 class FormScreenTest : public apptest::WebScreenTest {
   protected:
-    FormScreenTest() : WebScreenTest("/forms/") {
-        ServeForms(pages);
-    }
+    FormScreenTest() : WebScreenTest("/forms/") { ServeForms(pages); }
 
     // Loads the screen's view (and so its page), counts its load events, pushes it.
     template <typename T>
@@ -87,7 +86,8 @@ class FormScreenTest : public apptest::WebScreenTest {
     }
     fs::path PictureFile() {
         const auto path = test.DataFolder() / "shot.png";
-        platform::File::WriteAtomic(path, platform::PngCodec::Encode(testsupport::TwoColourPicture(60, 40, Red, Blue)));
+        platform::File::WriteAtomic(
+            path, platform::PngCodec::Encode(testsupport::TwoColourPicture(60, 40, Red, Blue)));
         return path;
     }
     fs::path CacheFile(const std::string& name) {
@@ -182,7 +182,8 @@ TEST_F(FormScreenTest, TheDemoFormPageWalksFromItsLoadToThePictureAndBack) {
     WaitQuiet();
     EXPECT_EQ(Calls("GetPicture").size(), 1u);
     ASSERT_NE(edit->PreviewView, nullptr);
-    EXPECT_EQ(edit->PreviewImageView->Image()->AsPNG(), platform::Base64::Decode(uploads[0].Value("pictureData")));
+    EXPECT_EQ(edit->PreviewImageView->Image()->AsPNG(),
+              platform::Base64::Decode(uploads[0].Value("pictureData")));
     driver().Tap(edit->PreviewCloseButton);
     TapPage("Back");
     EXPECT_EQ(navigation->ViewControllers().size(), 1u);
@@ -328,7 +329,8 @@ TEST_F(FormScreenTest, TheBridgeActsOnlyOnKnownCommandsFromTheCompanysPages) {
     // The same page from another site: its back command is dropped.
     testsupport::LoopbackServer foreign{8, std::chrono::seconds(1)};
     ServeForms(foreign);
-    form->WebView->LoadRequest(platform::NSUrlRequest(platform::NSUrl::FromString(foreign.Url("/forms/form"))));
+    form->WebView->LoadRequest(
+        platform::NSUrlRequest(platform::NSUrl::FromString(foreign.Url("/forms/form"))));
     WaitForLoads(2);
     TapPage("Back");
     EXPECT_EQ(navigation->TopViewController(), form);
@@ -373,8 +375,10 @@ TEST_F(FormScreenTest, LoadFailuresShowTheNetworkAlert) {
              {pages.Url("/forms/"), "missing"}, {refused, "form"}, {pages.Url("/forms/"), "a form"}}) {
         SCOPED_TRACE(base + path);
         delegate->WebBaseAddress = base;
+        // Opening settles the screen: a refused load may already be counted by then.
+        const int loads = finished + failed;
         auto form = Open<hr::ZerakUIViewController>(path);
-        if (path != "a form") WaitForLoads(finished + failed + 1);
+        if (path != "a form") WaitForLoads(loads + 1);
         EXPECT_EQ(AlertMessages(), (std::vector<std::string>{hr::NetworkErrorText}));
         EXPECT_EQ(form->Overlay, nullptr);
         driver().ChooseButton(hr::OkButtonText);
@@ -405,17 +409,19 @@ TEST_F(FormScreenTest, DetailScreensHandTheirValuesAfterEveryLoad) {
 
     auto phone = std::make_shared<hr::ApprovalPhoneChangeViewController>();
     phone->PagePath = "form";
-    std::string* values[] = {&phone->Value1, &phone->Value2,  &phone->Value3,  &phone->Value4,  &phone->Value5,
-                             &phone->Value6, &phone->Value7,  &phone->Value8,  &phone->Value9,  &phone->Value10,
-                             &phone->Value11, &phone->Value12, &phone->Value13, &phone->Value14};
+    std::string* values[] = {&phone->Value1,  &phone->Value2,  &phone->Value3,  &phone->Value4,
+                             &phone->Value5,  &phone->Value6,  &phone->Value7,  &phone->Value8,
+                             &phone->Value9,  &phone->Value10, &phone->Value11, &phone->Value12,
+                             &phone->Value13, &phone->Value14};
     for (int i = 0; i < 14; ++i) *values[i] = "v" + std::to_string(i + 1) + "'\"";
     phone->View();
     phone->WebView->LoadFinished += [this](const auto&) { ++finished; };
     navigation->PushViewController(phone, false);
     driver().Settle();
     WaitForLoads(3);
-    EXPECT_EQ(Js(phone, "phone.join(',')"), "v1'\",v2'\",v3'\",v4'\",v14'\",v5'\",v6'\",v7'\",v8'\",v9'\",v10'\",v11'\","
-                                            "v12'\",v13'\"");
+    EXPECT_EQ(Js(phone, "phone.join(',')"),
+              "v1'\",v2'\",v3'\",v4'\",v14'\",v5'\",v6'\",v7'\",v8'\",v9'\",v10'\",v11'\","
+              "v12'\",v13'\"");
 }
 
 }  // namespace
