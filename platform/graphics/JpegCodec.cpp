@@ -3,6 +3,7 @@
 // clang-format off
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
 #include <jpeglib.h>
+#include <jerror.h>  // the message codes
 // clang-format on
 
 #include <algorithm>
@@ -24,8 +25,28 @@ struct ErrorManager {
     std::longjmp(manager->jump, 1);
 }
 
-// Corrupt-data warnings would go to standard error, which is not ours to write.
+// Nothing goes to standard error, which is not ours to write.
 void SilentMessage(j_common_ptr) {}
+
+// libjpeg warns and goes on where the data is corrupt or ends early, filling in what is
+// missing with grey. Those warnings end the read, as an error does: a picture whose data ends
+// before it does is refused, and a file that claims a huge picture in a few bytes stops as
+// soon as they run out. Warnings about the file's form (an unknown JFIF revision or Adobe
+// transform, odd scan parameters of a sequential file, an odd progression, stray bytes
+// between segments) leave the picture's data whole and are ignored.
+void WarningsOnDataEndTheRead(j_common_ptr info, int level) {
+    if (level >= 0) return;  // trace messages
+    switch (info->err->msg_code) {
+        case JWRN_JPEG_EOF:       // the file ends before the picture does
+        case JWRN_HIT_MARKER:     // a scan's data ends before the picture does
+        case JWRN_MUST_RESYNC:    // a restart marker is missing: data between was lost
+        case JWRN_HUFF_BAD_CODE:  // the data is corrupt
+        case JWRN_ARITH_BAD_CODE:
+            ErrorExit(info);
+        default:
+            return;
+    }
+}
 
 // The scale to read a picture at, in eighths (1, 2, 4 or 8: the scales libjpeg-turbo reads
 // fast): the smallest that keeps each side at least the drawn side (or its whole length),
@@ -83,11 +104,16 @@ bool DecodeInto(std::span<const std::uint8_t> bytes, int drawnSide, std::vector<
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = ErrorExit;
     errors.base.output_message = SilentMessage;
+    errors.base.emit_message = WarningsOnDataEndTheRead;
     if (setjmp(errors.jump) != 0) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     jpeg_create_decompress(&info);
+    // A progressive (or other multi-scan) picture is held whole as coefficients before any
+    // row comes out, and a few bytes can claim any size: without a backing store, libjpeg
+    // fails when its whole-picture buffers would pass this bound.
+    info.mem->max_memory_to_use = static_cast<long>(JpegCodec::MaxBufferBytes);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || info.image_width == 0 || info.image_height == 0 ||
         info.image_width > static_cast<JDIMENSION>(JpegCodec::MaxDimension) ||
@@ -105,8 +131,12 @@ bool DecodeInto(std::span<const std::uint8_t> bytes, int drawnSide, std::vector<
     width = static_cast<int>(info.output_width);
     height = static_cast<int>(info.output_height);
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
-    pixels.assign(stride * static_cast<std::size_t>(height), 0);
+    // Room for the whole picture is reserved, but its memory is only written (and so only
+    // taken) row by row as the data proves the rows exist.
+    pixels.clear();
+    pixels.reserve(stride * static_cast<std::size_t>(height));
     while (info.output_scanline < info.output_height) {
+        pixels.resize(stride * (info.output_scanline + 1));
         JSAMPROW row = pixels.data() + stride * info.output_scanline;
         if (jpeg_read_scanlines(&info, &row, 1) == 1 && cmyk)
             CmykToRgba(row, info.output_width, info.saw_Adobe_marker != 0);

@@ -19,10 +19,15 @@ class JpegCodec {
     // libjpeg's scales (1/2, 1/4, 1/8) that keeps under it, so one within the side limit
     // always reads.
     static constexpr std::uint64_t MaxPixels = 8192u * 8192u;
+    // The most a picture read in several scans (progressive ones) may take for the buffers
+    // libjpeg holds it in before its first row comes out: what a picture of MaxPixels takes
+    // decoded. Such a picture beyond it is refused, whatever its drawn side.
+    static constexpr std::uint64_t MaxBufferBytes = MaxPixels * 4;
     // Files larger than this are not read.
     static constexpr std::uintmax_t MaxFileBytes = 64u * 1024u * 1024u;
 
-    // Null when the bytes are not a readable JPEG image (or a refused size). With a drawn side
+    // Null when the bytes are not a readable JPEG image (or a refused size), and when its data
+    // is corrupt or ends before the picture does: reading stops there. With a drawn side
     // (the longest side, in pixels, the picture will be drawn at), the picture is read at the
     // smallest of libjpeg's scales (1/8, 1/4, 1/2, 1/1) at which each of its sides still
     // reaches that side, or its own length when shorter: a large picture for a small view is

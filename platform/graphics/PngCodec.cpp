@@ -2,12 +2,60 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
 namespace platform {
+namespace {
+
+std::uint32_t BigEndian32(const std::uint8_t* at) {
+    return static_cast<std::uint32_t>(at[0]) << 24 | static_cast<std::uint32_t>(at[1]) << 16 |
+           static_cast<std::uint32_t>(at[2]) << 8 | at[3];
+}
+
+// The bytes of compressed image data (the IDAT chunks) the file holds, counting only what is
+// there: a chunk may claim more than the file has.
+std::uint64_t CompressedImageBytes(std::span<const std::uint8_t> bytes) {
+    std::uint64_t total = 0;
+    for (std::size_t at = 8; bytes.size() - at >= 8;) {
+        const std::uint64_t length = BigEndian32(&bytes[at]);
+        const std::size_t left = bytes.size() - at - 8;
+        if (std::memcmp(&bytes[at + 4], "IDAT", 4) == 0) total += std::min<std::uint64_t>(length, left);
+        if (left < length + 4) break;
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return total;
+}
+
+// True when the compressed data could inflate to the picture's rows. Deflate codes at most
+// 258 bytes in two bits, so a few bytes that claim a large picture are refused before room
+// for it is taken. The rows are counted without their filter bytes and padding: never more
+// than they take.
+bool DataCanHoldThePicture(std::span<const std::uint8_t> bytes, const png_image& image) {
+    constexpr std::uint64_t MaxInflateRatio = 1032;
+    const unsigned depth = bytes[24];  // the header chunk, which libpng has checked comes first
+    unsigned channels = 1;
+    switch (bytes[25]) {
+        case PNG_COLOR_TYPE_RGB:
+            channels = 3;
+            break;
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+            channels = 2;
+            break;
+        case PNG_COLOR_TYPE_RGB_ALPHA:
+            channels = 4;
+            break;
+        default:
+            break;
+    }
+    const std::uint64_t rowBytes = static_cast<std::uint64_t>(image.width) * depth * channels / 8;
+    return rowBytes * image.height <= CompressedImageBytes(bytes) * MaxInflateRatio;
+}
+
+}  // namespace
 
 bool PngCodec::HasSignature(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
@@ -20,7 +68,8 @@ std::shared_ptr<const CGImage> PngCodec::Decode(std::span<const std::uint8_t> by
     image.version = PNG_IMAGE_VERSION;
     if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) return nullptr;
     if (image.width == 0 || image.height == 0 || image.width > MaxDimension || image.height > MaxDimension ||
-        static_cast<std::uint64_t>(image.width) * image.height > MaxPixels) {
+        static_cast<std::uint64_t>(image.width) * image.height > MaxPixels ||
+        !DataCanHoldThePicture(bytes, image)) {
         png_image_free(&image);
         return nullptr;
     }

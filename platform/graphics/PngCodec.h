@@ -21,7 +21,9 @@ class PngCodec {
     // few hundred kilobytes of PNG can hold a picture of a gigabyte.
     static constexpr std::uint64_t MaxPixels = 8192u * 8192u;
 
-    // Null when the bytes are not a readable PNG image (or a refused size).
+    // Null when the bytes are not a readable PNG image (or a refused size), and at once,
+    // before any room is taken for the picture, when its compressed data is too short to hold
+    // it.
     static std::shared_ptr<const CGImage> Decode(std::span<const std::uint8_t> bytes);
     // Null when the file is missing or not a readable PNG image.
     static std::shared_ptr<const CGImage> DecodeFile(const std::filesystem::path& path);

@@ -17,7 +17,6 @@
 #include "platform/ui/UIImagePickerController.h"
 #include "platform/ui/UIKitState.h"
 #include "platform/ui/UINavigationController.h"
-#include "platform/ui/UIScreen.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITableView.h"
@@ -668,10 +667,10 @@ void UIDriver::PickPicture(const std::filesystem::path& file) {
         if (!library.empty() && std::filesystem::is_regular_file(library / path, error))
             path = library / path;
     }
-    // The picker shows the picture on the screen: it is read no larger than that.
+    // The picker hands over the whole picture (up to the decoder's area cap): it is kept and
+    // sent, not only drawn.
     auto picture = path.is_absolute() || std::filesystem::exists(path)
-                       ? UIImage::FromFile(std::filesystem::absolute(path).string(),
-                                           UIImage::PixelSideFor(UIScreen::MainScreen()->Bounds().Size))
+                       ? UIImage::FromFile(std::filesystem::absolute(path).string())
                        : nullptr;
     if (!picture) throw UIDriverError("\"" + file.string() + "\" is not a picture file (PNG or JPEG)");
     picker->PickedPicture(picture);

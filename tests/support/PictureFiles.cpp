@@ -103,6 +103,56 @@ std::vector<std::uint8_t> EncodeCmykJpeg(const platform::CGImage& image, InkForm
     return writer.Finish();
 }
 
+std::vector<std::uint8_t> EncodeJpeg(const platform::CGImage& image, JpegCoding coding) {
+    if (coding.cmyk) {
+        JpegMemoryWriter writer(image.Width(), image.Height(), 4, JCS_CMYK);
+        writer.Info().arith_code = coding.arithmetic ? TRUE : FALSE;
+        if (coding.progressive) jpeg_simple_progression(&writer.Info());
+        jpeg_start_compress(&writer.Info(), TRUE);
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(image.Width()) * 4);
+        for (int y = 0; y < image.Height(); ++y) {
+            for (int x = 0; x < image.Width(); ++x) {
+                const auto p = image.PixelAt(x, y);
+                const std::uint8_t inks[4] = {p.R, p.G, p.B, 255};  // Adobe's inverted inks, no black
+                std::copy(inks, inks + 4, row.begin() + x * 4);
+            }
+            writer.WriteRow(row.data());
+        }
+        return writer.Finish();
+    }
+    JpegMemoryWriter writer(image.Width(), image.Height(), 4, JCS_EXT_RGBA);
+    writer.Info().arith_code = coding.arithmetic ? TRUE : FALSE;
+    if (coding.fullColour)
+        for (int c = 0; c < writer.Info().num_components; ++c)
+            writer.Info().comp_info[c].h_samp_factor = writer.Info().comp_info[c].v_samp_factor = 1;
+    if (coding.progressive) jpeg_simple_progression(&writer.Info());
+    static const jpeg_scan_info firstScan{3, {0, 1, 2, 0}, 0, 0, 0, 0};
+    if (coding.progressive && coding.firstScanOnly) {
+        writer.Info().scan_info = &firstScan;
+        writer.Info().num_scans = 1;
+    }
+    jpeg_start_compress(&writer.Info(), TRUE);
+    const std::size_t stride = static_cast<std::size_t>(image.Width()) * 4;
+    for (int y = 0; y < image.Height(); ++y) writer.WriteRow(image.Rgba().data() + stride * y);
+    return writer.Finish();
+}
+
+std::vector<std::uint8_t> WithClaimedSize(std::vector<std::uint8_t> jpeg, int width, int height) {
+    // Segment by segment up to the first frame header (SOF0 to SOF15 but DHT, JPG and DAC).
+    for (std::size_t at = 2; at + 9 <= jpeg.size() && jpeg[at] == 0xFF;) {
+        const std::uint8_t marker = jpeg[at + 1];
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            jpeg[at + 5] = static_cast<std::uint8_t>(height >> 8);
+            jpeg[at + 6] = static_cast<std::uint8_t>(height & 0xFF);
+            jpeg[at + 7] = static_cast<std::uint8_t>(width >> 8);
+            jpeg[at + 8] = static_cast<std::uint8_t>(width & 0xFF);
+            return jpeg;
+        }
+        at += 2 + (static_cast<std::size_t>(jpeg[at + 2]) << 8 | jpeg[at + 3]);
+    }
+    throw std::invalid_argument("no frame header in the JPEG");
+}
+
 std::vector<std::uint8_t> EncodeGreyJpeg(int width, int height, std::uint8_t level) {
     JpegMemoryWriter writer(width, height, 1, JCS_GRAYSCALE);
     jpeg_set_quality(&writer.Info(), 50, TRUE);

@@ -41,6 +41,22 @@ std::vector<std::uint8_t> EncodeJpeg(const platform::CGImage& image,
 enum class InkForm { AdobeCmyk, AdobeYcck, PlainCmyk };
 std::vector<std::uint8_t> EncodeCmykJpeg(const platform::CGImage& image, InkForm form);
 
+// How a JPEG is coded: in one scan or several (progressive), with Huffman or arithmetic
+// coding, colour sampled at half the resolution (4:2:0) or whole (4:4:4), or as CMYK. A
+// progressive file may hold its first scan only (each block's mean: a coarse picture).
+struct JpegCoding {
+    bool progressive = false;
+    bool arithmetic = false;
+    bool fullColour = false;
+    bool cmyk = false;
+    bool firstScanOnly = false;
+};
+std::vector<std::uint8_t> EncodeJpeg(const platform::CGImage& image, JpegCoding coding);
+
+// The same bytes with the frame header claiming another size: a file whose data holds far
+// less than it claims.
+std::vector<std::uint8_t> WithClaimedSize(std::vector<std::uint8_t> jpeg, int width, int height);
+
 // A large JPEG of one grey level, written a row at a time (the picture is never held whole).
 std::vector<std::uint8_t> EncodeGreyJpeg(int width, int height, std::uint8_t level);
 // A large PNG of one bit a pixel, all black, written a row at a time.

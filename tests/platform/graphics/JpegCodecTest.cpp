@@ -78,6 +78,84 @@ TEST(JpegCodecTest, OtherBytesGiveNoImage) {
     }
 }
 
+// Files of a few hundred bytes whose frame header claims a picture of up to the side limit.
+// Reading stops where their data ends. A progressive one is held to the memory bound before
+// its data is read: an arithmetic-coded scan may end early by right (the rest reads as zero),
+// so only the bound stops a file of such a scan alone.
+TEST(JpegCodecTest, AFileThatClaimsMoreThanItsBytesHoldIsRefusedAtOnce) {
+    using testsupport::JpegCoding;
+    const auto small = testsupport::FourColourPicture(32, 32, JpegRed, JpegGreen, JpegBlue, JpegYellow);
+    struct Case {
+        const char* name;
+        JpegCoding coding;
+        int side;
+    };
+    for (const Case& c : {
+             Case{"baseline", {}, 8192},
+             Case{"progressive", {.progressive = true}, 16384},
+             Case{"progressive 4:4:4", {.progressive = true, .fullColour = true}, 16384},
+             Case{"progressive CMYK", {.progressive = true, .cmyk = true}, 16384},
+             Case{"progressive arithmetic",
+                  {.progressive = true, .arithmetic = true, .fullColour = true},
+                  16384},
+             Case{"arithmetic first scan",
+                  {.progressive = true, .arithmetic = true, .fullColour = true, .firstScanOnly = true},
+                  16384},
+         }) {
+        const auto bytes =
+            testsupport::WithClaimedSize(testsupport::EncodeJpeg(small, c.coding), c.side, c.side);
+        EXPECT_LT(bytes.size(), 2000u) << c.name;
+        EXPECT_EQ(platform::ImageDecoder::Decode(bytes), nullptr) << c.name;
+        EXPECT_EQ(platform::ImageDecoder::Decode(bytes, 96), nullptr) << c.name;
+        // Told the truth, the same coding reads.
+        const auto honest = platform::ImageDecoder::Decode(testsupport::EncodeJpeg(small, c.coding));
+        ASSERT_NE(honest, nullptr) << c.name;
+        EXPECT_EQ(honest->Width(), 32) << c.name;
+        ExpectQuadrants(*honest, c.name);
+    }
+}
+
+// A picture whose data ends or is corrupt is refused, as a cut PNG is; warnings about the
+// file's form, with the picture's data whole, are not.
+TEST(JpegCodecTest, APictureWhoseDataEndsEarlyIsRefused) {
+    using testsupport::JpegCoding;
+    const auto picture = testsupport::FourColourPicture(512, 512, JpegRed, JpegGreen, JpegBlue, JpegYellow);
+    for (const auto& [coding, name] :
+         {std::pair{JpegCoding{}, "baseline"}, std::pair{JpegCoding{.progressive = true}, "progressive"}}) {
+        const auto whole = testsupport::EncodeJpeg(picture, coding);
+        ASSERT_NE(platform::JpegCodec::Decode(whole), nullptr) << name;
+        for (int percent : {25, 50, 75, 90, 99}) {
+            const std::vector<std::uint8_t> cut(
+                whole.begin(), whole.begin() + static_cast<long>(whole.size() * percent / 100));
+            EXPECT_EQ(platform::JpegCodec::Decode(cut), nullptr) << name << " cut to " << percent << " %";
+            EXPECT_EQ(platform::ImageDecoder::Decode(cut, 96), nullptr)
+                << name << " cut to " << percent << " %";
+        }
+        // All the data but the end marker: the file still ends before its picture does.
+        const std::vector<std::uint8_t> noEnd(whole.begin(), whole.end() - 2);
+        EXPECT_EQ(platform::JpegCodec::Decode(noEnd), nullptr) << name;
+    }
+    const auto whole = testsupport::EncodeJpeg(picture);
+    // Bytes of the entropy-coded data changed: corrupt.
+    auto corrupt = whole;
+    for (std::size_t i = corrupt.size() / 2; i < corrupt.size() / 2 + 64; ++i) corrupt[i] = 0xFF;
+    EXPECT_EQ(platform::JpegCodec::Decode(corrupt), nullptr);
+
+    // Stray bytes before the end marker, as some cameras write.
+    auto padded = whole;
+    padded.insert(padded.end() - 2, {0x00, 0x00, 0x00});
+    // A JFIF revision this library does not know.
+    auto revision = whole;
+    ASSERT_EQ(revision[2], 0xFF);
+    ASSERT_EQ(revision[3], 0xE0);  // APP0: JFIF, then its major version at 11
+    revision[11] = 2;
+    for (const auto& [bytes, name] : {std::pair{padded, "stray bytes"}, std::pair{revision, "JFIF 2"}}) {
+        const auto image = platform::JpegCodec::Decode(bytes);
+        ASSERT_NE(image, nullptr) << name;
+        ExpectQuadrants(*image, name);
+    }
+}
+
 TEST(JpegCodecTest, CmykAndYcckPicturesReadAsTheirColours) {
     using testsupport::InkForm;
     const auto picture = testsupport::FourColourPicture(64, 32, JpegRed, JpegGreen, JpegBlue, JpegYellow);

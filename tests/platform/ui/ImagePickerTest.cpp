@@ -5,7 +5,6 @@
 #include "platform/graphics/PngCodec.h"
 #include "platform/ui/UIDriver.h"
 #include "platform/ui/UIImagePickerController.h"
-#include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/platform/ui/RecordingController.h"
 #include "tests/support/PictureFiles.h"
@@ -80,9 +79,10 @@ TEST_F(ImagePickerTest, PickingAFileHandsTheDelegateTheEditedPicture) {
     EXPECT_EQ(log->back(), "A did appear*");
 }
 
-TEST_F(ImagePickerTest, ALargePictureIsReadNoLargerThanTheScreenShowsIt) {
+TEST_F(ImagePickerTest, ACameraSizePictureIsHandedOverWhole) {
+    // What is picked is kept and sent, not only shown: it is read whole, not toward the screen.
     const auto large = test.DataFolder() / "large.jpg";
-    const auto jpeg = testsupport::EncodeGreyJpeg(6000, 4000, 90);
+    const auto jpeg = testsupport::EncodeGreyJpeg(4032, 3024, 90);
     std::ofstream(large, std::ios::binary)
         .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
     screen->PresentViewController(picker, false);
@@ -92,11 +92,8 @@ TEST_F(ImagePickerTest, ALargePictureIsReadNoLargerThanTheScreenShowsIt) {
     auto original =
         std::dynamic_pointer_cast<UIImage>(delegate->picks[0].at(UIImagePickerControllerOriginalImage));
     ASSERT_NE(original, nullptr);
-    const auto& bitmap = *original->Bitmap();
-    const int side = UIImage::PixelSideFor(UIScreen::MainScreen()->Bounds().Size);
-    EXPECT_GE(std::min(bitmap.Width(), bitmap.Height()), side);
-    EXPECT_LT(bitmap.Width(), 6000);
-    EXPECT_EQ(bitmap.Width() * 2, bitmap.Height() * 3);  // the picture's proportions
+    EXPECT_EQ(original->Bitmap()->Width(), 4032);
+    EXPECT_EQ(original->Bitmap()->Height(), 3024);
 }
 
 TEST_F(ImagePickerTest, WithoutEditingOnlyTheOriginalAndCancelDismisses) {
