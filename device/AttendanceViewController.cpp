@@ -1,5 +1,7 @@
 #include "device/AttendanceViewController.h"
 
+#include <cmath>
+#include <optional>
 #include <typeinfo>
 
 #include "app/AppDelegate.h"
@@ -139,14 +141,18 @@ std::string AttendanceViewController::DecodeScanText(const std::string& text) {
 }
 
 void AttendanceViewController::ScanAndPunch() {
-    if (!LastLocation) {
+    // The position at hand now is the one sent, whatever arrives during the scan.
+    std::optional<CoordinateConverter::Coordinate> position;
+    if (LastLocation)
+        position =
+            CoordinateConverter::Gcj02ToBd09(CoordinateConverter::Wgs84ToGcj02(LastLocation->Coordinate));
+    // A position that is no number is no fix: it would go out as "nan" or "inf".
+    if (!position || !std::isfinite(position->Longitude) || !std::isfinite(position->Latitude)) {
         MessageBanner::Show(ErrorTitle, NoLocationText, MessageBanner::ErrorKind);
         PunchCard->Show(false);
         return;
     }
-    // The position at hand now is the one sent, whatever arrives during the scan.
-    const auto gcj = CoordinateConverter::Wgs84ToGcj02(LastLocation->Coordinate);
-    const auto bd = CoordinateConverter::Gcj02ToBd09(gcj);
+    const auto& bd = *position;
     const std::string longitude = CoordinateText::Format(bd.Longitude);
     const std::string latitude = CoordinateText::Format(bd.Latitude);
 

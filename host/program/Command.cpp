@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace host {
 
@@ -15,7 +16,9 @@ struct Word {
     bool quoted = false;
 };
 
-std::vector<Word> Words(const std::string& line) {
+std::vector<Word> Words(std::string_view line) {
+    // A script from an editor that ends its lines with CR LF: the CR is no part of the line.
+    if (line.ends_with('\r')) line.remove_suffix(1);
     std::vector<Word> words;
     std::size_t i = 0;
     while (i < line.size()) {

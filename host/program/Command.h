@@ -36,8 +36,9 @@ namespace host {
 // Words are separated by blanks; a text with blanks goes in double quotes, where \" stands
 // for a quote and \\ for a backslash, and any other backslash is kept as it is. A name may
 // start with '#' as the screen prints outlet names. Blank lines and lines starting with '#'
-// are not commands. The commands are one table (Command.cpp): a new one is a row there and a
-// case where the front end performs it.
+// are not commands. A CR at the end of a line (CR LF line ends) is no part of it. The
+// commands are one table (Command.cpp): a new one is a row there and a case where the front
+// end performs it.
 struct Command {
     enum class Kind {
         Tap,

@@ -5,6 +5,7 @@
 
 #include "host/program/DeviceCommands.h"
 #include "platform/core/NSObject.h"
+#include "platform/core/TerminalText.h"
 #include "platform/core/TimeZone.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
@@ -83,7 +84,9 @@ FrontEnd::FrontEnd(platform::Environment& environment, Options options, BusyProb
       busy_(busy ? std::move(busy) : [] { return false; }),
       driver_(environment) {}
 
-FrontEnd::Outcome FrontEnd::Perform(const std::string& line) {
+FrontEnd::Outcome FrontEnd::Perform(const std::string& typed) {
+    // A CR LF line end leaves its CR, which is no part of the command.
+    const std::string line = typed.ends_with('\r') ? typed.substr(0, typed.size() - 1) : typed;
     Watch();
     interrupted_ = false;
     Outcome outcome;
@@ -95,7 +98,8 @@ FrontEnd::Outcome FrontEnd::Perform(const std::string& line) {
     } performing{performing_};
     try {
         const auto first = line.find_first_not_of(" \t\r");
-        if (first != std::string::npos && line[first] != '#') outcome.echo = line;
+        if (first != std::string::npos && line[first] != '#')
+            outcome.echo = platform::EscapeControlCharacters(line);
         const auto command = Command::Parse(line);
         if (!command) return outcome;
         outcome.echo = Echo(line, *command);
@@ -193,9 +197,10 @@ std::string FrontEnd::Changes(const std::string& before, const std::string& afte
 }
 
 std::string FrontEnd::Echo(const std::string& line, const Command& command) {
-    if (command.kind != Command::Kind::Type) return line;
+    // The line as the screen would print it: its control characters must not act on the terminal.
+    if (command.kind != Command::Kind::Type) return platform::EscapeControlCharacters(line);
     const auto field = TypeTarget(command);
-    if (!field || !field->SecureTextEntry()) return line;
+    if (!field || !field->SecureTextEntry()) return platform::EscapeControlCharacters(line);
     // A transcript shows a secret as the screen does.
     std::string masked;
     for (const unsigned char c : command.args.back())

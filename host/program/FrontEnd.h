@@ -40,7 +40,8 @@ class FrontEnd {
     using BusyProbe = std::function<bool()>;
 
     struct Outcome {
-        std::string echo;  // the command as a transcript shows it: typed secrets masked
+        std::string echo;  // the command as a transcript shows it: typed secrets masked, control
+                           // characters escaped
         std::string text;  // what to print: the screen, an error line or the help
         bool quit = false;
         bool failed = false;  // the command could not be read or done

@@ -129,6 +129,10 @@ int RunClient(const ProgramOptions& options, const std::vector<std::string>& arg
               std::ostream& out, std::ostream& err) {
     std::ifstream script;
     if (options.scriptFile) {
+        // A folder opens as a stream that reads nothing, which would run as an empty script.
+        std::error_code error;
+        if (std::filesystem::is_directory(*options.scriptFile, error))
+            throw std::runtime_error("cannot read the script " + *options.scriptFile + ": it is a folder");
         script.open(*options.scriptFile);
         if (!script) throw std::runtime_error("cannot read the script " + *options.scriptFile);
     }

@@ -661,11 +661,25 @@ void UIDriver::PickPicture(const std::filesystem::path& file) {
     auto picker = ImagePicker();
     if (!picker) throw UIDriverError("no image picker is on the screen");
     std::filesystem::path path = file;
+    // Where a name is looked for: the photo library's folder first, then the working folder.
+    std::vector<std::filesystem::path> searched;
+    std::error_code error;
     if (path.is_relative()) {
         const auto library = env_.Service<ImagePickerSources>().LibraryFolder();
-        std::error_code error;
+        if (!library.empty()) searched.push_back(library);
         if (!library.empty() && std::filesystem::is_regular_file(library / path, error))
             path = library / path;
+        if (auto working = std::filesystem::current_path(error); !working.empty())
+            searched.push_back(working);
+    } else {
+        searched.push_back(path.parent_path());
+    }
+    if (!std::filesystem::exists(path, error)) {
+        std::string folders;
+        for (std::size_t i = 0; i < searched.size(); ++i)
+            folders += (i == 0 ? "" : i + 1 == searched.size() ? " and " : ", ") + searched[i].string();
+        throw UIDriverError(UIViewDescription::Quote(file.string()) + " is not there (looked for in " +
+                            folders + ")");
     }
     // The picker hands over the whole picture (up to the decoder's area cap): it is kept and
     // sent, not only drawn.

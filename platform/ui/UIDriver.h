@@ -98,7 +98,8 @@ class UIDriver {
     std::shared_ptr<UIImagePickerController> ImagePicker();
     // Chooses the picture file in the picker on screen: a relative name is looked for in
     // the photo library's folder first, then from the working folder. Throws UIDriverError
-    // when no picker is up or the file is not a readable picture.
+    // when no picker is up, the file is not there (saying where it was looked for) or it is
+    // not a readable picture.
     void PickPicture(const std::filesystem::path& file);
     // Cancels the picker on screen.
     void CancelImagePicker();

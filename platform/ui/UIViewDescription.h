@@ -22,9 +22,12 @@ struct UIViewDescription {
     std::string ImageName;
 
     // A text in double quotes on one line: quotes, backslashes, line breaks and tabs escaped
-    // as \" \\ \n \r \t, other control characters as \xHH (C0 and DEL) or \uHHHH (C1), so
-    // that no text can send the terminal an escape sequence.
+    // as \" \\ \n \r \t, other control characters as \xHH (C0 and DEL) or \uHHHH (C1 and
+    // bidirectional controls), so that no text can send the terminal an escape sequence. A text
+    // longer than MaxQuotedCharacters is cut there, on a character boundary, and the closing
+    // quote is followed by how much was left out: "..." (+1200 characters left out).
     static std::string Quote(std::string_view text);
+    static constexpr std::size_t MaxQuotedCharacters = 4000;
     // How long a passing message still stands, for its detail, in whole seconds as a person
     // reads a countdown: "3 s left" (2.5 s reads as 3; only a message that is gone reads 0).
     static std::string TimeLeft(Duration left);

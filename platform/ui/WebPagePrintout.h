@@ -11,7 +11,9 @@ namespace platform {
 // What the driver's page script answered about a page: its title, the lines of its text, its
 // links, buttons and fields, and how far it is scrolled. The answer comes from a page, so it
 // is untrusted: an answer that is no JSON object reads as an empty page, and a member of an
-// unexpected type or range is left out, never thrown over.
+// unexpected type or range is left out, never thrown over. A lone surrogate (a text cut inside
+// an emoji) reads as U+FFFD; an item without a whole-number index has index -1, which names
+// no element of the page.
 struct WebPagePrintout {
     std::string Title;
     std::vector<std::string> Lines;

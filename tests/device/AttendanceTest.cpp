@@ -1,4 +1,5 @@
 #include <chrono>
+#include <limits>
 
 #include "app/AppDelegate.h"
 #include "app/HomeTabController.h"
@@ -92,6 +93,30 @@ TEST_F(AttendanceTest, NoFixShowsTheBannerAndTheFailureCardWithoutOpeningTheCame
     EXPECT_EQ(Banners(), std::vector<std::string>{std::string("Error | ") + hr::NoLocationText + " | error"});
     EXPECT_EQ(Card(*screen), "failure");
     EXPECT_FALSE(CameraOpen());
+    EXPECT_TRUE(Punches().empty());
+}
+
+// A position that is no finite number would go out as "nan" or "inf": it is no fix.
+TEST_F(AttendanceTest, APositionThatIsNoNumberIsNoFix) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double latitude, longitude;
+    } cases[] = {{nan, 116.4074}, {39.9042, nan}, {inf, 116.4074}, {39.9042, -inf}, {1e308, 1e308}};
+    auto screen = OpenPunchScreen();
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.latitude) + " " + std::to_string(c.longitude));
+        position().SetFix(c.latitude, c.longitude);
+        driver().Settle();
+        // The first scan from the screen's button, the others from the failure card's.
+        driver().Tap(first ? "btnScanBarCode" : hr::RetryButtonTitle);
+        first = false;
+        EXPECT_EQ(Banners(),
+                  std::vector<std::string>{std::string("Error | ") + hr::NoLocationText + " | error"});
+        EXPECT_EQ(Card(*screen), "failure");
+        EXPECT_FALSE(CameraOpen());
+    }
     EXPECT_TRUE(Punches().empty());
 }
 

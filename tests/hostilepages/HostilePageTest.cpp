@@ -8,6 +8,7 @@
 #include "platform/core/Base64.h"
 #include "platform/graphics/PngCodec.h"
 #include "platform/soap/SoapRuntime.h"
+#include "platform/ui/UIViewDescription.h"
 #include "platform/ui/WebEngine.h"
 #include "tests/app/ConsoleLines.h"
 #include "tests/app/WebScreenTest.h"
@@ -59,6 +60,14 @@ const char* SlowApprovals = R"(<html><head><title>Approvals</title></head><body 
 function slow() { reads++; var until = Date.now() + 600; while (Date.now() < until) {} return 'v'; }
 var getField = slow, getAttachmentName = slow, getFormKind = slow;</script></body></html>)";
 
+// A page whose texts are made to mislead or flood the printout: a title and link turned round
+// by bidirectional controls, a text cut inside an emoji, and one of six thousand characters.
+const char* OddTextForm = R"(<html><head><title>Pay &#x202E;fdp.exe</title></head>
+<body style="margin-top: 120px"><p id="cut"></p><p id="long"></p>
+<a href="#">Open &#x2066;slip&#x2069;</a><button>&#x200F;Save</button>
+<script>document.getElementById('cut').textContent = 'Smile \uD83D\uDE00'.slice(0, 7);
+document.getElementById('long').textContent = 'x'.repeat(6000);</script></body></html>)";
+
 // Another site's pages.
 const char* ForeignFrame = "<html><body><script>location.href = 'hrapp://back/';</script></body></html>";
 const char* ForeignSlip =
@@ -73,6 +82,7 @@ class HostilePageTest : public apptest::WebScreenTest {
             const auto& path = request.Path;
             if (path == "/web/forms/form") return HostilePage(Filled(CompanyForm, other));
             if (path == "/web/forms/framed") return HostilePage(Filled(FramedForm, other));
+            if (path == "/web/forms/odd") return HostilePage(OddTextForm);
             if (path == "/web/salary/SalaryDetail.html") return HostilePage(Filled(SalarySlip, other));
             if (path == "/web/approvals/ApprovalList.html") return HostilePage(SlowApprovals);
             if (path == "/web/forms/EditForm.html") return HostilePage("<title>Edit</title>");
@@ -234,6 +244,23 @@ TEST_F(HostilePageTest, ASlowPageCostsOneEvaluationLimitPerStep) {
     engine.SetEvaluationLimit(10s);
     // The page was sent the first script only: the others of that step were not waited for.
     EXPECT_EQ(Js(list, "reads"), "1");
+}
+
+// What a page writes reaches the terminal only as the printout escapes and bounds it, and one
+// broken character costs that character, not the page.
+TEST_F(HostilePageTest, APagesOddTextsPrintEscapedBoundedAndWhole) {
+    OpenForm("forms/odd");
+    WaitForLoads(1);
+    const auto screen = Screen();
+    const auto bound = platform::UIViewDescription::MaxQuotedCharacters;
+    for (const std::string& line :
+         {std::string("page title \"Pay \\u202efdp.exe\"\n"), std::string("text \"Smile \xEF\xBF\xBD\"\n"),
+          "text \"" + std::string(bound, 'x') + "\" (+" + std::to_string(6000 - bound) +
+              " characters left out)\n",
+          std::string("link \"Open \\u2066slip\\u2069\"\n"), std::string("page button \"\\u200fSave\"\n")})
+        EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << screen;
+    for (const char* raw : {"\u202E", "\u2066", "\u2069", "\u200F"})
+        EXPECT_EQ(screen.find(raw), std::string::npos);
 }
 
 }  // namespace

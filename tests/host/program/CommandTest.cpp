@@ -46,6 +46,13 @@ TEST(CommandTest, ReadsEachCommandWithItsArguments) {
         // Command words ignore letter case, as names do.
         {"QUIT", Kind::Quit, {}},
         {"Tap Submit", Kind::Tap, {"Submit"}},
+        // A script saved with CR LF line ends: the CR is no part of the command.
+        {"type txtName \"Anna Maria\"\r", Kind::Type, {"txtName", "Anna Maria"}},
+        {"tap \"Sign in\"\r", Kind::Tap, {"Sign in"}},
+        {"pick \"a b.jpg\"\r", Kind::Pick, {"a b.jpg"}},
+        {"type \"\"\r", Kind::Type, {""}},
+        {"type \"two\rlines\"\r", Kind::Type, {"two\rlines"}},
+        {"back\r", Kind::Back, {}},
     };
     for (const auto& c : cases) {
         const auto command = Command::Parse(c.line);
@@ -130,4 +137,5 @@ TEST(CommandTest, ErrorsNameWhatIsWrong) {
 
 TEST(CommandTest, SplitsAsTheScreenQuotes) {
     EXPECT_EQ(Command::Split("a \"b c\" \"\" d"), (std::vector<std::string>{"a", "b c", "", "d"}));
+    EXPECT_EQ(Command::Split("a \"b c\"\r"), (std::vector<std::string>{"a", "b c"}));
 }

@@ -301,6 +301,20 @@ TEST_F(FrontEndTest, TheEchoMasksWhatIsTypedIntoSecureFields) {
     EXPECT_EQ(frontEnd->Perform("  # note").echo, "");
 }
 
+// The echo stands above the screen, which escapes what could act on the terminal: so does the
+// echo, whether the line is a command, one it cannot read, or a secret's.
+TEST_F(FrontEndTest, TheEchoEscapesControlCharacters) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"type txtName \"\x1b[31mred \x07\"", "type txtName \"\\x1b[31mred \\x07\""},
+        {"tap \x1b]0;owned\x07", "tap \\x1b]0;owned\\x07"},
+        {"da\x1b[2Jnce", "da\\x1b[2Jnce"},
+        {"tap \"\u202eSend\"", "tap \"\\u202eSend\""},
+        {"type #txtSecret pin\x07", "type \"txtSecret\" \u2022\u2022\u2022\u2022"},
+        {"type txtName \"Anna Maria\"\r", "type txtName \"Anna Maria\""},
+    };
+    for (const auto& [line, echo] : cases) EXPECT_EQ(frontEnd->Perform(line).echo, echo) << line;
+}
+
 TEST_F(FrontEndTest, HelpQuitAndForeground) {
     EXPECT_EQ(Step("help"), host::Command::HelpText());
     EXPECT_TRUE(frontEnd->Perform("quit").quit);
@@ -330,6 +344,23 @@ TEST_F(FrontEndTest, ASessionEchoesAScriptAndStopsTheLoopAtTheEnd) {
     EXPECT_NE(text.find("\"sent\"", tapped), std::string::npos) << text;
     EXPECT_EQ(text.find("# a walk"), std::string::npos);
     EXPECT_EQ(text.find("> quit"), text.rfind("> "));  // nothing after quit runs
+}
+
+// A script from an editor that ends its lines with CR LF runs as one with LF alone.
+TEST_F(FrontEndTest, AScriptWithCrLfLineEndsRunsAsWritten) {
+    std::istringstream script("# a walk\r\ntype txtName \"Anna Maria\"\r\n\r\ntap \"Send\"\r\nquit\r\n");
+    std::ostringstream out;
+    host::TerminalSession session(test.Env(), *frontEnd, {.echo = true, .stopOnFailure = true});
+    auto end = host::TerminalSession::End::ClientStopped;
+    std::thread person([&] { end = session.Run(script, out, nullptr); });
+    test.Loop().Run();
+    person.join();
+    EXPECT_EQ(end, host::TerminalSession::End::Quit) << session.Failure();
+    const auto text = out.str();
+    for (const char* part :
+         {"> type txtName \"Anna Maria\"\n", "\"Anna Maria\"", "> tap \"Send\"\n", "\"sent\"", "> quit\n"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    EXPECT_EQ(text.find("\\r"), std::string::npos) << text;
 }
 
 TEST_F(FrontEndTest, ASessionEndsWhenAnExceptionEndsTheClient) {

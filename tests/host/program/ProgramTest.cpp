@@ -79,6 +79,9 @@ TEST(ProgramTest, AStartThatFailsEndsWithCodeOneAndAOneLineReason) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--data", (folder.Path() / "data").string(), "--script", (folder.Path() / "missing.txt").string()},
          "hrclient: cannot read the script"},
+        // A folder opens as a stream that reads nothing: it would run as an empty script.
+        {{"--data", (folder.Path() / "data").string(), "--script", folder.Path().string()},
+         "hrclient: cannot read the script " + folder.Path().string() + ": it is a folder\n"},
         {{"--data", (blocked / "data").string()}, "hrclient: cannot make the data folder"},
         {{"--demo", "--port", std::to_string(taken.Port()), "--data", (folder.Path() / "data").string()},
          "hrclient: the demo back office cannot start on 127.0.0.1:" + std::to_string(taken.Port())},

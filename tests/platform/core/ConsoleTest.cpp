@@ -26,6 +26,14 @@ TEST(ConsoleTest, ControlCharactersOfALineAreWrittenEscaped) {
          "C1 \\u009b31m and \xc3\xa9"},
         {"a path C:\\x1b", "a path C:\\\\x1b"},
         {"plain \"quoted\" text", "plain \"quoted\" text"},
+        // Bidirectional controls would reorder what a person reads.
+        {"pay \u202efdp.exe \u202a\u202b\u202c\u202d", "pay \\u202efdp.exe \\u202a\\u202b\\u202c\\u202d"},
+        {"\u2066isolated\u2069 \u2067\u2068 \u200emarks\u200f \u061c",
+         "\\u2066isolated\\u2069 \\u2067\\u2068 \\u200emarks\\u200f \\u061c"},
+        // Their neighbours are characters like any other.
+        {"\u2065\u206a\u2029\u200d\u2010\u202f\u061b\u061d",
+         "\u2065\u206a\u2029\u200d\u2010\u202f\u061b\u061d"},
+        {"cut \xe2\x80", "cut \xe2\x80"},
     };
     for (const auto& c : cases) Console::WriteLine(c.line);
     Console::SetObserver({});

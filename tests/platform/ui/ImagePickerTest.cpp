@@ -5,6 +5,7 @@
 #include "platform/graphics/PngCodec.h"
 #include "platform/ui/UIDriver.h"
 #include "platform/ui/UIImagePickerController.h"
+#include "platform/ui/UIViewDescription.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/platform/ui/RecordingController.h"
 #include "tests/support/PictureFiles.h"
@@ -112,6 +113,47 @@ TEST_F(ImagePickerTest, WithoutEditingOnlyTheOriginalAndCancelDismisses) {
     driver.CancelImagePicker();
     EXPECT_EQ(driver.ImagePicker(), nullptr);
     EXPECT_THROW(driver.CancelImagePicker(), UIDriverError);
+}
+
+// A name that is no file says so and where it was looked for; a file that is there but no
+// picture says that instead.
+TEST_F(ImagePickerTest, AMissingFileIsSaidToBeMissingWithWhereItWasLookedFor) {
+    const auto library = pictureFile.parent_path();
+    const auto working = std::filesystem::current_path();
+    const auto notPicture = test.DataFolder() / "notes.png";
+    std::ofstream(notPicture) << "no picture";
+    const struct {
+        bool withLibrary;
+        std::filesystem::path file;
+        std::string said;
+    } cases[] = {
+        {true, "nothere.jpg",
+         "\"nothere.jpg\" is not there (looked for in " + library.string() + " and " + working.string() +
+             ")"},
+        {false, "nothere.jpg", "\"nothere.jpg\" is not there (looked for in " + working.string() + ")"},
+        {true, test.DataFolder() / "gone" / "x.png",
+         UIViewDescription::Quote((test.DataFolder() / "gone" / "x.png").string()) +
+             " is not there (looked for in " + (test.DataFolder() / "gone").string() + ")"},
+        {true, "bad\x1b[2J.png",
+         "\"bad\\x1b[2J.png\" is not there (looked for in " + library.string() + " and " + working.string() +
+             ")"},
+        {true, notPicture, "\"" + notPicture.string() + "\" is not a picture file (PNG or JPEG)"},
+    };
+    screen->PresentViewController(picker, false);
+    driver.Settle();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        test.Env().Service<ImagePickerSources>().SetLibraryFolder(c.withLibrary ? library
+                                                                                : std::filesystem::path());
+        try {
+            driver.PickPicture(c.file);
+            ADD_FAILURE() << "picked";
+        } catch (const UIDriverError& error) {
+            EXPECT_EQ(error.what(), c.said);
+        }
+    }
+    EXPECT_TRUE(delegate->picks.empty());
+    EXPECT_EQ(driver.ImagePicker(), picker);
 }
 
 }  // namespace

@@ -24,8 +24,42 @@ TEST(ViewDescriptionTest, QuotedTextsCarryNoControlCharacters) {
          "31m end\xC2\x80",
          R"("csi\u009b31m end\u0080")"},                 // C1 controls in UTF-8
         {"\xC2\xA0nbsp \xC2", "\"\xC2\xA0nbsp \xC2\""},  // not controls
+        // Bidirectional controls would reorder the line a person reads.
+        {"Pay \u202Efdp.exe", R"("Pay \u202efdp.exe")"},
+        {"\u2066a\u2069\u200Fb\u061C", R"("\u2066a\u2069\u200fb\u061c")"},
     };
     for (const auto& c : cases) EXPECT_EQ(UIViewDescription::Quote(c.text), c.quoted) << c.quoted;
 }
 
 }  // namespace
+
+// A page or server can send megabytes in one text: the printout keeps what a person reads and
+// says how much it left out, cutting between characters.
+TEST(ViewDescriptionTest, ALongTextIsCutWithAMarkOfWhatIsLeftOut) {
+    constexpr std::size_t max = UIViewDescription::MaxQuotedCharacters;
+    const std::string euro = "\xE2\x82\xAC";
+    auto repeated = [](const std::string& part, std::size_t times) {
+        std::string text;
+        for (std::size_t i = 0; i < times; ++i) text += part;
+        return text;
+    };
+    struct Case {
+        std::string text, quoted;
+    };
+    const std::vector<Case> cases = {
+        {repeated("x", max), "\"" + repeated("x", max) + "\""},
+        {repeated("x", max + 1), "\"" + repeated("x", max) + "\" (+1 character left out)"},
+        {repeated("x", 5 * 1000 * 1000), "\"" + repeated("x", max) + "\" (+4996000 characters left out)"},
+        {repeated(euro, max + 20), "\"" + repeated(euro, max) + "\" (+20 characters left out)"},
+        {"a" + repeated(euro, max), "\"a" + repeated(euro, max - 1) + "\" (+1 character left out)"},
+        // Stray continuation bytes join a character only up to UTF-8's four bytes.
+        {"\xF0" + repeated("\x80", 100000),
+         "\"\xF0" + repeated("\x80", 4 * max - 1) + "\" (+21001 characters left out)"},
+        // Counted before escaping: an escape is one character of the text.
+        {repeated("\x1b", max + 2), "\"" + repeated("\\x1b", max) + "\" (+2 characters left out)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        EXPECT_EQ(UIViewDescription::Quote(c.text), c.quoted);
+    }
+}

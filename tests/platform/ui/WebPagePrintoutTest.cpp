@@ -65,3 +65,65 @@ TEST(WebPagePrintoutTest, AnItemKeepsItsMembers) {
 }
 
 }  // namespace
+
+// JSON.stringify writes a text cut inside an emoji with its lone surrogate escaped: that
+// character reads as U+FFFD and the rest of the page still reads.
+TEST(WebPagePrintoutTest, ALoneSurrogateReadsAsTheReplacementCharacter) {
+    const std::string replacement = "\xef\xbf\xbd";
+    const struct {
+        const char* text;  // as JSON writes it
+        std::string read;
+    } cases[] = {
+        {R"(Smile \ud83d)", "Smile " + replacement},
+        {R"(\ude00 low)", replacement + " low"},
+        {R"(\uD83D\uD83D\uDE00)", replacement + "\xf0\x9f\x98\x80"},
+        {R"(\ud83dx\ude00)", replacement + "x" + replacement},
+        {R"(\ud83d\u0041)", replacement + "A"},
+        {R"(\\ud83d is text)", R"(\ud83d is text)"},
+        {R"(\ud83d\ude00 whole)", "\xf0\x9f\x98\x80 whole"},
+        {R"(end \ud83d)", "end " + replacement},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string text = std::string("\"") + c.text + "\"";
+        const auto printout = WebPagePrintout::Read(R"({"title":)" + text + R"(,"lines":["before",)" + text +
+                                                    R"(],"items":[{"index":2,"role":"link","text":)" + text +
+                                                    R"(,"label":)" + text + "}]}");
+        EXPECT_EQ(printout.Title, c.read);
+        EXPECT_EQ(printout.Lines, (std::vector<std::string>{"before", c.read}));
+        ASSERT_EQ(printout.Items.size(), 1u);
+        EXPECT_EQ(printout.Items[0].Text, c.read);
+        EXPECT_EQ(printout.Items[0].Label, c.read);
+        EXPECT_EQ(printout.Items[0].Index, 2);
+    }
+}
+
+// The index names the element a click or a fill acts on: one the page did not give as a
+// whole number names none (-1), never the first element.
+TEST(WebPagePrintoutTest, AnIndexThatIsNoWholeNumberNamesNoElement) {
+    const struct {
+        const char* index;  // the member as the answer holds it; empty: none
+        int read;
+    } cases[] = {
+        {"", -1},
+        {R"("index":"7",)", -1},
+        {R"("index":1e9,)", 1000000000},
+        {R"("index":2147483647,)", 2147483647},
+        {R"("index":2147483648,)", -1},
+        {R"("index":-1,)", -1},
+        {R"("index":1.5,)", -1},
+        {R"("index":null,)", -1},
+        {R"("index":true,)", -1},
+        {R"("index":[3],)", -1},
+        {R"("index":1e300,)", -1},
+        {R"("index":0,)", 0},
+        {R"("index":7,)", 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        const auto printout = WebPagePrintout::Read(std::string(R"({"items":[{)") + c.index +
+                                                    R"("role":"button","text":"Go"}]})");
+        ASSERT_EQ(printout.Items.size(), 1u);
+        EXPECT_EQ(printout.Items[0].Index, c.read);
+    }
+}
