@@ -20,18 +20,18 @@ void WebPageScreen::CreateWebView(FrameRule rule) {
         rule == FrameRule::StatusBar && !platform::UIDevice::CurrentDevice()->CheckSystemVersion(7, 0);
     const double top = underStatusBar ? -20 : 0;
     const double height = rule == FrameRule::BaseScreen || underStatusBar ? frame.Height() - 20 : frame.Height();
-    WebView = std::make_shared<platform::UIWebView>(platform::CGRect(0, top, frame.Width(), height));
-    WebView->SetBackgroundColor(platform::UIColor::White());
-    WebView->SetScalesPageToFit(true);
-    WebView->ScrollView()->SetScrollEnabled(true);
-    View()->AddSubview(WebView);
+    webView_ = std::make_shared<platform::UIWebView>(platform::CGRect(0, top, frame.Width(), height));
+    webView_->SetBackgroundColor(platform::UIColor::White());
+    webView_->SetScalesPageToFit(true);
+    webView_->ScrollView()->SetScrollEnabled(true);
+    View()->AddSubview(webView_);
 }
 
 void WebPageScreen::CreatePlainWebView() {
-    WebView = std::make_shared<platform::UIWebView>();
-    View()->AddSubview(WebView);
+    webView_ = std::make_shared<platform::UIWebView>();
+    View()->AddSubview(webView_);
     const auto frame = View()->Frame();
-    WebView->SetFrame(platform::CGRect(0, 0, frame.Width(), frame.Height()));
+    webView_->SetFrame(platform::CGRect(0, 0, frame.Width(), frame.Height()));
 }
 
 std::string WebPageScreen::PageAddress(const char* format, const std::string& webBaseAddress,
@@ -47,22 +47,23 @@ void WebPageScreen::AddBridge() {
         [screen](const std::shared_ptr<platform::UIWebView>& webView, const platform::NSUrlRequest& request,
                  platform::UIWebViewNavigationType type) {
             auto self = screen.lock();
-            return self ? self->HandleWebCommand(webView, request, type) : true;
+            return self ? self->DecideLoad(webView, request, type) : true;
         });
-    WebView->SetShouldStartLoad(platform::UIWebLoaderControl::Combine(WebView->ShouldStartLoad(), handler));
+    webView_->SetShouldStartLoad(platform::UIWebLoaderControl::Combine(webView_->ShouldStartLoad(), handler));
 }
 
 void WebPageScreen::SubscribeLoadEvents() {
     std::weak_ptr<WebPageScreen> screen = platform::SharedFrom<WebPageScreen>(this);
-    WebView->LoadStarted.Subscribe([screen](const std::shared_ptr<platform::UIWebView>&) {
+    webView_->LoadStarted.Subscribe([screen](const std::shared_ptr<platform::UIWebView>&) {
         if (auto self = screen.lock()) self->OnLoadStarted();
     });
-    WebView->LoadFinished.Subscribe([screen](const std::shared_ptr<platform::UIWebView>&) {
+    webView_->LoadFinished.Subscribe([screen](const std::shared_ptr<platform::UIWebView>&) {
         if (auto self = screen.lock()) self->OnLoadFinished();
     });
-    WebView->LoadError.Subscribe([screen](const std::shared_ptr<platform::UIWebView>&, const platform::NSError& e) {
-        if (auto self = screen.lock()) self->OnLoadFailed(e);
-    });
+    webView_->LoadError.Subscribe(
+        [screen](const std::shared_ptr<platform::UIWebView>&, const platform::NSError& e) {
+            if (auto self = screen.lock()) self->OnLoadFailed(e);
+        });
 }
 
 void WebPageScreen::LoadPage(const std::string& address, const std::string& webBaseAddress) {
@@ -73,7 +74,7 @@ void WebPageScreen::LoadPage(const std::string& address, const std::string& webB
         ShowLoadFailureAlert();
         return;
     }
-    WebView->LoadRequest(platform::NSUrlRequest(url));
+    webView_->LoadRequest(platform::NSUrlRequest(url));
 }
 
 bool WebPageScreen::HandleWebCommand(const std::shared_ptr<platform::UIWebView>& webView,
@@ -105,16 +106,24 @@ bool WebPageScreen::HandleWebCommand(const std::shared_ptr<platform::UIWebView>&
 }
 
 bool WebPageScreen::ShowsWebBasePage() const {
-    return WebView && webbridge::SameOrigin(WebView->DocumentAddress(), webBase_);
+    return webView_ && webbridge::SameOrigin(webView_->DocumentAddress(), webBase_);
 }
 
 std::string WebPageScreen::HandToPage(const std::string& script) {
     if (!ShowsWebBasePage()) {
         platform::Console::WriteLine("Kept the client's values from a page of another site: " +
-                                     (WebView ? WebView->Address() : std::string()));
+                                     (webView_ ? webView_->Address() : std::string()));
         return {};
     }
-    return WebView->EvaluateJavascript(script);
+    return webView_->EvaluateJavascript(script);
+}
+
+std::string WebPageScreen::ReadPage(const std::string& script) {
+    return webView_ ? webView_->EvaluateJavascript(script) : std::string();
+}
+
+const std::shared_ptr<platform::UIScrollView>& WebPageScreen::PageScrollView() const {
+    return webView_->ScrollView();
 }
 
 void WebPageScreen::HideOverlay() {
