@@ -102,17 +102,6 @@ std::string DriverCall(const nlohmann::json& command) {
            command.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ")";
 }
 
-// The scroll position the driver script reports; the origin for anything else.
-CGPoint PageOffset(const nlohmann::json& reply) {
-    if (!reply.is_object()) return {};
-    auto number = [&](const char* key) {
-        const auto it = reply.find(key);
-        return it != reply.end() && it->is_number() && std::isfinite(it->get<double>()) ? it->get<double>()
-                                                                                        : 0.0;
-    };
-    return {number("x"), number("y")};
-}
-
 struct Evaluation {
     bool done = false;
     std::string text;
@@ -632,9 +621,10 @@ std::string UIWebView::PressReturnInElement(const UIWebPageElement& element) {
 }
 
 void UIWebView::SwipeContent(CGPoint distance) {
-    const auto text = RunDriverScript(DriverCall({{"op", "scroll"}, {"dx", distance.X}, {"dy", distance.Y}}));
-    const auto offset = nlohmann::json::parse(text, nullptr, false);
-    pageOffset_ = PageOffset(offset);
+    // The scroll answer is the page's untrusted word, read as a page's printout is.
+    pageOffset_ = WebPagePrintout::Read(
+                      RunDriverScript(DriverCall({{"op", "scroll"}, {"dx", distance.X}, {"dy", distance.Y}})))
+                      .Offset;
     AwaitPageReaction();
 }
 
