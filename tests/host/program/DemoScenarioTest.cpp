@@ -378,3 +378,14 @@ TEST_F(DemoScenarioTest, TheBranchWalkOfTheReadmeShowsTheSavedLocationOnTheList)
         list, std::regex("text \"Airport branch \\(BR-03\\): -?\\d+\\.\\d+, -?\\d+\\.\\d+\"")))
         << list;
 }
+
+TEST_F(DemoScenarioTest, ADisplayThatCannotBeOpenedGivesWayToAPrivateOneBeforeTheFirstCommand) {
+    // No X server listens on this display number.
+    const auto run = Run(SetUp() + SignIn(host::DemoSignInUser, host::DemoSignInPassword) + "tab Bulletins\n",
+                         0, {}, {"DISPLAY=:64999"});
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    const std::string said = "The display :64999 cannot be opened: the web view uses a private display.\n";
+    ASSERT_TRUE(Shows(run.err, said)) << run.err;
+    EXPECT_EQ(run.err.find(said), run.err.rfind(said)) << run.err;
+    EXPECT_TRUE(Shows(After("tab Bulletins"), "link \"Office closed on Friday\"")) << run.out;
+}
