@@ -20,18 +20,18 @@ void WebPageScreen::CreateWebView(FrameRule rule) {
         rule == FrameRule::StatusBar && !platform::UIDevice::CurrentDevice()->CheckSystemVersion(7, 0);
     const double top = underStatusBar ? -20 : 0;
     const double height = rule == FrameRule::BaseScreen || underStatusBar ? frame.Height() - 20 : frame.Height();
-    webView_ = std::make_shared<platform::UIWebView>(platform::CGRect(0, top, frame.Width(), height));
-    webView_->SetBackgroundColor(platform::UIColor::White());
-    webView_->SetScalesPageToFit(true);
-    webView_->ScrollView()->SetScrollEnabled(true);
-    View()->AddSubview(webView_);
+    WebView = std::make_shared<platform::UIWebView>(platform::CGRect(0, top, frame.Width(), height));
+    WebView->SetBackgroundColor(platform::UIColor::White());
+    WebView->SetScalesPageToFit(true);
+    WebView->ScrollView()->SetScrollEnabled(true);
+    View()->AddSubview(WebView);
 }
 
 void WebPageScreen::CreatePlainWebView() {
-    webView_ = std::make_shared<platform::UIWebView>();
-    View()->AddSubview(webView_);
+    WebView = std::make_shared<platform::UIWebView>();
+    View()->AddSubview(WebView);
     const auto frame = View()->Frame();
-    webView_->SetFrame(platform::CGRect(0, 0, frame.Width(), frame.Height()));
+    WebView->SetFrame(platform::CGRect(0, 0, frame.Width(), frame.Height()));
 }
 
 std::string WebPageScreen::PageAddress(const char* format, const std::string& webBaseAddress,
@@ -49,18 +49,18 @@ void WebPageScreen::AddBridge() {
             auto self = screen.lock();
             return self ? self->DecideLoad(webView, request, type) : true;
         });
-    webView_->SetShouldStartLoad(platform::UIWebLoaderControl::Combine(webView_->ShouldStartLoad(), handler));
+    WebView->SetShouldStartLoad(platform::UIWebLoaderControl::Combine(WebView->ShouldStartLoad(), handler));
 }
 
 void WebPageScreen::SubscribeLoadEvents() {
     std::weak_ptr<WebPageScreen> screen = platform::SharedFrom<WebPageScreen>(this);
-    webView_->LoadStarted.Subscribe([screen](const std::shared_ptr<platform::UIWebView>&) {
+    WebView->LoadStarted.Subscribe([screen](const std::shared_ptr<platform::UIWebView>&) {
         if (auto self = screen.lock()) self->OnLoadStarted();
     });
-    webView_->LoadFinished.Subscribe([screen](const std::shared_ptr<platform::UIWebView>&) {
+    WebView->LoadFinished.Subscribe([screen](const std::shared_ptr<platform::UIWebView>&) {
         if (auto self = screen.lock()) self->OnLoadFinished();
     });
-    webView_->LoadError.Subscribe(
+    WebView->LoadError.Subscribe(
         [screen](const std::shared_ptr<platform::UIWebView>&, const platform::NSError& e) {
             if (auto self = screen.lock()) self->OnLoadFailed(e);
         });
@@ -74,7 +74,7 @@ void WebPageScreen::LoadPage(const std::string& address, const std::string& webB
         ShowLoadFailureAlert();
         return;
     }
-    webView_->LoadRequest(platform::NSUrlRequest(url));
+    WebView->LoadRequest(platform::NSUrlRequest(url));
 }
 
 bool WebPageScreen::HandleWebCommand(const std::shared_ptr<platform::UIWebView>& webView,
@@ -106,24 +106,24 @@ bool WebPageScreen::HandleWebCommand(const std::shared_ptr<platform::UIWebView>&
 }
 
 bool WebPageScreen::ShowsWebBasePage() const {
-    return webView_ && webbridge::SameOrigin(webView_->DocumentAddress(), webBase_);
+    return WebView && webbridge::SameOrigin(WebView->DocumentAddress(), webBase_);
 }
 
 std::string WebPageScreen::HandToPage(const std::string& script) {
     if (!ShowsWebBasePage()) {
         platform::Console::WriteLine("Kept the client's values from a page of another site: " +
-                                     (webView_ ? webView_->Address() : std::string()));
+                                     (WebView ? WebView->Address() : std::string()));
         return {};
     }
-    return webView_->EvaluateJavascript(script);
+    return WebView->EvaluateJavascript(script);
 }
 
 std::string WebPageScreen::ReadPage(const std::string& script) {
-    return webView_ ? webView_->EvaluateJavascript(script) : std::string();
+    return WebView ? WebView->EvaluateJavascript(script) : std::string();
 }
 
 const std::shared_ptr<platform::UIScrollView>& WebPageScreen::PageScrollView() const {
-    return webView_->ScrollView();
+    return WebView->ScrollView();
 }
 
 void WebPageScreen::HideOverlay() {

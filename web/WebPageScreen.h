@@ -70,7 +70,7 @@ class WebPageScreen : public platform::UIViewController {
     std::string ReadPage(const std::string& script);
     // The web view as a view among the screen's views (layout only: its scripts run through
     // ReadPage and HandToPage).
-    std::shared_ptr<platform::UIView> PageView() const { return webView_; }
+    std::shared_ptr<platform::UIView> PageView() const { return WebView; }
     const std::shared_ptr<platform::UIScrollView>& PageScrollView() const;
     // The page address from its format: the base address as it stands, every further value
     // percent-encoded so that none can change the address's shape.
@@ -85,7 +85,7 @@ class WebPageScreen : public platform::UIViewController {
     // Tests reach the web view itself (its events, its scripts) through this.
     friend struct WebPageScreenAccess;
 
-    std::shared_ptr<platform::UIWebView> webView_;
+    std::shared_ptr<platform::UIWebView> WebView;
     std::string webBase_;
 };
 

@@ -14,8 +14,20 @@ constexpr auto ReactionLimit = std::chrono::seconds(2);
 
 }  // namespace
 
+struct WebResourceWatch::Signals {
+    static void LoadStarted(WebKitWebView*, WebKitWebResource* resource, WebKitURIRequest*, gpointer data) {
+        static_cast<WebResourceWatch*>(data)->Started(resource);
+    }
+    static void Finished(WebKitWebResource* resource, gpointer data) {
+        static_cast<WebResourceWatch*>(data)->Forget(resource);
+    }
+    static void Gone(gpointer data, GObject* resource) {
+        static_cast<WebResourceWatch*>(data)->Gone(resource);
+    }
+};
+
 WebResourceWatch::WebResourceWatch(void* webView) : view_(webView) {
-    g_signal_connect(view_, "resource-load-started", G_CALLBACK(OnLoadStarted), this);
+    g_signal_connect(view_, "resource-load-started", G_CALLBACK(Signals::LoadStarted), this);
 }
 
 WebResourceWatch::~WebResourceWatch() {
@@ -23,22 +35,16 @@ WebResourceWatch::~WebResourceWatch() {
     for (void* resource : loading_) Release(resource);
 }
 
-void WebResourceWatch::OnLoadStarted(void*, void* resource, void*, void* data) {
-    auto* self = static_cast<WebResourceWatch*>(data);
-    if (!self->loading_.insert(resource).second) return;
+void WebResourceWatch::Started(void* resource) {
+    if (!loading_.insert(resource).second) return;
     // The engine reports every end, a failed or cancelled one too, as "finished".
-    g_signal_connect(resource, "finished", G_CALLBACK(OnFinished), self);
-    g_object_weak_ref(G_OBJECT(resource), reinterpret_cast<GWeakNotify>(OnGone), self);
+    g_signal_connect(resource, "finished", G_CALLBACK(Signals::Finished), this);
+    g_object_weak_ref(G_OBJECT(resource), Signals::Gone, this);
 }
 
-void WebResourceWatch::OnFinished(void* resource, void* data) {
-    static_cast<WebResourceWatch*>(data)->Forget(resource);
-}
-
-void WebResourceWatch::OnGone(void* data, void* resource) {
-    // Freed without an end: only the set still names it.
-    auto* self = static_cast<WebResourceWatch*>(data);
-    if (self->loading_.erase(resource) > 0 && self->loading_.empty()) self->AwaitPageReaction();
+void WebResourceWatch::Gone(void* resource) {
+    // Freed without an end (its handlers go with it): only the set still names it.
+    loading_.erase(resource);
 }
 
 void WebResourceWatch::Forget(void* resource) {
@@ -49,7 +55,7 @@ void WebResourceWatch::Forget(void* resource) {
 
 void WebResourceWatch::Release(void* resource) {
     g_signal_handlers_disconnect_by_data(resource, this);
-    g_object_weak_unref(G_OBJECT(resource), reinterpret_cast<GWeakNotify>(OnGone), this);
+    g_object_weak_unref(G_OBJECT(resource), Signals::Gone, this);
 }
 
 void WebResourceWatch::AwaitPageReaction() {

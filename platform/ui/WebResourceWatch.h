@@ -28,10 +28,12 @@ class WebResourceWatch {
     void ProcessEnded();
 
   private:
-    static void OnLoadStarted(void* view, void* resource, void* request, void* data);
-    static void OnFinished(void* resource, void* data);
-    static void OnGone(void* data, void* resource);
+    // The engine's callbacks, typed as the engine calls them.
+    struct Signals;
+
+    void Started(void* resource);
     void Forget(void* resource);
+    void Gone(void* resource);
     void Release(void* resource);
     void AwaitPageReaction();
 

@@ -19,7 +19,7 @@ namespace hr {
 // The tests' way to the web view of a screen: its events, its scripts, its decision.
 struct WebPageScreenAccess {
     static const std::shared_ptr<platform::UIWebView>& Page(const WebPageScreen& screen) {
-        return screen.webView_;
+        return screen.WebView;
     }
 };
 
