@@ -46,7 +46,7 @@ void ExceptionViewController::ViewWillAppear(bool animated) {
     WebPageScreen::ViewWillAppear(animated);
     SetToolbarHidden(true);
     SetHidesBottomBarWhenPushed(true);
-    WebView->EvaluateJavascript(ExceptionRefreshScript);
+    ReadPage(ExceptionRefreshScript);
 }
 
 void ExceptionViewController::ViewWillDisappear(bool animated) {
@@ -64,7 +64,7 @@ void ExceptionViewController::PerformCommand(const std::string& command) {
 }
 
 void ExceptionViewController::OpenChosenRecord() {
-    auto read = [this](const char* script) { return WebView->EvaluateJavascript(script); };
+    auto read = [this](const char* script) { return ReadPage(script); };
     const auto kind = read(FormKindScript);
     FormInfo info;
     info.Field13 = read(FormField13Script);

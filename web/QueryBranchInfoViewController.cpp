@@ -32,7 +32,7 @@ void QueryBranchInfoViewController::PerformCommand(const std::string& command) {
         BranchField5Script, BranchField6Script, BranchField7Script, FormField20Script};
     BranchInfo branch;
     for (int number = 1; number <= BranchInfo::FieldCount; ++number)
-        branch.Field(number) = WebView->EvaluateJavascript(Scripts[number - 1]);
+        branch.Field(number) = ReadPage(Scripts[number - 1]);
     auto maintenance = std::make_shared<MaintainBranchInfoViewController>();
     maintenance->BranchInfo = std::move(branch);
     if (auto navigation = NavigationController()) navigation->PushViewController(maintenance, true);
@@ -42,7 +42,7 @@ void QueryBranchInfoViewController::ViewWillAppear(bool animated) {
     WebPageScreen::ViewWillAppear(animated);
     SetToolbarHidden(true);
     SetHidesBottomBarWhenPushed(true);
-    WebView->EvaluateJavascript(BranchListRefreshScript);
+    ReadPage(BranchListRefreshScript);
 }
 
 void QueryBranchInfoViewController::ViewWillDisappear(bool animated) {

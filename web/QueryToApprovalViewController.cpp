@@ -41,16 +41,11 @@ void QueryToApprovalViewController::ViewDidLoad() {
     WebPageScreen::ViewDidLoad();
     CreateWebView(FrameRule::StatusBar);
     App = AppDelegate::Shared();
-    std::weak_ptr<QueryToApprovalViewController> screen = platform::SharedFrom<QueryToApprovalViewController>(this);
-    platform::UIWebLoaderControl handler(
-        [screen](const std::shared_ptr<platform::UIWebView>& webView, const platform::NSUrlRequest& request,
-                 platform::UIWebViewNavigationType type) {
-            auto self = screen.lock();
-            return self ? self->HandleApprovalCommand(webView, request, type) : true;
-        });
-    WebView->SetShouldStartLoad(platform::UIWebLoaderControl::Combine(WebView->ShouldStartLoad(), handler));
+    AddBridge();
     SubscribeLoadEvents();
     LoadPage(PageAddress(ApprovalListPageFormat, App->WebBaseAddress, {App->UserKey}), App->WebBaseAddress);
+    std::weak_ptr<QueryToApprovalViewController> screen =
+        platform::SharedFrom<QueryToApprovalViewController>(this);
     NavigationItem()->SetRightBarButtonItem(std::make_shared<platform::UIBarButtonItem>(
         platform::UIBarButtonSystemItem::Refresh, [screen](const std::shared_ptr<platform::UIBarButtonItem>&) {
             if (auto self = screen.lock()) self->OnRefreshClicked();
@@ -61,7 +56,7 @@ void QueryToApprovalViewController::ViewWillAppear(bool animated) {
     WebPageScreen::ViewWillAppear(animated);
     SetToolbarHidden(true);
     SetHidesBottomBarWhenPushed(true);
-    WebView->EvaluateJavascript(ApprovalRefreshScript);
+    ReadPage(ApprovalRefreshScript);
 }
 
 void QueryToApprovalViewController::ViewWillDisappear(bool animated) {
@@ -74,7 +69,7 @@ void QueryToApprovalViewController::DidReceiveMemoryWarning() {
 }
 
 void QueryToApprovalViewController::OnRefreshClicked() {
-    WebView->EvaluateJavascript(ApprovalRefreshScript);
+    ReadPage(ApprovalRefreshScript);
 }
 
 bool QueryToApprovalViewController::HandleApprovalCommand(const std::shared_ptr<platform::UIWebView>& webView,
@@ -116,7 +111,7 @@ void QueryToApprovalViewController::OpenPhoneChange() {
         {&screen->Value11, PhoneChangeValue11Script}, {&screen->Value12, PhoneChangeValue12Script},
         {&screen->Value13, PhoneChangeValue13Script}, {&screen->Value14, PhoneChangeValue14Script},
     }};
-    for (const auto& [value, script] : values) *value = WebView->EvaluateJavascript(script);
+    for (const auto& [value, script] : values) *value = ReadPage(script);
     screen->PageTitle = PhoneChangeTitle;
     screen->PagePath = webbridge::FormatText(PhoneChangePathFormat, {webbridge::PercentEncode(App->UserKey)});
     Push(screen);
@@ -143,7 +138,7 @@ void QueryToApprovalViewController::OpenForm() {
         {&record.Field21, FormField21Script},
         {&record.Field22, ApprovalField22Script},
     }};
-    for (const auto& [field, script] : fields) *field = WebView->EvaluateJavascript(script);
+    for (const auto& [field, script] : fields) *field = ReadPage(script);
     auto screen = std::make_shared<EditFormViewController>();
     screen->FormInfo = std::move(record);
 
@@ -159,7 +154,7 @@ void QueryToApprovalViewController::OpenForm() {
         {FormKindD, ApprovalFormTitleD, ApprovalFormPathD},
     }};
     // Another kind leaves title and path unset: an untitled screen on the web base address.
-    const auto kind = WebView->EvaluateJavascript(FormKindScript);
+    const auto kind = ReadPage(FormKindScript);
     for (const auto& candidate : kinds) {
         if (kind != candidate.Code) continue;
         screen->PageTitle = candidate.Title;

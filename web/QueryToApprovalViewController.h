@@ -30,6 +30,10 @@ class QueryToApprovalViewController : public WebPageScreen {
 
   protected:
     void PerformCommand(const std::string& command) override;
+    bool DecideLoad(const std::shared_ptr<platform::UIWebView>& webView,
+                    const platform::NSUrlRequest& request, platform::UIWebViewNavigationType type) override {
+        return HandleApprovalCommand(webView, request, type);
+    }
 
   private:
     void OpenPhoneChange();

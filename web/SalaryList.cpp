@@ -23,7 +23,7 @@ void SalaryList::ViewDidLoad() {
 void SalaryList::PerformCommand(const std::string& command) {
     if (command != OpenSalaryCommand) return;
     auto detail = std::make_shared<SalaryDetail>();
-    detail->SalaryKey = WebView->EvaluateJavascript(SalaryKeyScript);
+    detail->SalaryKey = ReadPage(SalaryKeyScript);
     if (auto navigation = NavigationController()) navigation->PushViewController(detail, true);
 }
 
@@ -31,7 +31,7 @@ void SalaryList::ViewWillAppear(bool animated) {
     WebPageScreen::ViewWillAppear(animated);
     SetToolbarHidden(true);
     SetHidesBottomBarWhenPushed(true);
-    WebView->EvaluateJavascript(SalaryListRefreshScript);
+    ReadPage(SalaryListRefreshScript);
 }
 
 void SalaryList::ViewWillDisappear(bool animated) {

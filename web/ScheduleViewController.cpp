@@ -31,13 +31,7 @@ void ScheduleViewController::ViewDidLoad() {
     auto app = AppDelegate::Shared();
     LoadPage(PageAddress(SchedulePageFormat, app->WebBaseAddress, {app->UserKey}), app->WebBaseAddress);
     SubscribeLoadEvents();
-    std::weak_ptr<ScheduleViewController> screen = platform::SharedFrom<ScheduleViewController>(this);
-    WebView->SetShouldStartLoad(platform::UIWebLoaderControl(
-        [screen](const std::shared_ptr<platform::UIWebView>& webView, const platform::NSUrlRequest& request,
-                 platform::UIWebViewNavigationType type) {
-            auto self = screen.lock();
-            return self ? self->HandleShouldStartLoad(webView, request, type) : true;
-        }));
+    AddBridge();
 }
 
 bool ScheduleViewController::HandleShouldStartLoad(const std::shared_ptr<platform::UIWebView>&,
@@ -68,7 +62,7 @@ void ScheduleViewController::ViewWillAppear(bool animated) {
 }
 
 void ScheduleViewController::OnSwitchClicked() {
-    WebView->EvaluateJavascript(ScheduleSwitchScript);
+    ReadPage(ScheduleSwitchScript);
     SwitchButton->SetBackgroundImage(
         platform::UIImage::FromFile(ShowingFirstImage ? ScheduleSwitchAltImage : ScheduleSwitchImage),
         platform::UIControlState::Normal);

@@ -26,6 +26,13 @@ class ScheduleViewController : public WebPageScreen {
                                const platform::NSUrlRequest& request, platform::UIWebViewNavigationType type);
     void OnLoadFailed(const platform::NSError& error) override;
     void OnSwitchClicked();
+
+  protected:
+    // The schedule has no bridge: its own decision takes the bridge's place.
+    bool DecideLoad(const std::shared_ptr<platform::UIWebView>& webView,
+                    const platform::NSUrlRequest& request, platform::UIWebViewNavigationType type) override {
+        return HandleShouldStartLoad(webView, request, type);
+    }
 };
 
 }  // namespace hr

@@ -39,7 +39,7 @@ void TripHistory::ViewWillAppear(bool animated) {
     WebPageScreen::ViewWillAppear(animated);
     SetToolbarHidden(true);
     SetHidesBottomBarWhenPushed(true);
-    WebView->EvaluateJavascript(TripHistoryRefreshScript);
+    ReadPage(TripHistoryRefreshScript);
 }
 
 void TripHistory::ViewWillDisappear(bool animated) {

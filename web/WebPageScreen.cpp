@@ -47,7 +47,7 @@ void WebPageScreen::AddBridge() {
         [screen](const std::shared_ptr<platform::UIWebView>& webView, const platform::NSUrlRequest& request,
                  platform::UIWebViewNavigationType type) {
             auto self = screen.lock();
-            return self ? self->HandleWebCommand(webView, request, type) : true;
+            return self ? self->DecideLoad(webView, request, type) : true;
         });
     WebView->SetShouldStartLoad(platform::UIWebLoaderControl::Combine(WebView->ShouldStartLoad(), handler));
 }
@@ -60,9 +60,10 @@ void WebPageScreen::SubscribeLoadEvents() {
     WebView->LoadFinished.Subscribe([screen](const std::shared_ptr<platform::UIWebView>&) {
         if (auto self = screen.lock()) self->OnLoadFinished();
     });
-    WebView->LoadError.Subscribe([screen](const std::shared_ptr<platform::UIWebView>&, const platform::NSError& e) {
-        if (auto self = screen.lock()) self->OnLoadFailed(e);
-    });
+    WebView->LoadError.Subscribe(
+        [screen](const std::shared_ptr<platform::UIWebView>&, const platform::NSError& e) {
+            if (auto self = screen.lock()) self->OnLoadFailed(e);
+        });
 }
 
 void WebPageScreen::LoadPage(const std::string& address, const std::string& webBaseAddress) {
@@ -115,6 +116,14 @@ std::string WebPageScreen::HandToPage(const std::string& script) {
         return {};
     }
     return WebView->EvaluateJavascript(script);
+}
+
+std::string WebPageScreen::ReadPage(const std::string& script) {
+    return WebView ? WebView->EvaluateJavascript(script) : std::string();
+}
+
+const std::shared_ptr<platform::UIScrollView>& WebPageScreen::PageScrollView() const {
+    return WebView->ScrollView();
 }
 
 void WebPageScreen::HideOverlay() {

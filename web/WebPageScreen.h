@@ -24,7 +24,6 @@ class WebPageScreen : public platform::UIViewController {
         StatusBar,   // from system 7.0 (0, 0, W, H); before it (0, -20, W, H - 20)
     };
 
-    std::shared_ptr<platform::UIWebView> WebView;
     std::shared_ptr<LoadingOverlay> Overlay;
 
     // The bridge decision: bridge addresses are never loaded; their command runs only when
@@ -46,8 +45,15 @@ class WebPageScreen : public platform::UIViewController {
     void CreateWebView(FrameRule rule);
     // Plain style: engine defaults for background, scaling and scrolling; fills the view.
     void CreatePlainWebView();
-    // Adds HandleWebCommand to the web view's decision.
+    // Adds the screen's decision (DecideLoad) to the web view's.
     void AddBridge();
+    // The decision whether the web view loads a request: the bridge's (HandleWebCommand),
+    // unless a screen decides otherwise.
+    virtual bool DecideLoad(const std::shared_ptr<platform::UIWebView>& webView,
+                            const platform::NSUrlRequest& request,
+                            platform::UIWebViewNavigationType navigationType) {
+        return HandleWebCommand(webView, request, navigationType);
+    }
     void SubscribeLoadEvents();
     // Loads the address; one that is not a valid URL shows the load-failure alert instead.
     // The web base address is the origin whose pages may send bridge commands.
@@ -59,6 +65,13 @@ class WebPageScreen : public platform::UIViewController {
     // Runs a script that hands the client's values to the page, only in a page of the web
     // base address's origin; elsewhere nothing runs and the answer is empty.
     std::string HandToPage(const std::string& script);
+    // Runs a script of the screen's own, carrying none of the client's values, in the page
+    // shown, and returns its answer: the page's word, read as untrusted text.
+    std::string ReadPage(const std::string& script);
+    // The web view as a view among the screen's views (layout only: its scripts run through
+    // ReadPage and HandToPage).
+    std::shared_ptr<platform::UIView> PageView() const { return WebView; }
+    const std::shared_ptr<platform::UIScrollView>& PageScrollView() const;
     // The page address from its format: the base address as it stands, every further value
     // percent-encoded so that none can change the address's shape.
     static std::string PageAddress(const char* format, const std::string& webBaseAddress,
@@ -69,6 +82,10 @@ class WebPageScreen : public platform::UIViewController {
     void HideOverlay();
 
   private:
+    // Tests reach the web view itself (its events, its scripts) through this.
+    friend struct WebPageScreenAccess;
+
+    std::shared_ptr<platform::UIWebView> WebView;
     std::string webBase_;
 };
 

@@ -89,7 +89,7 @@ void ZerakUIViewController::OnLoadFinished() {
 
 void ZerakUIViewController::PerformCommand(const std::string& command) {
     if (command == TakePhotoCommand) {
-        AttachmentName = WebView->EvaluateJavascript(AttachmentNameScript);
+        AttachmentName = ReadPage(AttachmentNameScript);
         ShowPhotoSourceSheet();
     } else if (command == ViewAttachmentCommand) {
         ShowAttachment();
@@ -155,7 +155,7 @@ void ZerakUIViewController::ShowAttachmentError() {
 void ZerakUIViewController::ShowAttachment() {
     std::shared_ptr<LoadingOverlay> shown;
     try {
-        const std::string name = WebView->EvaluateJavascript(ShowAttachmentNameScript);
+        const std::string name = ReadPage(ShowAttachmentNameScript);
         if (!IsPlainFileName(name)) {
             platform::Console::WriteLine("Refused an attachment name that is no plain file name.");
             ShowAttachmentError();
@@ -268,8 +268,8 @@ void ZerakUIViewController::ShowPreview(const std::shared_ptr<platform::UIImage>
 
 void ZerakUIViewController::ClosePreview() {
     if (PreviewView) PreviewView->SetHidden(true);
-    View()->BringSubviewToFront(WebView);
-    WebView->ScrollView()->SetContentInset(platform::UIEdgeInsets(62, 0, 0, 0));
+    View()->BringSubviewToFront(PageView());
+    PageScrollView()->SetContentInset(platform::UIEdgeInsets(62, 0, 0, 0));
     if (auto navigation = NavigationController()) navigation->SetNavigationBarHidden(false, false);
 }
 

@@ -32,6 +32,7 @@
 #include "platform/store/Bundle.h"
 #include "platform/store/UserDefaults.h"
 #include "platform/ui/UIImagePickerController.h"
+#include "platform/ui/WebEngine.h"
 #include "service/ServiceTexts.h"
 #include "service/WireNames.h"
 
@@ -174,6 +175,9 @@ int RunClient(const ProgramOptions& options, const std::vector<std::string>& arg
     }
     if (!scripted) err << ProgramName << ": type help for the commands, quit to end\n";
     err << std::flush;
+    // A display that cannot be opened is found before the first command, not at the first page.
+    if (const char* display = std::getenv("DISPLAY"); display != nullptr && *display != '\0')
+        platform::WebEngine::OpenDisplay();
 
     FrontEnd frontEnd(environment, {}, OutstandingServiceCalls);
     TerminalSession session(environment, frontEnd, {!terminal, scripted});

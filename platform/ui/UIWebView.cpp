@@ -16,6 +16,7 @@
 #include "platform/ui/UIWebViewPageScript.h"
 #include "platform/ui/WebEngine.h"
 #include "platform/ui/WebPagePrintout.h"
+#include "platform/ui/WebResourceWatch.h"
 
 namespace platform {
 
@@ -101,17 +102,6 @@ std::string DriverCall(const nlohmann::json& command) {
            command.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ")";
 }
 
-// The scroll position the driver script reports; the origin for anything else.
-CGPoint PageOffset(const nlohmann::json& reply) {
-    if (!reply.is_object()) return {};
-    auto number = [&](const char* key) {
-        const auto it = reply.find(key);
-        return it != reply.end() && it->is_number() && std::isfinite(it->get<double>()) ? it->get<double>()
-                                                                                        : 0.0;
-    };
-    return {number("x"), number("y")};
-}
-
 struct Evaluation {
     bool done = false;
     std::string text;
@@ -157,6 +147,8 @@ struct UIWebView::Impl {
     int undecided = 0;
     bool startAwaited = false;
     std::chrono::steady_clock::time_point startAwaitedSince;
+    // What the page loads by itself.
+    std::unique_ptr<WebResourceWatch> resources;
 
     static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer data) {
@@ -247,6 +239,7 @@ struct UIWebView::Impl {
             // A new document: the frames of the one before are gone with it.
             self->document = address;
             self->frameOrigins.clear();
+            self->resources->DocumentCommitted();
             WebKitWebResource* resource = webkit_web_view_get_main_resource(view);
             WebKitURIResponse* response =
                 resource != nullptr ? webkit_web_resource_get_response(resource) : nullptr;
@@ -298,6 +291,7 @@ struct UIWebView::Impl {
         auto* self = static_cast<Impl*>(data);
         self->document.clear();
         self->frameOrigins.clear();
+        self->resources->ProcessEnded();
         const std::string why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
                                     ? "The page's process ran out of memory"
                                     : "The page's process ended";
@@ -401,6 +395,7 @@ void UIWebView::Start() {
     g_signal_connect(impl_->view, "web-process-terminated", G_CALLBACK(Impl::OnWebProcessTerminated),
                      impl_.get());
     g_signal_connect(impl_->view, "script-dialog", G_CALLBACK(Impl::OnScriptDialog), impl_.get());
+    impl_->resources = std::make_unique<WebResourceWatch>(impl_->view);
     SyncSize();
     gtk_widget_show_all(impl_->window);
 }
@@ -408,6 +403,7 @@ void UIWebView::Start() {
 UIWebView::~UIWebView() {
     // The page gets its answer before the view goes.
     impl_->EndDialog();
+    impl_->resources.reset();
     if (impl_->view != nullptr) {
         g_signal_handlers_disconnect_by_data(impl_->view, impl_.get());
         webkit_web_view_stop_loading(impl_->view);
@@ -460,7 +456,9 @@ bool UIWebView::Settling() const {
     // A frame's load reports no start: an awaited start is given up after a while.
     const bool awaiting =
         impl_->startAwaited && std::chrono::steady_clock::now() - impl_->startAwaitedSince < StartLimit;
-    return IsLoading() || impl_->undecided > 0 || awaiting;
+    // A page held by its dialog takes nothing until a person answers.
+    const bool fetching = !impl_->dialog && impl_->resources->Awaiting();
+    return IsLoading() || impl_->undecided > 0 || awaiting || fetching;
 }
 
 void UIWebView::NavigationAnswered(bool loads, const std::string& address) {
@@ -623,9 +621,10 @@ std::string UIWebView::PressReturnInElement(const UIWebPageElement& element) {
 }
 
 void UIWebView::SwipeContent(CGPoint distance) {
-    const auto text = RunDriverScript(DriverCall({{"op", "scroll"}, {"dx", distance.X}, {"dy", distance.Y}}));
-    const auto offset = nlohmann::json::parse(text, nullptr, false);
-    pageOffset_ = PageOffset(offset);
+    // The scroll answer is the page's untrusted word, read as a page's printout is.
+    pageOffset_ = WebPagePrintout::Read(
+                      RunDriverScript(DriverCall({{"op", "scroll"}, {"dx", distance.X}, {"dy", distance.Y}})))
+                      .Offset;
     AwaitPageReaction();
 }
 

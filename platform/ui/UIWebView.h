@@ -83,7 +83,8 @@ class UIWebView : public UIView {
     void LayoutSubviews() override;
     UIViewDescription Describe() const override;
     // Loading, or about to: a navigation waits for its decision or a requested load has yet
-    // to start.
+    // to start; or the page's own requests (fetch, XMLHttpRequest, images) are under way or
+    // their end has yet to reach its scripts.
     std::optional<bool> PageLoading() const override { return Settling(); }
     // The page as a person reads it: title, its whole text, links, buttons, fields.
     std::vector<std::shared_ptr<UIView>> DriverChildren() const override;

@@ -25,6 +25,7 @@ struct EngineProcess {
     // Shown nowhere and never destroyed: the web views relate to it, so its web process
     // serves them all, even while no screen holds a page.
     WebKitWebView* resident = nullptr;
+    bool displayOpen = false;
     std::string failure;
 };
 
@@ -83,27 +84,53 @@ void StartResidentView(EngineProcess& process) {
     webkit_web_view_load_uri(process.resident, "about:blank");
 }
 
-void StartProcessEngine() {
+void UsePrivateDisplay(EngineProcess& process) {
+    process.display = XvfbDisplay::Start();
+    // The engine's helper processes inherit these.
+    setenv("DISPLAY", process.display->Name().c_str(), 1);
+    setenv("XAUTHORITY", process.display->AuthorityFile().c_str(), 1);
+    setenv("GDK_BACKEND", "x11", 1);
+}
+
+// GTK on the display in DISPLAY when it opens, else on a private one. A display that was given
+// but cannot be opened is said once on the console: the pages then run unseen.
+void OpenProcessDisplay() {
     auto& process = Process();
-    if (process.context != nullptr) return;
+    if (process.displayOpen) return;
     if (!process.failure.empty()) throw std::runtime_error(process.failure);
     try {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') {
-            process.display = XvfbDisplay::Start();
-            // The engine's helper processes inherit these.
-            setenv("DISPLAY", process.display->Name().c_str(), 1);
-            setenv("XAUTHORITY", process.display->AuthorityFile().c_str(), 1);
-            setenv("GDK_BACKEND", "x11", 1);
-        }
         // No accessibility bus: nothing here reads the screen through it.
         setenv("NO_AT_BRIDGE", "1", 0);
         // GTK would switch the whole process to the user's locale (decimal commas in number
         // formatting, locale case rules); the program keeps the "C" locale it started with.
         gtk_disable_setlocale();
+        const char* given = std::getenv("DISPLAY");
+        const std::string name = given != nullptr ? given : "";
+        if (!name.empty() && gtk_init_check(nullptr, nullptr)) {
+            process.displayOpen = true;
+            return;
+        }
+        if (!name.empty())
+            Console::WriteLine("The display " + name +
+                               " cannot be opened: the web view uses a private display.");
+        UsePrivateDisplay(process);
+        // GTK's first try opened nothing, so this one opens the display named now.
         if (!gtk_init_check(nullptr, nullptr))
-            throw std::runtime_error("the web view cannot open the X display " +
-                                     std::string(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : ""));
+            throw std::runtime_error("the web view cannot open the X display " + process.display->Name());
+        process.displayOpen = true;
+    } catch (const std::exception& error) {
+        process.failure = error.what();
+        process.display.reset();
+        throw;
+    }
+}
+
+void StartProcessEngine() {
+    auto& process = Process();
+    if (process.context != nullptr) return;
+    if (!process.failure.empty()) throw std::runtime_error(process.failure);
+    try {
+        OpenProcessDisplay();
         // Nothing is kept on disk: cookies and caches live as long as the process.
         process.context = webkit_web_context_new_ephemeral();
         webkit_web_context_set_cache_model(process.context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
@@ -122,6 +149,10 @@ WebEngine::WebEngine(Environment& env) : env_(env) {
     if (!env.MainLoop().IsMainThread()) throw std::logic_error("the web engine starts on the main thread");
     StartProcessEngine();
     env_.MainLoop().SetSource(std::make_shared<GlibSource>());
+}
+
+void WebEngine::OpenDisplay() {
+    OpenProcessDisplay();
 }
 
 WebEngine::~WebEngine() {

@@ -10,11 +10,11 @@ namespace platform {
 class Environment;
 
 // The web engine (WebKitGTK) as one environment sees it. The engine itself is one per
-// process: GTK is initialised once, on the display found in DISPLAY or on a private Xvfb
-// started on the first use and stopped when the process ends (GTK cannot move to another
-// display once initialised), and one engine context serves every web view, so its helper
-// processes start once. This service hooks GLib's main context into the environment's main
-// loop, so engine events arrive on the main thread between the loop's steps.
+// process: GTK is initialised once, on the display found in DISPLAY or (none given, or one
+// that cannot be opened) on a private Xvfb started on the first use and stopped when the process ends (GTK
+// cannot move to another display once initialised), and one engine context serves every web view, so its
+// helper processes start once. This service hooks GLib's main context into the environment's main loop, so
+// engine events arrive on the main thread between the loop's steps.
 class WebEngine {
   public:
     // Starts the engine if this is the first use in the process; throws std::runtime_error
@@ -23,6 +23,11 @@ class WebEngine {
     ~WebEngine();
     WebEngine(const WebEngine&) = delete;
     WebEngine& operator=(const WebEngine&) = delete;
+
+    // Decides the engine's display now rather than at the first page: the one in DISPLAY if
+    // it opens, otherwise (with a console line when one was given) a private Xvfb. Throws
+    // std::runtime_error when there is none to be had. Main thread only.
+    static void OpenDisplay();
 
     // The process's WebKitWebContext.
     void* NativeContext() const;

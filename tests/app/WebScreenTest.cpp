@@ -35,7 +35,9 @@ void WebScreenTest::TapPage(const std::string& link) {
     // As a person does: what lies below the page's view is scrolled to first.
     driver().ScrollTo("", link);
     driver().Tap(link);
-    for (int i = 0; i < 20; ++i) test.Loop().RunUntil([] { return false; }, 10ms);
+    // Until the pages have reported what the tap started (its decision, a load, the page's own
+    // requests), as the program's front end waits.
+    WaitFor([&] { return !driver().Pages().loading; }, "the pages to settle after tapping " + link);
     driver().Settle();
 }
 

@@ -14,6 +14,17 @@
 #include "tests/support/LoopbackServer.h"
 #include "web/WebPageScreen.h"
 
+namespace hr {
+
+// The tests' way to the web view of a screen: its events, its scripts, its decision.
+struct WebPageScreenAccess {
+    static const std::shared_ptr<platform::UIWebView>& Page(const WebPageScreen& screen) {
+        return screen.WebView;
+    }
+};
+
+}  // namespace hr
+
 namespace apptest {
 
 // A screen around a company page against pages of a loopback server: the application
@@ -27,8 +38,8 @@ class WebScreenTest : public ClientTest {
     template <typename T>
     std::shared_ptr<T> Push(std::shared_ptr<T> screen) {
         screen->View();
-        screen->WebView->LoadFinished += [this](const auto&) { ++finished; };
-        screen->WebView->LoadError += [this](const auto&, const platform::NSError&) { ++failed; };
+        PageOf(screen)->LoadFinished += [this](const auto&) { ++finished; };
+        PageOf(screen)->LoadError += [this](const auto&, const platform::NSError&) { ++failed; };
         navigation->PushViewController(screen, false);
         driver().Settle();
         return screen;
@@ -37,15 +48,19 @@ class WebScreenTest : public ClientTest {
     std::shared_ptr<T> Top() {
         return std::dynamic_pointer_cast<T>(navigation->TopViewController());
     }
+    static const std::shared_ptr<platform::UIWebView>& PageOf(
+        const std::shared_ptr<hr::WebPageScreen>& screen) {
+        return hr::WebPageScreenAccess::Page(*screen);
+    }
     // Until `count` loads of pushed screens have finished or failed, then the overlay's fade.
     void WaitForLoads(int count);
     // For a screen pushed by another: its page may finish before anyone could count.
     void WaitForPage(const std::shared_ptr<platform::UIWebView>& webView, const std::string& title);
-    // Taps a link of the page and lets its decision step run.
+    // Taps a link of the page and waits for what the tap started to end.
     void TapPage(const std::string& link);
     std::vector<std::string> AlertMessages();
     static std::string Js(const std::shared_ptr<hr::WebPageScreen>& screen, const std::string& script) {
-        return screen->WebView->EvaluateJavascript(script);
+        return PageOf(screen)->EvaluateJavascript(script);
     }
 
     testsupport::LoopbackServer pages{8, std::chrono::seconds(1)};

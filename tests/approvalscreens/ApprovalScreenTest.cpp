@@ -129,7 +129,7 @@ TEST_F(ApprovalScreenTest, TheApprovalListLoadsTheUsersListAndRefreshesOnAppeara
     WaitForLoads(1);
     EXPECT_EQ(Js(list, "location.pathname"), "/web/approvals/ApprovalList.html");
     EXPECT_EQ(Js(list, "location.search"), "?userKey=u%201%26x%3D2%23%C3%A9");
-    EXPECT_EQ(list->WebView->EvaluatedScripts().front(), hr::ApprovalRefreshScript);
+    EXPECT_EQ(PageOf(list)->EvaluatedScripts().front(), hr::ApprovalRefreshScript);
     EXPECT_EQ(list->NavigationItem()->Title(), hr::FeatureTitle9);
     EXPECT_TRUE(list->HidesBottomBarWhenPushed());
     EXPECT_TRUE(navigation->ToolbarHidden());
@@ -172,7 +172,7 @@ TEST_F(ApprovalScreenTest, TheListPlacesItsWebViewByTheStatusBarRule) {
         auto list = Open<hr::QueryToApprovalViewController>();
         WaitForLoads(loads + 1);
         const auto frame = list->View()->Frame();
-        EXPECT_EQ(list->WebView->Frame(),
+        EXPECT_EQ(PageOf(list)->Frame(),
                   platform::CGRect(0, c.top, frame.Width(), frame.Height() - c.shorter));
         Pop();
     }
@@ -213,7 +213,7 @@ TEST_F(ApprovalScreenTest, TheFormCommandOpensTheFormOfEachKindWithTheRowsRecord
             EXPECT_EQ(record.Field(n), "v" + std::to_string(n)) << n;
         for (int n : {7, 11, 12, 14, 15, 23}) EXPECT_EQ(record.Field(n), std::nullopt) << n;
 
-        WaitForPage(form->WebView, c.path.empty() ? "Base" : "Form");
+        WaitForPage(PageOf(form), c.path.empty() ? "Base" : "Form");
         if (c.path.empty()) {
             EXPECT_EQ(Js(form, "location.href"), delegate->WebBaseAddress);
         } else {
@@ -240,7 +240,7 @@ TEST_F(ApprovalScreenTest, ThePhoneChangeAndTripCommandsOpenTheirApprovalScreens
     EXPECT_EQ(phone->Value14, "") << "an empty value is handed on as it is";
     EXPECT_EQ(phone->PageTitle, hr::PhoneChangeTitle);
     EXPECT_EQ(phone->PagePath, Encoded(hr::PhoneChangePathFormat));
-    WaitForPage(phone->WebView, "Form");
+    WaitForPage(PageOf(phone), "Form");
     EXPECT_EQ(Js(phone, "location.pathname + decodeURIComponent(location.search)"),
               std::string("/web/forms/ApprovePhoneChange.html?userKey=") + UserKey);
     EXPECT_EQ(Js(phone, "phone.join()"), "p1,p2,p3,p4,,p5,p6,p7,p8,p9,p10,p11,p12,p13");
@@ -252,7 +252,7 @@ TEST_F(ApprovalScreenTest, ThePhoneChangeAndTripCommandsOpenTheirApprovalScreens
     ASSERT_NE(trip, nullptr) << Screen();
     EXPECT_EQ(trip->PageTitle, hr::TripApprovalTitle);
     EXPECT_EQ(trip->PagePath, Encoded(hr::TripApprovalPathFormat));
-    WaitForPage(trip->WebView, "Form");
+    WaitForPage(PageOf(trip), "Form");
     EXPECT_EQ(Js(trip, "location.pathname"), "/web/forms/ApproveTrip.html");
     EXPECT_EQ(trip->NavigationItem()->Title(), hr::TripApprovalTitle);
 }
@@ -266,11 +266,11 @@ TEST_F(ApprovalScreenTest, TheBridgesActOnTheirOwnCommandsFromTheCompanysPagesOn
         return platform::NSUrlRequest(platform::NSUrl::FromString(address));
     };
     const auto link = platform::UIWebViewNavigationType::LinkClicked;
-    EXPECT_FALSE(list->HandleApprovalCommand(list->WebView, request("HrApp://opentrip/"), link));
+    EXPECT_FALSE(list->HandleApprovalCommand(PageOf(list), request("HrApp://opentrip/"), link));
     ASSERT_NE(Top<hr::ApprovalTrip>(), nullptr);
     Pop();
-    EXPECT_TRUE(list->HandleApprovalCommand(list->WebView, request("HRAPPS://opentrip/"), link));
-    EXPECT_TRUE(list->HandleApprovalCommand(list->WebView, request(pages.Url("/web/other")), link));
+    EXPECT_TRUE(list->HandleApprovalCommand(PageOf(list), request("HRAPPS://opentrip/"), link));
+    EXPECT_TRUE(list->HandleApprovalCommand(PageOf(list), request(pages.Url("/web/other")), link));
     EXPECT_EQ(navigation->TopViewController(), list);
 
     const auto requests = pages.RequestCount();
@@ -283,20 +283,20 @@ TEST_F(ApprovalScreenTest, TheBridgesActOnTheirOwnCommandsFromTheCompanysPagesOn
 
     testsupport::LoopbackServer foreign{8, std::chrono::seconds(1)};
     ServePages(foreign);
-    list->WebView->LoadRequest(request(foreign.Url("/web/approvals/ApprovalList.html")));
+    PageOf(list)->LoadRequest(request(foreign.Url("/web/approvals/ApprovalList.html")));
     WaitForLoads(2);
     for (const char* name : {"Trip", "Form A", "Phone"}) {
         TapPage(name);
         EXPECT_EQ(navigation->TopViewController(), list) << name;
     }
-    EXPECT_FALSE(list->HandleApprovalCommand(list->WebView, request("HRAPP://opentrip/"), link));
+    EXPECT_FALSE(list->HandleApprovalCommand(PageOf(list), request("HRAPP://opentrip/"), link));
     EXPECT_EQ(navigation->TopViewController(), list);
     Pop();
 
     // The trip history compares the scheme exactly and has no back command.
     auto trips = Open<hr::TripHistory>();
     WaitForLoads(3);
-    EXPECT_TRUE(trips->HandleWebCommand(trips->WebView, request("HRAPP://canceltrip/"), link));
+    EXPECT_TRUE(trips->HandleWebCommand(PageOf(trips), request("HRAPP://canceltrip/"), link));
     for (const char* name : {"Back", "Unknown command"}) {
         TapPage(name);
         EXPECT_EQ(navigation->TopViewController(), trips) << name;
@@ -311,8 +311,8 @@ TEST_F(ApprovalScreenTest, TripsApplyAndCancelAndTheHistoryRefreshesOnReturn) {
     WaitForLoads(1);
     EXPECT_EQ(Js(history, "location.pathname + location.search"),
               "/web/trips/TripHistory.html?userKey=u%201%26x%3D2%23%C3%A9");
-    EXPECT_EQ(history->WebView->EvaluatedScripts().front(), hr::TripHistoryRefreshScript);
-    EXPECT_EQ(history->WebView->Frame(), history->View()->Frame());
+    EXPECT_EQ(PageOf(history)->EvaluatedScripts().front(), hr::TripHistoryRefreshScript);
+    EXPECT_EQ(PageOf(history)->Frame(), history->View()->Frame());
     EXPECT_EQ(history->NavigationItem()->Title(), hr::FeatureTitle5);
     EXPECT_TRUE(history->HidesBottomBarWhenPushed());
     EXPECT_TRUE(navigation->ToolbarHidden());
@@ -330,20 +330,20 @@ TEST_F(ApprovalScreenTest, TripsApplyAndCancelAndTheHistoryRefreshesOnReturn) {
     driver().Settle();
     auto apply = Top<hr::TripApply>();
     ASSERT_NE(apply, nullptr) << Screen();
-    WaitForPage(apply->WebView, "Apply");
+    WaitForPage(PageOf(apply), "Apply");
     EXPECT_EQ(Js(apply, "location.search"),
               "?userKey=u%201%26x%3D2%23%C3%A9&profile=Ops%20%26%20Sales%2F%C3%A9");
     EXPECT_EQ(apply->NavigationItem()->Title(), hr::TripApplyTitle);
     EXPECT_TRUE(apply->HidesBottomBarWhenPushed());
-    EXPECT_EQ(apply->WebView->Frame(), apply->View()->Frame());
+    EXPECT_EQ(PageOf(apply)->Frame(), apply->View()->Frame());
     EXPECT_TRUE(navigation->ToolbarHidden());
     TapPage("Cancel trip");  // not the apply page's command
     EXPECT_EQ(navigation->TopViewController(), apply);
     TapPage("Other page");
-    WaitForPage(apply->WebView, "Other");
-    apply->WebView->LoadRequest(
+    WaitForPage(PageOf(apply), "Other");
+    PageOf(apply)->LoadRequest(
         platform::NSUrlRequest(platform::NSUrl::FromString(pages.Url("/web/trips/TripApply.html"))));
-    WaitForPage(apply->WebView, "Apply");
+    WaitForPage(PageOf(apply), "Apply");
     TapPage("Back");
     EXPECT_EQ(navigation->TopViewController(), history);
     EXPECT_EQ(Js(history, "refreshes"), "1") << "the first ran before the page was there";
@@ -352,11 +352,11 @@ TEST_F(ApprovalScreenTest, TripsApplyAndCancelAndTheHistoryRefreshesOnReturn) {
     TapPage("Cancel trip");
     auto cancel = Top<hr::TripCancel>();
     ASSERT_NE(cancel, nullptr) << Screen();
-    WaitForPage(cancel->WebView, "Cancel");
+    WaitForPage(PageOf(cancel), "Cancel");
     EXPECT_EQ(Js(cancel, "location.search"), "?userKey=u%201%26x%3D2%23%C3%A9");
     EXPECT_EQ(cancel->NavigationItem()->Title(), hr::TripCancelTitle);
     EXPECT_TRUE(cancel->HidesBottomBarWhenPushed());
-    EXPECT_EQ(cancel->WebView->Frame(), cancel->View()->Frame());
+    EXPECT_EQ(PageOf(cancel)->Frame(), cancel->View()->Frame());
     TapPage("Back");
     EXPECT_EQ(navigation->TopViewController(), history);
     EXPECT_EQ(Js(history, "refreshes"), "2");
@@ -367,7 +367,7 @@ TEST_F(ApprovalScreenTest, TripsApplyAndCancelAndTheHistoryRefreshesOnReturn) {
     // Without a profile the default record's value serves.
     delegate->UserProfile.reset();
     auto second = Open<hr::TripApply>();
-    WaitForPage(second->WebView, "Apply");
+    WaitForPage(PageOf(second), "Apply");
     EXPECT_EQ(Js(second, "decodeURIComponent(location.search)"),
               std::string("?userKey=") + UserKey + "&profile=" + hr::UserProfileRecord{}.Field6.value_or(""));
 }
@@ -404,7 +404,7 @@ TEST_F(ApprovalScreenTest, TheDemoApprovalListWalksToAFormWithAPhotoAndBack) {
     TapPage("Leave: Dana Lee, 3 days");
     auto form = Top<hr::EditFormViewController>();
     ASSERT_NE(form, nullptr) << Screen();
-    WaitForPage(form->WebView, "Form");
+    WaitForPage(PageOf(form), "Form");
     EXPECT_EQ(form->NavigationItem()->Title(), hr::ApprovalFormTitleA);
     EXPECT_EQ(text(form, "field3"), "Dana Lee");
 
@@ -443,13 +443,13 @@ TEST_F(ApprovalScreenTest, TheDemoApprovalListWalksToAFormWithAPhotoAndBack) {
     TapPage("Phone number change: Chris Park");
     auto phone = Top<hr::ApprovalPhoneChangeViewController>();
     ASSERT_NE(phone, nullptr) << Screen();
-    WaitForPage(phone->WebView, "Phone number change");
+    WaitForPage(PageOf(phone), "Phone number change");
     EXPECT_EQ(text(phone, "value4"), "New number: +1 555 0199");
     TapPage("Back");
     TapPage("Business trip: Dana Lee to Lyon");
     auto trip = Top<hr::ApprovalTrip>();
     ASSERT_NE(trip, nullptr) << Screen();
-    WaitForPage(trip->WebView, "Business trip");
+    WaitForPage(PageOf(trip), "Business trip");
     TapPage("Submit");
     TapPage("Back");
     EXPECT_EQ(text(list, "TRIP"), "Approved");
@@ -467,7 +467,7 @@ TEST_F(ApprovalScreenTest, TheDemoTripPagesApplyAndCancel) {
     driver().Settle();
     auto apply = Top<hr::TripApply>();
     ASSERT_NE(apply, nullptr);
-    WaitForPage(apply->WebView, "Apply for a trip");
+    WaitForPage(PageOf(apply), "Apply for a trip");
     Js(apply, "document.getElementById('destination').value = 'Oslo <b>'");
     TapPage("Submit");
     EXPECT_EQ(text(apply, "result"), "Sent");
@@ -478,7 +478,7 @@ TEST_F(ApprovalScreenTest, TheDemoTripPagesApplyAndCancel) {
     TapPage("Cancel the Lyon trip");
     auto cancel = Top<hr::TripCancel>();
     ASSERT_NE(cancel, nullptr);
-    WaitForPage(cancel->WebView, "Cancel a trip");
+    WaitForPage(PageOf(cancel), "Cancel a trip");
     TapPage("Cancel trip");
     TapPage("Back");
     EXPECT_EQ(text(history, "lyon"), "cancellation requested");

@@ -97,7 +97,7 @@ class BranchScreenTest : public apptest::WebScreenTest {
         list->SetTitle(hr::FeatureTitle10);
         navigation->PushViewController(list, false);
         driver().Settle();
-        WaitForPage(list->WebView, "Branches");
+        WaitForPage(PageOf(list), "Branches");
         return list;
     }
     std::shared_ptr<MaintainBranchInfoViewController> OpenMaintenance(BranchInfo branch = {}) {
@@ -105,7 +105,7 @@ class BranchScreenTest : public apptest::WebScreenTest {
         screen->BranchInfo = std::move(branch);
         navigation->PushViewController(screen, false);
         driver().Settle();
-        WaitForPage(screen->WebView, "Maintenance");
+        WaitForPage(PageOf(screen), "Maintenance");
         return screen;
     }
     std::vector<std::string> AlertLines() {
@@ -147,11 +147,11 @@ TEST_F(BranchScreenTest, TheListPicksEachBranchIntoItsOwnMaintenanceScreenAndRef
     auto list = OpenList();
     EXPECT_EQ(Js(list, "location.pathname"), "/web/branches/BranchList.html");
     EXPECT_EQ(Js(list, "decodeURIComponent(location.search)"), "?userKey=u 1&x=2#é");
-    EXPECT_EQ(list->WebView->EvaluatedScripts().front(), hr::BranchListRefreshScript);
+    EXPECT_EQ(PageOf(list)->EvaluatedScripts().front(), hr::BranchListRefreshScript);
     EXPECT_EQ(list->NavigationItem()->Title(), hr::FeatureTitle10);
     EXPECT_TRUE(list->HidesBottomBarWhenPushed());
     EXPECT_TRUE(navigation->ToolbarHidden());
-    EXPECT_EQ(list->WebView->Frame(), list->View()->Frame());
+    EXPECT_EQ(PageOf(list)->Frame(), list->View()->Frame());
     const auto requests = pages.RequestCount();
 
     struct Pick {
@@ -175,7 +175,7 @@ TEST_F(BranchScreenTest, TheListPicksEachBranchIntoItsOwnMaintenanceScreenAndRef
         for (int number = 1; number <= BranchInfo::FieldCount; ++number)
             EXPECT_EQ(maintenance->BranchInfo.Field(number), pick.fields[static_cast<std::size_t>(number - 1)])
                 << number;
-        WaitForPage(maintenance->WebView, "Maintenance");
+        WaitForPage(PageOf(maintenance), "Maintenance");
 
         navigation->PopViewController(false);
         driver().Settle();
@@ -194,7 +194,7 @@ TEST_F(BranchScreenTest, TheScreensIgnoreOtherCommandsAndLoadOtherAddresses) {
         EXPECT_EQ(navigation->TopViewController(), list);
     }
     TapPage("Other page");
-    WaitForPage(list->WebView, "Other");
+    WaitForPage(PageOf(list), "Other");
     EXPECT_EQ(navigation->TopViewController(), list);
 
     auto maintenance = OpenMaintenance();
@@ -207,7 +207,7 @@ TEST_F(BranchScreenTest, TheScreensIgnoreOtherCommandsAndLoadOtherAddresses) {
     position().SetFix(39.9042, 116.4074);
     driver().Settle();
     Js(maintenance, "location.href = '" + foreign.Url("/foreign") + "'");
-    WaitForPage(maintenance->WebView, "Foreign");
+    WaitForPage(PageOf(maintenance), "Foreign");
     for (const char* link : {"Back", "Send location"}) {
         SCOPED_TRACE(link);
         TapPage(link);
@@ -234,7 +234,7 @@ TEST_F(BranchScreenTest, TheRecordGoesToThePageAfterEveryFinishedLoad) {
     EXPECT_FALSE(Busy());
 
     TapPage("Next page");
-    WaitForPage(screen->WebView, "Next");
+    WaitForPage(PageOf(screen), "Next");
     EXPECT_EQ(Js(screen, "records.join('|')"), json);
     EXPECT_FALSE(Busy());
 
@@ -346,7 +346,7 @@ TEST_F(BranchScreenTest, BackLeavesTheMaintenanceScreen) {
     TapPage("First");
     auto maintenance = std::dynamic_pointer_cast<MaintainBranchInfoViewController>(navigation->TopViewController());
     ASSERT_NE(maintenance, nullptr);
-    WaitForPage(maintenance->WebView, "Maintenance");
+    WaitForPage(PageOf(maintenance), "Maintenance");
     TapPage("Back");
     EXPECT_EQ(navigation->TopViewController(), list);
     EXPECT_FALSE(maintenance->LocationManager->Updating());
@@ -390,7 +390,7 @@ TEST_F(BranchScreenTest, TheDemoPagesRecordABranchsLocation) {
     TapPage("Airport branch");
     auto maintenance = std::dynamic_pointer_cast<MaintainBranchInfoViewController>(navigation->TopViewController());
     ASSERT_NE(maintenance, nullptr) << Screen();
-    WaitForPage(maintenance->WebView, "Branch maintenance");
+    WaitForPage(PageOf(maintenance), "Branch maintenance");
     EXPECT_EQ(text(maintenance, "name"), "Airport branch (BR-03)");
     EXPECT_EQ(text(maintenance, "saved"), "No location recorded yet");
 

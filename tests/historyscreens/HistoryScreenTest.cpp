@@ -122,9 +122,9 @@ class HistoryScreenTest : public apptest::WebScreenTest {
     // Taps the link and returns the scripts the screen ran in its page meanwhile.
     std::vector<std::string> TapAndRecord(const std::shared_ptr<hr::WebPageScreen>& screen,
                                           const std::string& link) {
-        const auto before = screen->WebView->EvaluatedScripts().size();
+        const auto before = PageOf(screen)->EvaluatedScripts().size();
         TapPage(link);
-        const auto& all = screen->WebView->EvaluatedScripts();
+        const auto& all = PageOf(screen)->EvaluatedScripts();
         return {all.begin() + static_cast<std::ptrdiff_t>(before), all.end()};
     }
     void PopTo(const std::shared_ptr<platform::UIViewController>& screen) {
@@ -159,7 +159,7 @@ TEST_F(HistoryScreenTest, EachModeLoadsItsListWithTheEncodedUserKey) {
         }
         EXPECT_EQ(pages.Requests().back().Path, c.path);
         EXPECT_EQ(Js(screen, "location.search"), std::string("?userKey=") + EncodedKey);
-        EXPECT_EQ(screen->WebView->Frame(), screen->View()->Frame());
+        EXPECT_EQ(PageOf(screen)->Frame(), screen->View()->Frame());
         EXPECT_TRUE(screen->HidesBottomBarWhenPushed());
         EXPECT_TRUE(navigation->ToolbarHidden());
         EXPECT_EQ(screen->Overlay, nullptr);
@@ -212,7 +212,7 @@ TEST_F(HistoryScreenTest, TheBarButtonsFollowTheMode) {
                 "forms/ApplyForm.html?form=overtime&userKey=k2&group=g%2F2&department=d%234&office=o%3D5");
             EXPECT_EQ(form->PageTitle, hr::NewFormTitleB);
         }
-        WaitForPage(form->WebView, "Form");
+        WaitForPage(PageOf(form), "Form");
         EXPECT_EQ(form->NavigationItem()->Title(), form->PageTitle);
         PopTo(history);
 
@@ -221,7 +221,7 @@ TEST_F(HistoryScreenTest, TheBarButtonsFollowTheMode) {
             driver().Settle();
             auto balance = Top<hr::LeaveInfoDetailViewController>();
             ASSERT_NE(balance, nullptr);
-            WaitFor([&] { return !balance->WebView->IsLoading(); }, "the leave page");
+            WaitFor([&] { return !PageOf(balance)->IsLoading(); }, "the leave page");
         }
         PopTo(navigation->ViewControllers().front());
         delegate->UserProfile = Profile();
@@ -276,7 +276,7 @@ TEST_F(HistoryScreenTest, AChosenFormOpensWithTheRowsValuesInTheEditingScreen) {
         EXPECT_EQ(form->ListPageValue, "list 'value'");
         EXPECT_EQ(form->PagePath, c.path);
         EXPECT_EQ(form->PageTitle, c.title);
-        WaitForPage(form->WebView, "Form");
+        WaitForPage(PageOf(form), "Form");
         EXPECT_EQ(form->NavigationItem()->Title(), c.title);
         EXPECT_EQ(Js(form, "data.Field22 + ',' + data.Field7"), "v22,null");
 
@@ -374,7 +374,7 @@ TEST_F(HistoryScreenTest, AnExceptionRecordOpensByModeAndFormKind) {
         EXPECT_EQ(form->PageTitle, c.title);
         EXPECT_EQ(form->PagePath,
                   "forms/EditForm.html?form=" + c.form + "&userKey=" + EncodedKey + "&site=s%3F3");
-        WaitForPage(form->WebView, "Form");
+        WaitForPage(PageOf(form), "Form");
         EXPECT_EQ(Js(form, "data.Field7"), hr::ExceptionStatusTextA);
         PopTo(list);
         EXPECT_EQ(Js(list, "refreshes"), "1");
@@ -424,14 +424,14 @@ TEST_F(HistoryScreenTest, TheBridgesCancelOtherCommandsAndObeyOnlyTheCompanysPag
         }
         EXPECT_EQ(pages.RequestCount(), requests);
         EXPECT_TRUE(list->HandleWebCommand(
-            list->WebView, platform::NSUrlRequest(platform::NSUrl::FromString("HRAPP://openform/")),
+            PageOf(list), platform::NSUrlRequest(platform::NSUrl::FromString("HRAPP://openform/")),
             platform::UIWebViewNavigationType::LinkClicked));
 
         // The same page from another site: its commands are dropped.
         testsupport::LoopbackServer foreign{8, std::chrono::seconds(1)};
         ServeLists(foreign);
         const int foreignLoads = finished + failed;
-        list->WebView->LoadRequest(
+        PageOf(list)->LoadRequest(
             platform::NSUrlRequest(platform::NSUrl::FromString(foreign.Url("/web/history/x"))));
         WaitForLoads(foreignLoads + 1);
         for (const char* link : {"Open form", "Open record", "Back"}) {
@@ -489,13 +489,13 @@ TEST_F(HistoryScreenTest, OnOlderSystemsTheExceptionListStartsUnderTheStatusBar)
         auto exceptions = std::make_shared<hr::ExceptionViewController>();
         exceptions->Mode = hr::ExceptionModeA;
         const auto frame = exceptions->View()->Frame();
-        EXPECT_EQ(exceptions->WebView->Frame(),
+        EXPECT_EQ(PageOf(exceptions)->Frame(),
                   older ? platform::CGRect(0, -20, frame.Width(), frame.Height() - 20)
                         : platform::CGRect(0, 0, frame.Width(), frame.Height()));
         auto history = std::make_shared<hr::QueryFormHistoryViewController>();
         const auto historyFrame = history->View()->Frame();
-        EXPECT_EQ(history->WebView->Frame(), historyFrame) << "the same on every system";
-        WaitFor([&] { return !exceptions->WebView->IsLoading() && !history->WebView->IsLoading(); },
+        EXPECT_EQ(PageOf(history)->Frame(), historyFrame) << "the same on every system";
+        WaitFor([&] { return !PageOf(exceptions)->IsLoading() && !PageOf(history)->IsLoading(); },
                 "the pages");
     }
 }
@@ -511,7 +511,7 @@ TEST_F(HistoryScreenTest, TheDemoPagesWalkFromTheListsToTheForms) {
     TapPage("Annual leave, 3 to 5 November (approved)");
     auto form = Top<hr::EditFormViewController>();
     ASSERT_NE(form, nullptr) << Screen();
-    WaitForPage(form->WebView, "Form");
+    WaitForPage(PageOf(form), "Form");
     EXPECT_EQ(text(form, "request"), "form: leave, userKey: u 1&x=2#é, group: g 1&x");
     EXPECT_NE(text(form, "details").find("Field6: Annual leave"), std::string::npos);
     TapPage("Back");
@@ -521,7 +521,7 @@ TEST_F(HistoryScreenTest, TheDemoPagesWalkFromTheListsToTheForms) {
     driver().Settle();
     auto fresh = Top<hr::ApplyFormViewController>();
     ASSERT_NE(fresh, nullptr);
-    WaitForPage(fresh->WebView, "New form");
+    WaitForPage(PageOf(fresh), "New form");
     TapPage("Back");
     TapPage("Back");
     EXPECT_EQ(navigation->ViewControllers().size(), 1u);
@@ -543,7 +543,7 @@ TEST_F(HistoryScreenTest, TheDemoPagesWalkFromTheListsToTheForms) {
         TapPage(link);
         form = Top<hr::EditFormViewController>();
         ASSERT_NE(form, nullptr) << Screen();
-        WaitForPage(form->WebView, "Form");
+        WaitForPage(PageOf(form), "Form");
         EXPECT_EQ(text(form, "status"), status);
         TapPage("Back");
         TapPage("Back");

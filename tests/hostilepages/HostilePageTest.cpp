@@ -136,7 +136,7 @@ TEST_F(HostilePageTest, ARedirectToTheBridgeIsNoCommand) {
     WaitForLoads(1);
     TapPage("Elsewhere");
     WaitForLine("Ignored a bridge command reached by a redirect: hrapp://back/");
-    WaitFor([&] { return !form->WebView->IsLoading(); }, "the load to end");
+    WaitFor([&] { return !PageOf(form)->IsLoading(); }, "the load to end");
     Advance(1s);
     EXPECT_EQ(navigation->TopViewController(), form);
     EXPECT_EQ(Js(form, "document.title"), "Form");
@@ -148,7 +148,7 @@ TEST_F(HostilePageTest, AnotherSitesPageAtAnUnusualAddressGivesNoCommand) {
     WaitForLoads(1);
     TapPage("Pipe");
     WaitForLoads(2);
-    const auto address = form->WebView->Address();
+    const auto address = PageOf(form)->Address();
     EXPECT_EQ(address.rfind(foreign.Url("/web/forms/form?x"), 0), 0u) << address;
     EXPECT_NE(driver().DescribeScreen().find("web view \"" + address + "\""), std::string::npos);
     TapPage("Back");
@@ -163,7 +163,7 @@ TEST_F(HostilePageTest, AnAttachmentIsNeitherSavedNorShownAndThePageStays) {
     Js(form, "show = 'kept'");
     TapPage("Victim");
     WaitForLine("The web view refused a download: " + pages.Url("/web/victim"));
-    WaitFor([&] { return !form->WebView->IsLoading(); }, "the load to end");
+    WaitFor([&] { return !PageOf(form)->IsLoading(); }, "the load to end");
     Advance(1s);
     EXPECT_TRUE(driver().Alerts().empty());
     EXPECT_FALSE(Busy(form));
@@ -224,7 +224,7 @@ TEST_F(HostilePageTest, AnEndedPageProcessShowsTheLoadFailureAndTheNextLoadWorks
     WaitForLoads(2);
     EXPECT_EQ(AlertMessages(), (std::vector<std::string>{hr::NetworkErrorText}));
     driver().ChooseButton(hr::OkButtonText);
-    form->WebView->LoadRequest(
+    PageOf(form)->LoadRequest(
         platform::NSUrlRequest(platform::NSUrl::FromString(pages.Url("/web/forms/form"))));
     WaitForLoads(3);
     EXPECT_EQ(Js(form, "document.title"), "Form");

@@ -112,7 +112,7 @@ TEST_F(FormScreenTest, APhotoGoesThroughThePictureScreenAndBackToThePage) {
     auto form = Open<hr::ZerakUIViewController>("form?kind=1");
     WaitForLoads(1);
     EXPECT_EQ(pages.Requests().back().Path, "/forms/form");
-    EXPECT_EQ(form->WebView->Frame(), platform::CGRect(0, 0, 320, form->View()->Frame().Height() - 20));
+    EXPECT_EQ(PageOf(form)->Frame(), platform::CGRect(0, 0, 320, form->View()->Frame().Height() - 20));
     EXPECT_EQ(form->Overlay, nullptr);
 
     const std::string name = R"(  My "best" 'shot' )";
@@ -154,7 +154,7 @@ TEST_F(FormScreenTest, TheDemoFormPageWalksFromItsLoadToThePictureAndBack) {
     edit->FormInfo.Field2 = "Overtime <b>Friday</b>";
     edit->PagePath = "forms/EditForm.html";
     edit->View();
-    edit->WebView->LoadFinished += [this](const auto&) { ++finished; };
+    PageOf(edit)->LoadFinished += [this](const auto&) { ++finished; };
     navigation->PushViewController(edit, false);
     driver().Settle();
     WaitForLoads(1);
@@ -251,7 +251,7 @@ TEST_F(FormScreenTest, AttachmentsComeFromTheCacheOrAreDownloadedAndKept) {
 
     driver().Tap(form->PreviewCloseButton);
     EXPECT_TRUE(form->PreviewView->Hidden());
-    EXPECT_EQ(form->WebView->ScrollView()->ContentInset(), platform::UIEdgeInsets(62, 0, 0, 0));
+    EXPECT_EQ(PageOf(form)->ScrollView()->ContentInset(), platform::UIEdgeInsets(62, 0, 0, 0));
     EXPECT_FALSE(navigation->NavigationBarHidden());
 
     // Second time: from the cache, no call and no overlay.
@@ -329,14 +329,14 @@ TEST_F(FormScreenTest, TheBridgeActsOnlyOnKnownCommandsFromTheCompanysPages) {
     // The same page from another site: its back command is dropped.
     testsupport::LoopbackServer foreign{8, std::chrono::seconds(1)};
     ServeForms(foreign);
-    form->WebView->LoadRequest(
+    PageOf(form)->LoadRequest(
         platform::NSUrlRequest(platform::NSUrl::FromString(foreign.Url("/forms/form"))));
     WaitForLoads(2);
     TapPage("Back");
     EXPECT_EQ(navigation->TopViewController(), form);
 
     // Back at the company's page, the command pops the screen.
-    form->WebView->LoadRequest(platform::NSUrlRequest(platform::NSUrl::FromString(pages.Url("/forms/form"))));
+    PageOf(form)->LoadRequest(platform::NSUrlRequest(platform::NSUrl::FromString(pages.Url("/forms/form"))));
     WaitForLoads(3);
     TapPage("Back");
     EXPECT_NE(navigation->TopViewController(), form);
@@ -352,9 +352,9 @@ TEST_F(FormScreenTest, LinksToOtherPagesLoadInTheScreen) {
 
     // Only one pending value: no script, both cleared.
     delegate->PendingPictureId = "id-1";
-    const auto scripts = form->WebView->EvaluatedScripts().size();
+    const auto scripts = PageOf(form)->EvaluatedScripts().size();
     form->ViewWillAppear(false);
-    EXPECT_EQ(form->WebView->EvaluatedScripts().size(), scripts);
+    EXPECT_EQ(PageOf(form)->EvaluatedScripts().size(), scripts);
     EXPECT_TRUE(delegate->PendingPictureId.empty());
 
     // Frames that start loads one after another leave one overlay; a finish without one is nothing.
@@ -395,7 +395,7 @@ TEST_F(FormScreenTest, DetailScreensHandTheirValuesAfterEveryLoad) {
     edit->PagePath = "form";
     edit->PageTitle = "Overtime";
     edit->View();
-    edit->WebView->LoadFinished += [this](const auto&) { ++finished; };
+    PageOf(edit)->LoadFinished += [this](const auto&) { ++finished; };
     navigation->PushViewController(edit, false);
     driver().Settle();
     WaitForLoads(1);
@@ -415,7 +415,7 @@ TEST_F(FormScreenTest, DetailScreensHandTheirValuesAfterEveryLoad) {
                              &phone->Value13, &phone->Value14};
     for (int i = 0; i < 14; ++i) *values[i] = "v" + std::to_string(i + 1) + "'\"";
     phone->View();
-    phone->WebView->LoadFinished += [this](const auto&) { ++finished; };
+    PageOf(phone)->LoadFinished += [this](const auto&) { ++finished; };
     navigation->PushViewController(phone, false);
     driver().Settle();
     WaitForLoads(3);

@@ -85,9 +85,9 @@ class PageScreenTest : public apptest::WebScreenTest {
 TEST_F(PageScreenTest, TheScheduleLoadsTheUsersPageAndItsButtonSwitchesTheView) {
     auto schedule = Open<hr::ScheduleViewController>(hr::FeatureTitle1);
     WaitForLoads(1);
-    EXPECT_EQ(schedule->WebView->EvaluateJavascript("decodeURIComponent(location.search)"),
+    EXPECT_EQ(PageOf(schedule)->EvaluateJavascript("decodeURIComponent(location.search)"),
               "?userKey=u 1&x=2#é");
-    EXPECT_EQ(schedule->WebView->Frame(), schedule->View()->Frame());
+    EXPECT_EQ(PageOf(schedule)->Frame(), schedule->View()->Frame());
     EXPECT_EQ(schedule->NavigationItem()->Title(), hr::FeatureTitle1);
     EXPECT_TRUE(navigation->ToolbarHidden());
     EXPECT_EQ(schedule->Overlay, nullptr);
@@ -109,7 +109,7 @@ TEST_F(PageScreenTest, TheScheduleLoadsTheUsersPageAndItsButtonSwitchesTheView) 
         EXPECT_EQ(button->BackgroundImageForState(platform::UIControlState::Normal)->AsPNG(), shown[tap])
             << tap;
     }
-    EXPECT_EQ(schedule->WebView->EvaluateJavascript("switches"), "3");
+    EXPECT_EQ(PageOf(schedule)->EvaluateJavascript("switches"), "3");
     EXPECT_FALSE(schedule->ShowingFirstImage);
 
     // A new appearance brings a new button with the first image; the toggle state stays.
@@ -128,11 +128,11 @@ TEST_F(PageScreenTest, TheScheduleLoadsEveryAddressAndSilencesFailuresThatNameTh
     WaitForLoads(1);
     // The bridge scheme is an address like any other here: handed to the web view.
     EXPECT_TRUE(schedule->HandleShouldStartLoad(
-        schedule->WebView, platform::NSUrlRequest(platform::NSUrl::FromString("hrapp://openbranch/1")),
+        PageOf(schedule), platform::NSUrlRequest(platform::NSUrl::FromString("hrapp://openbranch/1")),
         platform::UIWebViewNavigationType::LinkClicked));
     TapPage("Other page");
     WaitForLoads(2);
-    EXPECT_EQ(schedule->WebView->EvaluateJavascript("document.title"), "Other");
+    EXPECT_EQ(PageOf(schedule)->EvaluateJavascript("document.title"), "Other");
 
     for (const auto& [description, alerts] : std::vector<std::pair<std::string, std::size_t>>{
              {"Could not open hrapp://OpenBranch/1", 0}, {"openbranch", 0}, {"Connection refused", 1}}) {
@@ -150,16 +150,15 @@ TEST_F(PageScreenTest, TheScheduleLoadsEveryAddressAndSilencesFailuresThatNameTh
 TEST_F(PageScreenTest, TheLeavePageHasItsTitleAndLoadsItsLinksInPlace) {
     auto leave = Open<hr::LeaveInfoDetailViewController>("Set by the opener");
     WaitForLoads(1);
-    EXPECT_EQ(leave->WebView->EvaluateJavascript("decodeURIComponent(location.search)"),
-              "?userKey=u 1&x=2#é");
+    EXPECT_EQ(PageOf(leave)->EvaluateJavascript("decodeURIComponent(location.search)"), "?userKey=u 1&x=2#é");
     EXPECT_EQ(leave->NavigationItem()->Title(), hr::LeaveDetailTitle);
     EXPECT_TRUE(leave->HidesBottomBarWhenPushed());
     EXPECT_TRUE(navigation->ToolbarHidden());
-    EXPECT_EQ(leave->WebView->Frame(), leave->View()->Frame());
+    EXPECT_EQ(PageOf(leave)->Frame(), leave->View()->Frame());
 
     TapPage("Other page");
     WaitForLoads(2);
-    EXPECT_EQ(leave->WebView->EvaluateJavascript("document.title"), "Other");
+    EXPECT_EQ(PageOf(leave)->EvaluateJavascript("document.title"), "Other");
     EXPECT_TRUE(AlertMessages().empty());
     navigation->PopViewController(false);
     driver().Settle();
@@ -192,8 +191,8 @@ TEST_F(PageScreenTest, TheMemoScreenShowsTheNavigationBarWithItsTitle) {
 TEST_F(PageScreenTest, TheSalaryListOpensTheChosenSlipAndRefreshesOnEveryAppearance) {
     auto list = Open<hr::SalaryList>("Salary");
     WaitForLoads(1);
-    EXPECT_EQ(list->WebView->EvaluateJavascript("decodeURIComponent(location.search)"), "?userKey=u 1&x=2#é");
-    EXPECT_EQ(list->WebView->EvaluatedScripts().front(), hr::SalaryListRefreshScript);
+    EXPECT_EQ(PageOf(list)->EvaluateJavascript("decodeURIComponent(location.search)"), "?userKey=u 1&x=2#é");
+    EXPECT_EQ(PageOf(list)->EvaluatedScripts().front(), hr::SalaryListRefreshScript);
     EXPECT_EQ(list->NavigationItem()->Title(), "Salary");
     EXPECT_TRUE(list->HidesBottomBarWhenPushed());
     const auto requests = pages.RequestCount();
@@ -202,17 +201,17 @@ TEST_F(PageScreenTest, TheSalaryListOpensTheChosenSlipAndRefreshesOnEveryAppeara
     auto detail = std::dynamic_pointer_cast<hr::SalaryDetail>(navigation->TopViewController());
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->SalaryKey, "2024-05 'May' \"x\"");
-    EXPECT_EQ(list->WebView->EvaluateJavascript("document.title"), "Salary");
-    WaitForPage(detail->WebView, "Slip");
+    EXPECT_EQ(PageOf(list)->EvaluateJavascript("document.title"), "Salary");
+    WaitForPage(PageOf(detail), "Slip");
     EXPECT_EQ(pages.RequestCount(), requests + 1);
     EXPECT_EQ(pages.Requests().back().Path, "/web/salary/SalaryDetail.html");
-    EXPECT_EQ(detail->WebView->EvaluateJavascript("shown"), "2024-05 'May' \"x\"");
+    EXPECT_EQ(PageOf(detail)->EvaluateJavascript("shown"), "2024-05 'May' \"x\"");
     EXPECT_EQ(detail->NavigationItem()->Title(), hr::SalaryDetailTitle);
     EXPECT_TRUE(navigation->ToolbarHidden());
 
     navigation->PopViewController(false);
     driver().Settle();
-    EXPECT_EQ(list->WebView->EvaluateJavascript("refreshes"), "1")
+    EXPECT_EQ(PageOf(list)->EvaluateJavascript("refreshes"), "1")
         << "the first ran before the page was there";
     EXPECT_TRUE(navigation->ToolbarHidden());
 }
@@ -222,7 +221,7 @@ TEST_F(PageScreenTest, TheBulletinListKeepsTheChosenKeyAndOpensEachBulletin) {
     WaitForLoads(1);
     EXPECT_EQ(list->NavigationItem()->Title(), hr::BulletinsTabTitle);
     EXPECT_FALSE(list->HidesBottomBarWhenPushed());
-    EXPECT_EQ(list->WebView->Frame(), list->View()->Frame());
+    EXPECT_EQ(PageOf(list)->Frame(), list->View()->Frame());
     for (const auto& [link, key] :
          std::vector<std::pair<std::string, std::string>>{{"First", "b&1/?#é"}, {"Second", "b-2"}}) {
         SCOPED_TRACE(link);
@@ -230,8 +229,8 @@ TEST_F(PageScreenTest, TheBulletinListKeepsTheChosenKeyAndOpensEachBulletin) {
         EXPECT_EQ(delegate->SelectedBulletinKey, key);
         auto detail = std::dynamic_pointer_cast<hr::BulletinDetail>(navigation->TopViewController());
         ASSERT_NE(detail, nullptr);
-        WaitForPage(detail->WebView, "Bulletin");
-        EXPECT_EQ(detail->WebView->EvaluateJavascript("decodeURIComponent(location.search)"), "?key=" + key);
+        WaitForPage(PageOf(detail), "Bulletin");
+        EXPECT_EQ(PageOf(detail)->EvaluateJavascript("decodeURIComponent(location.search)"), "?key=" + key);
         EXPECT_EQ(detail->NavigationItem()->Title(), hr::BulletinDetailTitle);
         EXPECT_TRUE(detail->HidesBottomBarWhenPushed());
         navigation->PopViewController(false);
@@ -239,7 +238,7 @@ TEST_F(PageScreenTest, TheBulletinListKeepsTheChosenKeyAndOpensEachBulletin) {
         EXPECT_EQ(list->NavigationItem()->Title(), hr::BulletinsTabTitle);
         EXPECT_TRUE(navigation->ToolbarHidden());
     }
-    EXPECT_EQ(list->WebView->EvaluateJavascript("document.title"), "Bulletins");
+    EXPECT_EQ(PageOf(list)->EvaluateJavascript("document.title"), "Bulletins");
 }
 
 // The list screens share the bridge: only the exact scheme with the command as its own piece acts.
@@ -263,11 +262,11 @@ TEST_F(PageScreenTest, TheListBridgesSwallowOtherCommandsAndLoadOtherAddresses) 
         }
         // Another letter case is no bridge address: the web view gets it (and cannot load it).
         EXPECT_TRUE(list->HandleWebCommand(
-            list->WebView, platform::NSUrlRequest(platform::NSUrl::FromString("HRAPP://opensalary/1")),
+            PageOf(list), platform::NSUrlRequest(platform::NSUrl::FromString("HRAPP://opensalary/1")),
             platform::UIWebViewNavigationType::LinkClicked));
         TapPage("Other page");
         WaitForLoads(2);
-        EXPECT_EQ(list->WebView->EvaluateJavascript("document.title"), "Other");
+        EXPECT_EQ(PageOf(list)->EvaluateJavascript("document.title"), "Other");
         EXPECT_EQ(navigation->TopViewController(), list);
         navigation->PopViewController(false);
         driver().Settle();
@@ -278,7 +277,7 @@ TEST_F(PageScreenTest, TheListBridgesSwallowOtherCommandsAndLoadOtherAddresses) 
 TEST_F(PageScreenTest, TheDemoPagesWalkFromTheListsToTheirDetails) {
     delegate->WebBaseAddress = office.WebBaseAddress();
     const auto text = [](const std::shared_ptr<hr::WebPageScreen>& screen, const std::string& id) {
-        return screen->WebView->EvaluateJavascript("document.getElementById('" + id + "').textContent");
+        return PageOf(screen)->EvaluateJavascript("document.getElementById('" + id + "').textContent");
     };
 
     auto schedule = Open<hr::ScheduleViewController>(hr::FeatureTitle1);
@@ -293,7 +292,7 @@ TEST_F(PageScreenTest, TheDemoPagesWalkFromTheListsToTheirDetails) {
     TapPage("November 2026");
     auto slip = std::dynamic_pointer_cast<hr::SalaryDetail>(navigation->TopViewController());
     ASSERT_NE(slip, nullptr) << Screen();
-    WaitForPage(slip->WebView, "Salary slip");
+    WaitForPage(PageOf(slip), "Salary slip");
     EXPECT_EQ(text(slip, "month"), "Salary slip 2026-11");
     EXPECT_EQ(text(slip, "net"), "3,310.50");
     navigation->PopViewController(false);
@@ -306,7 +305,7 @@ TEST_F(PageScreenTest, TheDemoPagesWalkFromTheListsToTheirDetails) {
     TapPage("New canteen menu");
     auto bulletin = std::dynamic_pointer_cast<hr::BulletinDetail>(navigation->TopViewController());
     ASSERT_NE(bulletin, nullptr) << Screen();
-    WaitForPage(bulletin->WebView, "Bulletin");
+    WaitForPage(PageOf(bulletin), "Bulletin");
     EXPECT_EQ(text(bulletin, "subject"), "New canteen menu");
     navigation->PopViewController(false);
     navigation->PopViewController(false);
@@ -345,7 +344,7 @@ TEST(HomeMenuPageTest, TheBulletinsTabShowsTheBulletinList) {
         std::dynamic_pointer_cast<hr::BulletinList>(screen.tabs->BulletinsNavigation->TopViewController());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->NavigationItem()->Title(), hr::BulletinsTabTitle);
-    ASSERT_NE(list->WebView, nullptr);
+    ASSERT_NE(hr::WebPageScreenAccess::Page(*list), nullptr);
     screen.test.Loop().RunUntil([&] { return pages.RequestCount() > 0; }, 10s);
     ASSERT_EQ(pages.RequestCount(), 1u);
     EXPECT_EQ(pages.Requests().back().Path, "/web/bulletins/BulletinList.html");

@@ -47,14 +47,15 @@ std::vector<Step> Steps(const std::string& out) {
 // Runs `hrclient --demo --script` over a data folder of its own, as a newcomer would.
 class DemoScenarioTest : public testing::Test {
   protected:
-    ProgramRun Run(const std::string& script, int port = 0, const std::vector<std::string>& more = {}) {
+    ProgramRun Run(const std::string& script, int port = 0, const std::vector<std::string>& more = {},
+                   const std::vector<std::string>& environment = {}) {
         const auto file = folder.Path() / ("script" + std::to_string(++runs) + ".txt");
         std::ofstream(file) << script;
         std::vector<std::string> args{
             "--demo",   "--port",     std::to_string(port), "--data", (folder.Path() / "data").string(),
             "--script", file.string()};
         args.insert(args.end(), more.begin(), more.end());
-        auto run = ProgramRun::Start(args);
+        auto run = ProgramRun::Start(args, "", std::chrono::seconds(120), environment);
         steps = Steps(run.out);
         return run;
     }
@@ -360,4 +361,31 @@ TEST_F(DemoScenarioTest, TheApprovalWalkOfTheReadmeOpensAndClosesTheAttachmentAn
     EXPECT_TRUE(Shows(After("tap Submit", 2), "text \"Sent\"\n"));  // the first is the set-up's
     EXPECT_TRUE(Shows(After("tap Back"), "text \"Leave: Dana Lee, 3 days Approved\"\n"));
     EXPECT_TRUE(Shows(After("tap \"10 November"), "text \"Field7: Pending\"\n"));
+}
+
+TEST_F(DemoScenarioTest, TheBranchWalkOfTheReadmeShowsTheSavedLocationOnTheList) {
+    // The page saves and the list refreshes with requests of their own (fetch): each printout
+    // comes after their answers.
+    const auto run = Run(SetUp() + SignIn(host::DemoSignInUser, host::DemoSignInPassword) +
+                         "scroll 100\ntap Branches\ntap \"Airport branch\"\ntap \"Use my location\"\n"
+                         "tap Save\ntap Back\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    const auto saved = After("tap Save");
+    EXPECT_TRUE(Shows(saved, "text \"Saved the location of Airport branch: ")) << saved;
+    EXPECT_FALSE(Shows(saved, "Saving...")) << saved;
+    const auto list = After("tap Back");
+    EXPECT_TRUE(std::regex_search(
+        list, std::regex("text \"Airport branch \\(BR-03\\): -?\\d+\\.\\d+, -?\\d+\\.\\d+\"")))
+        << list;
+}
+
+TEST_F(DemoScenarioTest, ADisplayThatCannotBeOpenedGivesWayToAPrivateOneBeforeTheFirstCommand) {
+    // No X server listens on this display number.
+    const auto run = Run(SetUp() + SignIn(host::DemoSignInUser, host::DemoSignInPassword) + "tab Bulletins\n",
+                         0, {}, {"DISPLAY=:64999"});
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    const std::string said = "The display :64999 cannot be opened: the web view uses a private display.\n";
+    ASSERT_TRUE(Shows(run.err, said)) << run.err;
+    EXPECT_EQ(run.err.find(said), run.err.rfind(said)) << run.err;
+    EXPECT_TRUE(Shows(After("tab Bulletins"), "link \"Office closed on Friday\"")) << run.out;
 }

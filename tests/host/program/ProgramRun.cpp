@@ -35,8 +35,8 @@ struct Pipe {
 }  // namespace
 
 ProgramRun ProgramRun::Start(const std::vector<std::string>& args, const std::string& input,
-                             std::chrono::seconds deadline) {
-    return Run(HRCLIENT_PATH, args, input, deadline, Signalling{});
+                             std::chrono::seconds deadline, const std::vector<std::string>& environment) {
+    return Run(HRCLIENT_PATH, args, input, deadline, Signalling{{}, 0, environment});
 }
 
 ProgramRun ProgramRun::StartCopy(const std::string& program, const std::vector<std::string>& args) {

@@ -15,8 +15,10 @@ struct ProgramRun {
 
     // Runs the program with the arguments and `input` as its standard input, and waits for it
     // to end; a run that outlives the deadline is killed and reported with exit code -1.
+    // `environment` adds NAME=VALUE entries.
     static ProgramRun Start(const std::vector<std::string>& args, const std::string& input = "",
-                            std::chrono::seconds deadline = std::chrono::seconds(120));
+                            std::chrono::seconds deadline = std::chrono::seconds(120),
+                            const std::vector<std::string>& environment = {});
     // The same with another copy of the program.
     static ProgramRun StartCopy(const std::string& program, const std::vector<std::string>& args);
     // Runs the program with `input` and its standard input left open, and sends it the signal

@@ -68,6 +68,16 @@ const char* FilesPage = R"PAGE(<html><head><title>Files</title></head><body>
 <a href="/victim">Victim</a> <a href="/script">Script</a> <a href="/plain" download="dropped.txt">Dropped</a>
 <script>var marker = 7;</script></body></html>)PAGE";
 
+// Buttons whose answer comes by the page's own requests, as a page saving a record does.
+const char* RequestingPage = R"PAGE(<html><head><title>Requests</title></head><body>
+<p id="out">Nothing asked</p>
+<button onclick="say('Saving...'); fetch('/answer?by=fetch').then(function (r) { return r.text(); }).then(say)">Fetch</button>
+<button onclick="say('Saving...'); var x = new XMLHttpRequest(); x.onload = function () { say(x.responseText); };
+  x.open('GET', '/answer?by=xhr'); x.send();">Request</button>
+<button onclick="say('Saving...'); var i = new Image(); i.onerror = function () { say('Image answered'); };
+  i.src = '/answer?by=image';">Picture</button>
+<script>function say(t) { document.getElementById('out').textContent = t; }</script></body></html>)PAGE";
+
 // A script that runs for a while, counting its calls.
 const char* SpinPage = R"PAGE(<html><head><title>Spin</title></head><body><script>
 var spins = 0;
@@ -117,6 +127,9 @@ class WebViewTest : public ::testing::Test {
             if (request.Path == "/shaped") return page(200, ShapedPage);
             if (request.Path == "/files") return page(200, FilesPage);
             if (request.Path == "/spin") return page(200, SpinPage);
+            if (request.Path == "/requests") return page(200, RequestingPage);
+            if (request.Path == "/answer")
+                return testsupport::CannedReply(200, "Saved", "text/plain", 0, {{"Connection", "close"}});
             auto attachment = [](const char* type, const char* name, std::string body) {
                 return testsupport::CannedReply(
                     200, std::move(body), type, 0,
@@ -502,7 +515,8 @@ TEST_F(WebViewTest, APageAwaitingItsDecisionOrItsStartIsStillLoading) {
     Load(server.Url("/page"));
     EXPECT_EQ(webView->PageLoading(), true);
     ASSERT_TRUE(RunUntil([&] { return Saw("finished"); }));
-    EXPECT_EQ(webView->PageLoading(), false);
+    // Then only the page's own turn after its last resource, which ends by itself.
+    ASSERT_TRUE(RunUntil([&] { return webView->PageLoading() == false; }));
 
     // A tapped link: the engine has asked for its decision once the tap has returned.
     UIDriver driver(env.Env());
@@ -519,6 +533,31 @@ TEST_F(WebViewTest, APageAwaitingItsDecisionOrItsStartIsStillLoading) {
     driver.Tap("Take photo");
     ASSERT_TRUE(RunUntil([&] { return webView->PageLoading() == false; }));
     EXPECT_EQ(events, (std::vector<std::string>{"decide link hrbridge://takephoto/1"}));
+}
+
+TEST_F(WebViewTest, WhatThePageRequestsItselfIsAwaitedUntilItsScriptsHaveTheAnswer) {
+    ASSERT_TRUE(LoadPage("/requests"));
+    UIDriver driver(env.Env());
+    const struct {
+        const char* button;
+        const char* shown;
+    } cases[] = {{"Fetch", "Saved"}, {"Request", "Saved"}, {"Picture", "Image answered"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        server.HoldReplies(true);
+        const auto before = server.RequestCount();
+        driver.Tap(c.button);
+        // While the server holds the answer, the page counts as loading.
+        ASSERT_TRUE(
+            RunUntil([&] { return server.RequestCount() > before && webView->PageLoading() == true; }));
+        EXPECT_NE(driver.DescribeScreen().find("text \"Saving...\""), std::string::npos);
+        server.HoldReplies(false);
+        server.Release();
+        // Once it no longer does, the page's script has shown the answer.
+        ASSERT_TRUE(RunUntil([&] { return webView->PageLoading() == false; }));
+        const auto screen = driver.DescribeScreen();
+        EXPECT_NE(screen.find("text \"" + std::string(c.shown) + "\""), std::string::npos) << screen;
+    }
 }
 
 TEST_F(WebViewTest, DriverReadsTheWholePageScrollsItAndTypesIntoATappedField) {
