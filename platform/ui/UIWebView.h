@@ -21,6 +21,10 @@ class UIWebPageElement;
 // The error of a load the view ended itself: a response it does not show (a download).
 inline constexpr const char* WebKitErrorDomain = "WebKitErrorDomain";
 inline constexpr long WebKitErrorFrameLoadInterrupted = 102;
+// The error of a load cancelled before it ended (the page's own stop() or history move, or a
+// newer load): no failure of the network or the server.
+inline constexpr const char* NSURLErrorDomain = "NSURLErrorDomain";
+inline constexpr long NSURLErrorCancelled = -999;
 
 // A web page view on the real engine (WebKitGTK): a web view in an off-screen GTK window of
 // the view's size, loading through the engine's own network stack and running the page's
