@@ -146,8 +146,10 @@ struct UIWebView::Impl {
     // What the engine has yet to report: navigations waiting for their decision, and a load
     // asked for whose start (or failure) has not come yet.
     int undecided = 0;
-    // Ends the page's process should it still not answer.
+    // Ends the page's process should it still not answer (the engine's report, or a probe
+    // that has yet to be answered).
     guint unresponsiveTimer = 0;
+    std::shared_ptr<bool> probeAnswered;
     bool startAwaited = false;
     std::chrono::steady_clock::time_point startAwaitedSince;
 
@@ -306,23 +308,49 @@ struct UIWebView::Impl {
     }
 
     // A page's process that stopped answering (a page spinning in a loop) would leave every
-    // later page of it blank: once the engine reports it so and it stays so for the engine's
-    // limit, the client ends it.
+    // later page of it blank. The engine reports it so when it leaves a load, a stop or an
+    // input unanswered for about 3 s; an evaluation that ran out of time sends a probe (an
+    // empty script of the driver's world). Still unanswered after the engine's limit, the
+    // process is ended.
     static void OnResponsiveChanged(WebKitWebView* view, GParamSpec*, gpointer data) {
         auto* self = static_cast<Impl*>(data);
-        if (webkit_web_view_get_is_web_process_responsive(view) || self->unresponsiveTimer != 0 ||
-            !Environment::HasCurrent())
-            return;
+        if (!webkit_web_view_get_is_web_process_responsive(view)) self->AwaitAnswer();
+    }
+
+    void ProbeAnswering() {
+        if (unresponsiveTimer != 0) return;
+        auto answered = std::make_shared<bool>(false);
+        probeAnswered = answered;
+        webkit_web_view_evaluate_javascript(
+            view, "0", -1, DriverWorld, nullptr, nullptr,
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+                std::unique_ptr<std::shared_ptr<bool>> flag(static_cast<std::shared_ptr<bool>*>(data));
+                GError* error = nullptr;
+                JSCValue* value =
+                    webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+                if (value != nullptr) g_object_unref(value);
+                if (error != nullptr) g_error_free(error);
+                **flag = true;
+            },
+            new std::shared_ptr<bool>(answered));
+        AwaitAnswer();
+    }
+
+    void AwaitAnswer() {
+        if (unresponsiveTimer != 0 || !Environment::HasCurrent()) return;
         const auto limit = Environment::Current().Service<WebEngine>().UnresponsiveLimit();
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(limit).count();
-        self->unresponsiveTimer =
-            g_timeout_add(static_cast<guint>(std::max<long long>(ms, 0)), EndUnresponsive, self);
+        // A GLib timeout: it also runs while an evaluation pumps the engine's events.
+        unresponsiveTimer =
+            g_timeout_add(static_cast<guint>(std::max<long long>(ms, 0)), EndUnresponsive, this);
     }
 
     static gboolean EndUnresponsive(gpointer data) {
         auto* self = static_cast<Impl*>(data);
         self->unresponsiveTimer = 0;
-        if (!webkit_web_view_get_is_web_process_responsive(self->view)) {
+        const bool probeUnanswered = self->probeAnswered && !*self->probeAnswered;
+        self->probeAnswered.reset();
+        if (probeUnanswered || !webkit_web_view_get_is_web_process_responsive(self->view)) {
             Console::WriteLine("The page's process stopped answering and was ended: " +
                                Text(webkit_web_view_get_uri(self->view)));
             webkit_web_view_terminate_web_process(self->view);
@@ -509,6 +537,7 @@ std::string UIWebView::Evaluate(const std::string& script, const char* world) {
     Console::WriteLine(
         "A page script ran out of time; the page's scripts are not waited for until the next step.");
     impl_->evaluationsStalled = true;
+    impl_->ProbeAnswering();
     Deliver([](UIWebView& webView) { webView.impl_->evaluationsStalled = false; });
     return {};
 }

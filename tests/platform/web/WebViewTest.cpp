@@ -79,9 +79,9 @@ const char* EnginePage = R"PAGE(<html><head><title>Engine</title></head><body>
 <input type="file" id="file"> <input type="color" id="colour">
 <button onclick="print(); document.title = 'printed'">Print</button></body></html>)PAGE";
 
-// A page that stops answering once it has loaded.
-const char* ForeverPage = R"PAGE(<html><head><title>Forever</title></head><body>
-<script>onload = function () { setTimeout(function () { for (;;) {} }, 0); };</script></body></html>)PAGE";
+// A page that stops answering as it loads.
+const char* ForeverPage =
+    "<html><head><title>Forever</title></head><body><script>for (;;) {}</script></body></html>";
 
 // A page that allocates without end once it has loaded.
 const char* HungryPage = R"PAGE(<html><head><title>Hungry</title></head><body><script>
@@ -603,12 +603,14 @@ TEST_F(WebViewTest, TheEngineOpensNoWindowDialogOrMenuOfItsOwn) {
     EXPECT_EQ(console.Count("The web view refused to print: " + server.Url("/engine")), 1u);
 }
 
-// The bound is the engine's report that the process stopped answering plus the client's
-// limit, which the test sets to nothing.
+// The bound is the engine's report that the process stopped answering (or an unanswered
+// probe) plus the client's limit, which the test sets short.
 TEST_F(WebViewTest, AProcessThatStopsAnsweringIsEndedAndTheNextLoadWorks) {
     env.Env().Service<WebEngine>().SetUnresponsiveLimit(0ms);
     ConsoleRecord console;
-    ASSERT_TRUE(LoadPage("/forever"));
+    Load(server.Url("/forever"));
+    // Committed, the page runs its script.
+    ASSERT_TRUE(RunUntil([&] { return webView->DocumentAddress() == server.Url("/forever"); }));
     events.clear();
     Load(server.Url("/next"));
     ASSERT_TRUE(RunUntil([&] { return Saw("failed"); }));
@@ -617,6 +619,17 @@ TEST_F(WebViewTest, AProcessThatStopsAnsweringIsEndedAndTheNextLoadWorks) {
     EXPECT_EQ(console.Count("The page's process stopped answering and was ended: "), 1u);
     ASSERT_TRUE(LoadPage("/next"));
     EXPECT_EQ(webView->EvaluateJavascript("document.title"), "Next");
+
+    // No load or input to the page: an evaluation that runs out of time probes the page.
+    auto& engine = env.Env().Service<WebEngine>();
+    engine.SetEvaluationLimit(100ms);
+    engine.SetUnresponsiveLimit(300ms);
+    events.clear();
+    env.Loop().Post([&] { webView->EvaluateJavascript("for (;;) {}"); });
+    ASSERT_TRUE(RunUntil([&] { return Saw("failed"); }));
+    EXPECT_EQ(console.Count("The page's process stopped answering and was ended: "), 2u);
+    engine.SetEvaluationLimit(10s);
+    ASSERT_TRUE(LoadPage("/next"));
 }
 
 TEST_F(WebViewTest, APageThatAllocatesWithoutEndLosesItsProcess) {
