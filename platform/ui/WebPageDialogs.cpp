@@ -111,8 +111,11 @@ void WebPageDialogs::Ask(WebKitScriptDialog* dialog, const std::string& document
     // Unheld, the dialog is answered as cancelled when the signal returns (confirm false,
     // prompt null).
     if (foreignFrames) {
-        Console::WriteLine("Answered a page dialog as cancelled: the page holds a frame of another site: " +
-                           document);
+        // One line per document: a frame's loop of dialogs does not flood the console.
+        if (!foreignNoted_)
+            Console::WriteLine(
+                "Answered a page dialog as cancelled: the page holds a frame of another site: " + document);
+        foreignNoted_ = true;
         return;
     }
     if (!Environment::HasCurrent() || !MayShow(document)) return;
@@ -180,6 +183,7 @@ void WebPageDialogs::End() {
 void WebPageDialogs::NewDocument() {
     run_ = 0;
     refused_ = false;
+    foreignNoted_ = false;
 }
 
 }  // namespace platform

@@ -63,6 +63,7 @@ class WebPageDialogs : public std::enable_shared_from_this<WebPageDialogs> {
     std::shared_ptr<UIAlertView> alert_;
     int run_ = 0;
     bool refused_ = false;
+    bool foreignNoted_ = false;
     TimePoint lastAnswered_{};
 };
 

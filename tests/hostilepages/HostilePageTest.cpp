@@ -85,6 +85,7 @@ const char* ForeignFrame = "<html><body><script>location.href = 'hrapp://back/';
 const char* ForeignPrompter = R"PAGE(<html><body><script>
 var typed = prompt('Your session has expired. Please enter your password to continue.');
 new Image().src = '/got-' + typed;
+alert('Thank you');
 print();
 </script></body></html>)PAGE";
 const char* ForeignSlip =
@@ -285,8 +286,11 @@ TEST_F(HostilePageTest, AnotherSitesFrameAsksNothingUnderTheCompanysName) {
     const auto address = pages.Url("/web/forms/prompted");
     WaitFor([&] { return ForeignAsked("/got-null"); }, "the frame's answer");
     WaitForLine("The web view refused to print: " + address);
-    EXPECT_TRUE(console.Contains(
-        "Answered a page dialog as cancelled: the page holds a frame of another site: " + address));
+    const auto lines = console.Lines();
+    EXPECT_EQ(
+        std::count(lines.begin(), lines.end(),
+                   "Answered a page dialog as cancelled: the page holds a frame of another site: " + address),
+        1);
     EXPECT_TRUE(driver().Alerts().empty());
     EXPECT_EQ(Js(form, "document.title"), "Prompted");
 }
