@@ -31,8 +31,10 @@ inline constexpr long NSURLErrorCancelled = -999;
 // scripts. Engine events reach the view as steps of the main loop, never inside the call that
 // caused them: the decision whether to load a request (should-start-load), then load started,
 // finished or failed. A connection failure, an HTTP error status and the end of the page's
-// process are failed loads. The view saves no download; the page's alert, confirm and prompt
-// show as alert views. Main thread only.
+// process are failed loads (a page process that stops answering is ended); a load cancelled
+// before it ended is NSURLErrorCancelled. The view saves no download, the engine opens no window,
+// dialog or menu of its own, and the page's alert, confirm and prompt show as alert views
+// (WebPageDialogs). Main thread only.
 class UIWebView : public UIView {
   public:
     UIWebView();
