@@ -145,9 +145,11 @@ void WebPageScreen::OnLoadFinished() {
 
 void WebPageScreen::OnLoadFailed(const platform::NSError& error) {
     HideOverlay();
-    // A response the web view does not show (a download it refused): the page stays.
-    if (error.Domain == platform::WebKitErrorDomain &&
-        error.Code == platform::WebKitErrorFrameLoadInterrupted)
+    // A response the web view does not show (a download it refused), or a load cancelled (by
+    // the page's stop() or history move, or a newer load): no failure, the page stays.
+    if ((error.Domain == platform::WebKitErrorDomain &&
+         error.Code == platform::WebKitErrorFrameLoadInterrupted) ||
+        (error.Domain == platform::NSURLErrorDomain && error.Code == platform::NSURLErrorCancelled))
         return;
     platform::Environment::Current().MainLoop().InvokeSync([] { ShowLoadFailureAlert(); });
 }

@@ -11,10 +11,10 @@
 #include "platform/core/Console.h"
 #include "platform/core/Environment.h"
 #include "platform/ui/SharedFrom.h"
-#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIWebPageElement.h"
 #include "platform/ui/UIWebViewPageScript.h"
 #include "platform/ui/WebEngine.h"
+#include "platform/ui/WebPageDialogs.h"
 #include "platform/ui/WebPagePrintout.h"
 #include "platform/ui/WebResourceWatch.h"
 
@@ -80,13 +80,6 @@ std::string EngineOrigin(const char* address) {
     return result;
 }
 
-std::string EngineHost(const char* address) {
-    WebKitSecurityOrigin* origin = address != nullptr ? webkit_security_origin_new_for_uri(address) : nullptr;
-    std::string host = origin != nullptr ? Text(webkit_security_origin_get_host(origin)) : std::string();
-    if (origin != nullptr) webkit_security_origin_unref(origin);
-    return host;
-}
-
 bool IsAttachment(WebKitURIResponse* response) {
     SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
     if (headers == nullptr) return false;
@@ -138,13 +131,15 @@ struct UIWebView::Impl {
     std::set<std::string> frameOrigins;
     // An evaluation ran out of time in this step of the main loop.
     bool evaluationsStalled = false;
-    // The page's open alert, confirm or prompt (its scripts wait for the answer) and the
-    // alert view a person answers it on.
-    std::shared_ptr<WebKitScriptDialog> dialog;
-    std::shared_ptr<UIAlertView> dialogAlert;
+    // The page's alert, confirm and prompt (its scripts wait for the answer).
+    std::shared_ptr<WebPageDialogs> dialogs = std::make_shared<WebPageDialogs>();
     // What the engine has yet to report: navigations waiting for their decision, and a load
     // asked for whose start (or failure) has not come yet.
     int undecided = 0;
+    // Ends the page's process should it still not answer (the engine's report, or a probe
+    // that has yet to be answered).
+    guint unresponsiveTimer = 0;
+    std::shared_ptr<bool> probeAnswered;
     bool startAwaited = false;
     std::chrono::steady_clock::time_point startAwaitedSince;
     // What the page loads by itself.
@@ -240,6 +235,7 @@ struct UIWebView::Impl {
             self->document = address;
             self->frameOrigins.clear();
             self->resources->DocumentCommitted();
+            self->dialogs->NewDocument();
             WebKitWebResource* resource = webkit_web_view_get_main_resource(view);
             WebKitURIResponse* response =
                 resource != nullptr ? webkit_web_resource_get_response(resource) : nullptr;
@@ -273,6 +269,8 @@ struct UIWebView::Impl {
         if (error != nullptr && g_error_matches(error, WEBKIT_POLICY_ERROR,
                                                 WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
             failure = NSError{WebKitErrorDomain, WebKitErrorFrameLoadInterrupted, "Frame load interrupted"};
+        if (error != nullptr && g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
+            failure = NSError{NSURLErrorDomain, NSURLErrorCancelled, "The load was cancelled"};
         if (uri != nullptr && failure.LocalizedDescription.find(uri) == std::string::npos)
             failure.LocalizedDescription += std::string(" (") + uri + ")";
         self->owner->Deliver([failure](UIWebView& webView) {
@@ -297,78 +295,72 @@ struct UIWebView::Impl {
                                     : "The page's process ended";
         self->owner->Deliver([why, reason](UIWebView& webView) {
             webView.impl_->loadFailed = true;
-            webView.impl_->EndDialog();
+            webView.impl_->dialogs->End();
             webView.LoadError.Raise(SharedFrom<UIWebView>(&webView),
                                     NSError{"WebKitWebProcess", static_cast<long>(reason), why});
         });
     }
 
-    // alert, confirm and prompt wait for a person's answer on an alert view; a page leaving
-    // is never asked about.
-    static gboolean OnScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer data) {
+    // A page's process that stopped answering (a page spinning in a loop) would leave every
+    // later page of it blank. The engine reports it so when it leaves a load, a stop or an
+    // input unanswered for about 3 s; an evaluation that ran out of time sends a probe (an
+    // empty script of the driver's world). Still unanswered after the engine's limit, the
+    // process is ended.
+    static void OnResponsiveChanged(WebKitWebView* view, GParamSpec*, gpointer data) {
         auto* self = static_cast<Impl*>(data);
-        const auto kind = webkit_script_dialog_get_dialog_type(dialog);
-        if (kind == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
-            webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
-            return TRUE;
+        if (!webkit_web_view_get_is_web_process_responsive(view)) self->AwaitAnswer();
+    }
+
+    void ProbeAnswering() {
+        if (unresponsiveTimer != 0) return;
+        auto answered = std::make_shared<bool>(false);
+        probeAnswered = answered;
+        webkit_web_view_evaluate_javascript(
+            view, "0", -1, DriverWorld, nullptr, nullptr,
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+                std::unique_ptr<std::shared_ptr<bool>> flag(static_cast<std::shared_ptr<bool>*>(data));
+                GError* error = nullptr;
+                JSCValue* value =
+                    webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+                if (value != nullptr) g_object_unref(value);
+                if (error != nullptr) g_error_free(error);
+                **flag = true;
+            },
+            new std::shared_ptr<bool>(answered));
+        AwaitAnswer();
+    }
+
+    void AwaitAnswer() {
+        if (unresponsiveTimer != 0 || !Environment::HasCurrent()) return;
+        const auto limit = Environment::Current().Service<WebEngine>().UnresponsiveLimit();
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(limit).count();
+        // A GLib timeout: it also runs while an evaluation pumps the engine's events.
+        unresponsiveTimer =
+            g_timeout_add(static_cast<guint>(std::max<long long>(ms, 0)), EndUnresponsive, this);
+    }
+
+    static gboolean EndUnresponsive(gpointer data) {
+        auto* self = static_cast<Impl*>(data);
+        self->unresponsiveTimer = 0;
+        const bool probeUnanswered = self->probeAnswered && !*self->probeAnswered;
+        self->probeAnswered.reset();
+        if (probeUnanswered || !webkit_web_view_get_is_web_process_responsive(self->view)) {
+            Console::WriteLine("The page's process stopped answering and was ended: " +
+                               Text(webkit_web_view_get_uri(self->view)));
+            webkit_web_view_terminate_web_process(self->view);
         }
-        webkit_script_dialog_ref(dialog);
-        // Whatever becomes of the view, the page gets its answer (by default, cancel).
-        self->dialog = std::shared_ptr<WebKitScriptDialog>(dialog, [](WebKitScriptDialog* d) {
-            webkit_script_dialog_close(d);
-            webkit_script_dialog_unref(d);
-        });
-        const std::string title = EngineHost(webkit_web_view_get_uri(view));
-        const std::string message = Text(webkit_script_dialog_get_message(dialog));
-        const std::string text = kind == WEBKIT_SCRIPT_DIALOG_PROMPT
-                                     ? Text(webkit_script_dialog_prompt_get_default_text(dialog))
-                                     : "";
-        std::weak_ptr<WebKitScriptDialog> asked = self->dialog;
-        self->owner->Deliver([asked, kind, title, message, text](UIWebView& webView) {
-            if (asked.lock() == webView.impl_->dialog && webView.impl_->dialog)
-                webView.impl_->ShowDialog(kind, title, message, text);
-        });
+        return G_SOURCE_REMOVE;
+    }
+
+    // The page's dialogs: a page holding a frame of another origin (empty frames take their
+    // maker's) asks nothing, whichever frame asked.
+    static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
+        auto* self = static_cast<Impl*>(data);
+        const std::string origin = EngineOrigin(self->document.c_str());
+        const bool foreignFrames = std::any_of(self->frameOrigins.begin(), self->frameOrigins.end(),
+                                               [&](const std::string& frame) { return frame != origin; });
+        self->dialogs->Ask(dialog, self->document, foreignFrames);
         return TRUE;
-    }
-
-    void ShowDialog(WebKitScriptDialogType kind, const std::string& title, const std::string& message,
-                    const std::string& text) {
-        if (auto earlier = std::move(dialogAlert))
-            earlier->DismissWithClickedButtonIndex(earlier->CancelButtonIndex(), false);
-        const bool asks = kind != WEBKIT_SCRIPT_DIALOG_ALERT;
-        auto alert = asks ? std::make_shared<UIAlertView>(title, message, nullptr, "Cancel",
-                                                          std::vector<std::string>{"OK"})
-                          : std::make_shared<UIAlertView>(title, message, nullptr, "OK");
-        if (kind == WEBKIT_SCRIPT_DIALOG_PROMPT) {
-            alert->SetAlertViewStyle(UIAlertViewStyle::PlainTextInput);
-            alert->GetTextField(0)->SetText(text);
-        }
-        std::weak_ptr<UIWebView> page = SharedFrom<UIWebView>(owner);
-        alert->Dismissed.Subscribe([page, kind](const std::shared_ptr<UIAlertView>& shown, long index) {
-            auto webView = page.lock();
-            if (!webView || webView->impl_->dialogAlert != shown) return;
-            webView->impl_->Answer(kind,
-                                   index != shown->CancelButtonIndex() || kind == WEBKIT_SCRIPT_DIALOG_ALERT,
-                                   kind == WEBKIT_SCRIPT_DIALOG_PROMPT ? shown->GetTextField(0)->Text() : "");
-        });
-        dialogAlert = alert;
-        alert->Show();
-    }
-
-    void Answer(WebKitScriptDialogType kind, bool confirmed, const std::string& text) {
-        if (dialog && kind == WEBKIT_SCRIPT_DIALOG_CONFIRM)
-            webkit_script_dialog_confirm_set_confirmed(dialog.get(), confirmed ? TRUE : FALSE);
-        if (dialog && kind == WEBKIT_SCRIPT_DIALOG_PROMPT && confirmed)
-            webkit_script_dialog_prompt_set_text(dialog.get(), text.c_str());
-        dialogAlert.reset();
-        dialog.reset();
-    }
-
-    // Closes an open page dialog unanswered (cancel) and takes its alert off the screen.
-    void EndDialog() {
-        auto alert = std::move(dialogAlert);
-        dialog.reset();
-        if (alert) alert->DismissWithClickedButtonIndex(alert->CancelButtonIndex(), false);
     }
 };
 
@@ -395,6 +387,9 @@ void UIWebView::Start() {
     g_signal_connect(impl_->view, "web-process-terminated", G_CALLBACK(Impl::OnWebProcessTerminated),
                      impl_.get());
     g_signal_connect(impl_->view, "script-dialog", G_CALLBACK(Impl::OnScriptDialog), impl_.get());
+    g_signal_connect(impl_->view, "notify::is-web-process-responsive", G_CALLBACK(Impl::OnResponsiveChanged),
+                     impl_.get());
+    RefuseEngineDialogs(impl_->view);
     impl_->resources = std::make_unique<WebResourceWatch>(impl_->view);
     SyncSize();
     gtk_widget_show_all(impl_->window);
@@ -402,10 +397,11 @@ void UIWebView::Start() {
 
 UIWebView::~UIWebView() {
     // The page gets its answer before the view goes.
-    impl_->EndDialog();
+    impl_->dialogs->End();
     impl_->resources.reset();
     if (impl_->view != nullptr) {
         g_signal_handlers_disconnect_by_data(impl_->view, impl_.get());
+        if (impl_->unresponsiveTimer != 0) g_source_remove(impl_->unresponsiveTimer);
         webkit_web_view_stop_loading(impl_->view);
     }
     if (impl_->window != nullptr) gtk_widget_destroy(impl_->window);
@@ -457,7 +453,7 @@ bool UIWebView::Settling() const {
     const bool awaiting =
         impl_->startAwaited && std::chrono::steady_clock::now() - impl_->startAwaitedSince < StartLimit;
     // A page held by its dialog takes nothing until a person answers.
-    const bool fetching = !impl_->dialog && impl_->resources->Awaiting();
+    const bool fetching = !impl_->dialogs->Open() && impl_->resources->Awaiting();
     return IsLoading() || impl_->undecided > 0 || awaiting || fetching;
 }
 
@@ -471,7 +467,7 @@ void UIWebView::NavigationAnswered(bool loads, const std::string& address) {
 }
 
 void UIWebView::AwaitPageReaction() {
-    if (impl_->dialog) return;
+    if (impl_->dialogs->Open()) return;
     // One turn of the page's task queue in a world of its own (the page cannot change its
     // timers): a navigation that a click or script scheduled has asked for its decision by
     // the time the answer comes back, and the engine reports messages in order.
@@ -490,7 +486,7 @@ void UIWebView::AwaitPageReaction() {
         },
         new std::shared_ptr<bool>(done));
     // A page dialog holds the page's tasks until a person answers it.
-    WebEngine::PumpUntil([&] { return *done || impl_->dialog != nullptr; }, PageReactionLimit);
+    WebEngine::PumpUntil([&] { return *done || impl_->dialogs->Open(); }, PageReactionLimit);
 }
 
 std::shared_ptr<NSUrlRequest> UIWebView::Request() const {
@@ -527,18 +523,19 @@ std::string UIWebView::RunDriverScript(const std::string& script) {
 std::string UIWebView::Evaluate(const std::string& script, const char* world) {
     // A page that is waiting for a dialog's answer, or whose script already outlasted the
     // limit in this step, cannot answer now: no further wait.
-    if (impl_->dialog || impl_->evaluationsStalled) return {};
+    if (impl_->dialogs->Open() || impl_->evaluationsStalled) return {};
     SyncSize();
     auto evaluation = std::make_shared<Evaluation>();
     webkit_web_view_evaluate_javascript(impl_->view, script.c_str(), static_cast<gssize>(script.size()),
                                         world, nullptr, nullptr, EvaluationFinished,
                                         new std::shared_ptr<Evaluation>(evaluation));
     const auto limit = Environment::Current().Service<WebEngine>().EvaluationLimit();
-    if (WebEngine::PumpUntil([&] { return evaluation->done || impl_->dialog != nullptr; }, limit))
+    if (WebEngine::PumpUntil([&] { return evaluation->done || impl_->dialogs->Open(); }, limit))
         return evaluation->text;
     Console::WriteLine(
         "A page script ran out of time; the page's scripts are not waited for until the next step.");
     impl_->evaluationsStalled = true;
+    impl_->ProbeAnswering();
     Deliver([](UIWebView& webView) { webView.impl_->evaluationsStalled = false; });
     return {};
 }
@@ -606,15 +603,17 @@ nlohmann::json ElementCommand(const char* op, const UIWebPageElement& element) {
 
 std::string UIWebView::ClickElement(const UIWebPageElement& element) {
     if (!element.Tappable()) return "it is not a link, button or field";
+    impl_->dialogs->PersonActed();
     const auto result = RunDriverScript(DriverCall(ElementCommand("click", element)));
     // A click that opened a page dialog was done: the page waits for the answer.
-    if (impl_->dialog) return {};
+    if (impl_->dialogs->Open()) return {};
     AwaitPageReaction();
     return result == "ok" ? std::string() : result.empty() ? std::string("the page did not answer") : result;
 }
 
 std::string UIWebView::PressReturnInElement(const UIWebPageElement& element) {
     if (element.Info().ElementRole != UIWebPageElement::Role::Field) return "it takes no text";
+    impl_->dialogs->PersonActed();
     const auto result = RunDriverScript(DriverCall(ElementCommand("return", element)));
     AwaitPageReaction();
     return result == "ok" ? std::string() : result.empty() ? std::string("the page did not answer") : result;
@@ -630,10 +629,11 @@ void UIWebView::SwipeContent(CGPoint distance) {
 
 std::string UIWebView::FillElement(const UIWebPageElement& element, const std::string& text) {
     if (element.Info().ElementRole != UIWebPageElement::Role::Field) return "it takes no text";
+    impl_->dialogs->PersonActed();
     auto command = ElementCommand("fill", element);
     command["value"] = text;
     const auto result = RunDriverScript(DriverCall(command));
-    if (impl_->dialog) return {};
+    if (impl_->dialogs->Open()) return {};
     AwaitPageReaction();
     return result == "ok" ? std::string() : result.empty() ? std::string("the page did not answer") : result;
 }

@@ -21,14 +21,20 @@ class UIWebPageElement;
 // The error of a load the view ended itself: a response it does not show (a download).
 inline constexpr const char* WebKitErrorDomain = "WebKitErrorDomain";
 inline constexpr long WebKitErrorFrameLoadInterrupted = 102;
+// The error of a load cancelled before it ended (the page's own stop() or history move, or a
+// newer load): no failure of the network or the server.
+inline constexpr const char* NSURLErrorDomain = "NSURLErrorDomain";
+inline constexpr long NSURLErrorCancelled = -999;
 
 // A web page view on the real engine (WebKitGTK): a web view in an off-screen GTK window of
 // the view's size, loading through the engine's own network stack and running the page's
 // scripts. Engine events reach the view as steps of the main loop, never inside the call that
 // caused them: the decision whether to load a request (should-start-load), then load started,
 // finished or failed. A connection failure, an HTTP error status and the end of the page's
-// process are failed loads. The view saves no download; the page's alert, confirm and prompt
-// show as alert views. Main thread only.
+// process are failed loads (a page process that stops answering is ended); a load cancelled
+// before it ended is NSURLErrorCancelled. The view saves no download, the engine opens no window,
+// dialog or menu of its own, and the page's alert, confirm and prompt show as alert views
+// (WebPageDialogs). Main thread only.
 class UIWebView : public UIView {
   public:
     UIWebView();

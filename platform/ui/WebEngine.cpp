@@ -74,6 +74,24 @@ void RefuseDownload(WebKitWebContext*, WebKitDownload* download, gpointer) {
     webkit_download_cancel(download);
 }
 
+// The web processes have a memory limit: one whose page allocates without end is ended (the
+// views hear it as their process ended) before it takes the machine.
+constexpr guint WebProcessMemoryLimitMb = 1024;
+
+// Nothing is kept on disk: cookies and caches live as long as the process.
+WebKitWebContext* NewContext() {
+    WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();
+    webkit_memory_pressure_settings_set_memory_limit(memory, WebProcessMemoryLimitMb);
+    webkit_memory_pressure_settings_set_kill_threshold(memory, 1.0);
+    webkit_memory_pressure_settings_set_poll_interval(memory, 1.0);
+    WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
+    auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
+                                                    "memory-pressure-settings", memory, nullptr));
+    g_object_unref(data);
+    webkit_memory_pressure_settings_free(memory);
+    return context;
+}
+
 // Related views share their settings with the resident view and its web process, which
 // starts with its first load.
 void StartResidentView(EngineProcess& process) {
@@ -131,8 +149,7 @@ void StartProcessEngine() {
     if (!process.failure.empty()) throw std::runtime_error(process.failure);
     try {
         OpenProcessDisplay();
-        // Nothing is kept on disk: cookies and caches live as long as the process.
-        process.context = webkit_web_context_new_ephemeral();
+        process.context = NewContext();
         webkit_web_context_set_cache_model(process.context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
         g_signal_connect(process.context, "download-started", G_CALLBACK(RefuseDownload), nullptr);
         StartResidentView(process);

@@ -40,6 +40,12 @@ class WebEngine {
     Duration EvaluationLimit() const { return evaluationLimit_; }
     void SetEvaluationLimit(Duration limit) { evaluationLimit_ = limit; }
 
+    // How long a page's process may go on not answering, once the engine reports it so (the
+    // engine notices after about 3 s without an answer), before the client ends it; every
+    // view of that process then has a failed load and the next load starts a new process.
+    Duration UnresponsiveLimit() const { return unresponsiveLimit_; }
+    void SetUnresponsiveLimit(Duration limit) { unresponsiveLimit_ = limit; }
+
     // Runs only the engine's own events (never a step or timer of the main loop) until done()
     // holds or the real-time limit passes; returns done(). Main thread only.
     static bool PumpUntil(const std::function<bool()>& done, Duration limit);
@@ -49,6 +55,7 @@ class WebEngine {
   private:
     Environment& env_;
     Duration evaluationLimit_ = std::chrono::seconds(10);
+    Duration unresponsiveLimit_ = std::chrono::seconds(2);
 };
 
 }  // namespace platform

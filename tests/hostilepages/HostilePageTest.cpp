@@ -10,10 +10,12 @@
 #include "platform/soap/SoapRuntime.h"
 #include "platform/ui/UIViewDescription.h"
 #include "platform/ui/WebEngine.h"
+#include "platform/ui/WebPageDialogs.h"
 #include "tests/app/ConsoleLines.h"
 #include "tests/app/WebScreenTest.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PictureFiles.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/WebProcesses.h"
 #include "views/LoadingOverlay.h"
 #include "web/EditFormViewController.h"
@@ -59,6 +61,24 @@ const char* SlowApprovals = R"(<html><head><title>Approvals</title></head><body 
 <script>var reads = 0;
 function slow() { reads++; var until = Date.now() + 600; while (Date.now() < until) {} return 'v'; }
 var getField = slow, getAttachmentName = slow, getFormKind = slow;</script></body></html>)";
+// A company page holding a hidden frame of another site.
+const char* PromptedForm = R"(<html><head><title>Prompted</title></head><body>
+<iframe src="FOREIGN/prompter" style="display: none"></iframe></body></html>)";
+// A page that opens dialog after dialog, and one that opens one now and then.
+const char* NaggingForm = R"PAGE(<html><head><title>Nagging</title></head><body style="margin-top: 120px">
+<button onclick="for (var i = 0; i < 30; i++) alert('a' + i); document.title = 'left after ' + i;">Nag</button>
+<button onclick="alert('once')">Once</button>
+<a href="hrapp://back/">Back</a></body></html>)PAGE";
+// A page that stops its own load, with a way to a page that goes back during its load and
+// one to a server that refuses (REFUSED/ stands for its address).
+const char* StoppingForm = R"(<html><head><title>Stops</title></head><body style="margin-top: 120px">
+<a href="/web/forms/returns">Returns</a>
+<a href="REFUSED/">Refused</a>
+<script>window.stop();</script>
+<img src="/web/never.png"></body></html>)";
+const char* ReturningPage =
+    "<html><head><title>Returns</title></head><body><script>history.back();</script>"
+    "<img src=\"/web/never.png\"></body></html>";
 
 // A page whose texts are made to mislead or flood the printout: a title and link turned round
 // by bidirectional controls, a text cut inside an emoji, and one of six thousand characters.
@@ -70,6 +90,13 @@ document.getElementById('long').textContent = 'x'.repeat(6000);</script></body><
 
 // Another site's pages.
 const char* ForeignFrame = "<html><body><script>location.href = 'hrapp://back/';</script></body></html>";
+// A hidden frame asking for the person's password, under whatever title it is given.
+const char* ForeignPrompter = R"PAGE(<html><body><script>
+var typed = prompt('Your session has expired. Please enter your password to continue.');
+new Image().src = '/got-' + typed;
+alert('Thank you');
+print();
+</script></body></html>)PAGE";
 const char* ForeignSlip =
     "<html><head><title>Elsewhere</title></head><body>"
     "<script>function showSalary(key) { document.title = 'got ' + key; }</script></body></html>";
@@ -78,8 +105,17 @@ class HostilePageTest : public apptest::WebScreenTest {
   protected:
     HostilePageTest() {
         const std::string other = foreign.Url("/");
-        pages.SetResponder([other](const testsupport::RecordedRequest& request) {
+        const std::string refused = "http://127.0.0.1:" + std::to_string(refusing.Port());
+        pages.SetResponder([other, refused](const testsupport::RecordedRequest& request) {
             const auto& path = request.Path;
+            if (path == "/web/forms/prompted") return HostilePage(Filled(PromptedForm, other));
+            if (path == "/web/forms/nagging") return HostilePage(NaggingForm);
+            if (path == "/web/forms/stops") {
+                std::string page = StoppingForm;
+                page.replace(page.find("REFUSED/"), 8, refused + "/");
+                return HostilePage(page);
+            }
+            if (path == "/web/forms/returns") return HostilePage(ReturningPage);
             if (path == "/web/forms/form") return HostilePage(Filled(CompanyForm, other));
             if (path == "/web/forms/framed") return HostilePage(Filled(FramedForm, other));
             if (path == "/web/forms/odd") return HostilePage(OddTextForm);
@@ -94,6 +130,7 @@ class HostilePageTest : public apptest::WebScreenTest {
         foreign.SetResponder([other](const testsupport::RecordedRequest& request) {
             const auto& path = request.Path;
             if (path == "/frame") return HostilePage(ForeignFrame);
+            if (path == "/prompter") return HostilePage(ForeignPrompter);
             if (path == "/jump") {
                 auto reply = HostilePage("", {{"Location", "hrapp://back/"}});
                 reply.Status = 302;
@@ -121,6 +158,12 @@ class HostilePageTest : public apptest::WebScreenTest {
         });
     }
 
+    bool ForeignAsked(const std::string& path) {
+        const auto requests = foreign.Requests();
+        return std::any_of(requests.begin(), requests.end(), [&](const auto& r) { return r.Path == path; });
+    }
+
+    testsupport::RefusingPort refusing;
     testsupport::LoopbackServer foreign{8, std::chrono::seconds(1)};
     apptest::ConsoleLines console;
 };
@@ -261,6 +304,78 @@ TEST_F(HostilePageTest, APagesOddTextsPrintEscapedBoundedAndWhole) {
         EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << screen;
     for (const char* raw : {"\u202E", "\u2066", "\u2069", "\u200F"})
         EXPECT_EQ(screen.find(raw), std::string::npos);
+}
+
+// The engine names no frame that asks: a page holding another site's frame asks nothing, so
+// no dialog of that site shows under the company's name (nor does its print dialog hang us).
+TEST_F(HostilePageTest, AnotherSitesFrameAsksNothingUnderTheCompanysName) {
+    auto form = OpenForm("forms/prompted");
+    const auto address = pages.Url("/web/forms/prompted");
+    WaitFor([&] { return ForeignAsked("/got-null"); }, "the frame's answer");
+    WaitForLine("The web view refused to print: " + address);
+    const auto lines = console.Lines();
+    EXPECT_EQ(
+        std::count(lines.begin(), lines.end(),
+                   "Answered a page dialog as cancelled: the page holds a frame of another site: " + address),
+        1);
+    EXPECT_TRUE(driver().Alerts().empty());
+    EXPECT_EQ(Js(form, "document.title"), "Prompted");
+}
+
+// Dialogs a person asks for, or a while apart, are each shown; a run of them the page opens by
+// itself in quick succession ends its dialogs until its next document, and the person can leave.
+TEST_F(HostilePageTest, APageThatKeepsOpeningDialogsLosesThemAndThePersonCanLeave) {
+    auto form = OpenForm("forms/nagging");
+    WaitForLoads(1);
+    for (int i = 0; i <= platform::WebPageDialogs::RunLimit; ++i) {
+        TapPage("Once");
+        ASSERT_EQ(AlertMessages(), (std::vector<std::string>{"once"}));
+        driver().ChooseButton("OK");
+    }
+    // The page's own timers, a while apart.
+    Js(form, "setTimeout(function () { alert('late'); }, 0)");
+    for (int i = 0; i <= platform::WebPageDialogs::RunLimit; ++i) {
+        WaitFor([&] { return !driver().Alerts().empty(); }, "the late alert");
+        ASSERT_EQ(AlertMessages(), (std::vector<std::string>{"late"}));
+        driver().ChooseButton("OK");
+        Advance(4s);
+        if (i < platform::WebPageDialogs::RunLimit) Js(form, "setTimeout(function () { alert('late'); }, 0)");
+    }
+    TapPage("Nag");
+    for (int i = 0; i < platform::WebPageDialogs::RunLimit; ++i) {
+        WaitFor([&] { return !driver().Alerts().empty(); }, "an alert");
+        ASSERT_EQ(AlertMessages(), (std::vector<std::string>{"a" + std::to_string(i)}));
+        driver().ChooseButton("OK");
+    }
+    WaitFor([&] { return Js(form, "document.title") == "left after 30"; }, "the loop to end");
+    driver().Settle();
+    EXPECT_TRUE(driver().Alerts().empty());
+    const auto lines = console.Lines();
+    EXPECT_EQ(
+        std::count(lines.begin(), lines.end(),
+                   "The page opened dialog after dialog; its further dialogs are answered as cancelled: " +
+                       pages.Url("/web/forms/nagging")),
+        1);
+    TapPage("Back");
+    WaitFor([&] { return navigation->TopViewController() != form; }, "the form to close");
+}
+
+// Only a load that failed is the network alert: not one the page cancelled itself.
+TEST_F(HostilePageTest, ALoadThePageCancelsIsNoFailureButARefusedConnectionIs) {
+    auto form = OpenForm("forms/stops");
+    WaitForLoads(1);
+    EXPECT_TRUE(driver().Alerts().empty());
+    EXPECT_FALSE(Busy(form));
+    EXPECT_EQ(Js(form, "document.title"), "Stops");
+    TapPage("Returns");
+    WaitFor([&] { return !PageOf(form)->IsLoading() && Js(form, "document.title") == "Stops"; },
+            "the way back");
+    Advance(1s);
+    EXPECT_TRUE(driver().Alerts().empty());
+    EXPECT_FALSE(Busy(form));
+    TapPage("Refused");
+    WaitFor([&] { return !driver().Alerts().empty(); }, "the failure");
+    EXPECT_EQ(AlertMessages(), (std::vector<std::string>{hr::NetworkErrorText}));
 }
 
 }  // namespace

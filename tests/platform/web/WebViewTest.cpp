@@ -84,6 +84,22 @@ var spins = 0;
 function spin() { spins++; var until = Date.now() + 600; while (Date.now() < until) {} return 'late'; }
 </script></body></html>)PAGE";
 
+// What would open the engine's own windows: its file and colour choosers, print dialog.
+const char* EnginePage = R"PAGE(<html><head><title>Engine</title></head><body>
+<input type="file" id="file"> <input type="color" id="colour">
+<button onclick="print(); document.title = 'printed'">Print</button></body></html>)PAGE";
+
+// A page that stops answering as it loads.
+const char* ForeverPage =
+    "<html><head><title>Forever</title></head><body><script>for (;;) {}</script></body></html>";
+
+// A page that allocates without end once it has loaded.
+const char* HungryPage = R"PAGE(<html><head><title>Hungry</title></head><body><script>
+var kept = [];
+onload = function () {
+  setInterval(function () { for (var i = 0; i < 16; i++) kept.push(new Float64Array(1 << 20).fill(1.5)); }, 0);
+};</script></body></html>)PAGE";
+
 // Sixty lines of text, then a form far below the first screen.
 std::string LongPage() {
     std::string page = "<html><head><title>Schedule</title></head><body>";
@@ -142,6 +158,13 @@ class WebViewTest : public ::testing::Test {
             if (request.Path == "/plain")
                 return testsupport::CannedReply(200, "dropped", "text/plain", 0, {{"Connection", "close"}});
             if (request.Path == "/long") return page(200, LongPage());
+            if (request.Path == "/engine") return page(200, EnginePage);
+            if (request.Path == "/forever") return page(200, ForeverPage);
+            if (request.Path == "/hungry") return page(200, HungryPage);
+            if (request.Path == "/secret")
+                return testsupport::CannedReply(
+                    401, "<p>Who are you?</p>", "text/html", 0,
+                    {{"Connection", "close"}, {"WWW-Authenticate", "Basic realm=\"HR\""}});
             return page(404, "<p>Not here</p>");
         });
         window = std::make_shared<UIWindow>(UIScreen::MainScreen()->Bounds());
@@ -595,6 +618,65 @@ TEST_F(WebViewTest, DriverReadsTheWholePageScrollsItAndTypesIntoATappedField) {
     EXPECT_EQ(webView->Request()->Url()->AbsoluteString(), server.Url("/submitted?reason=hello"));
     EXPECT_TRUE(Saw("decide form " + server.Url("/submitted?reason=hello")))
         << testing::PrintToString(events);
+}
+
+// The engine's default answers would open its own windows (and print's dialog would hold the
+// main thread for good); here each is answered at once, with a console line.
+TEST_F(WebViewTest, TheEngineOpensNoWindowDialogOrMenuOfItsOwn) {
+    ConsoleRecord console;
+    events.clear();
+    Load(server.Url("/secret"));
+    ASSERT_TRUE(RunUntil([&] { return Saw("failed"); }))
+        << testing::PrintToString(events);
+    EXPECT_EQ(failure.Code, 401);
+    EXPECT_EQ(console.Count("The web view cancelled a sign-in asked by 127.0.0.1:"), 1u);
+
+    ASSERT_TRUE(LoadPage("/engine"));
+    webView->EvaluateJavascript("document.getElementById('file').click()");
+    EXPECT_TRUE(RunUntil([&] { return console.Count("The web view cancelled choosing a file: ") == 1; }));
+    webView->EvaluateJavascript("document.getElementById('colour').click()");
+    EXPECT_TRUE(RunUntil([&] { return console.Count("The web view cancelled choosing a colour: ") == 1; }));
+    UIDriver driver(env.Env());
+    driver.Tap("Print");
+    EXPECT_TRUE(RunUntil([&] { return webView->EvaluateJavascript("document.title") == "printed"; }));
+    EXPECT_EQ(console.Count("The web view refused to print: " + server.Url("/engine")), 1u);
+}
+
+// The bound is the engine's report that the process stopped answering (or an unanswered
+// probe) plus the client's limit, which the test sets short.
+TEST_F(WebViewTest, AProcessThatStopsAnsweringIsEndedAndTheNextLoadWorks) {
+    env.Env().Service<WebEngine>().SetUnresponsiveLimit(0ms);
+    ConsoleRecord console;
+    Load(server.Url("/forever"));
+    // Committed, the page runs its script.
+    ASSERT_TRUE(RunUntil([&] { return webView->DocumentAddress() == server.Url("/forever"); }));
+    events.clear();
+    Load(server.Url("/next"));
+    ASSERT_TRUE(RunUntil([&] { return Saw("failed"); }));
+    EXPECT_NE(failure.LocalizedDescription.find("process"), std::string::npos)
+        << failure.LocalizedDescription;
+    EXPECT_EQ(console.Count("The page's process stopped answering and was ended: "), 1u);
+    ASSERT_TRUE(LoadPage("/next"));
+    EXPECT_EQ(webView->EvaluateJavascript("document.title"), "Next");
+
+    // No load or input to the page: an evaluation that runs out of time probes the page.
+    auto& engine = env.Env().Service<WebEngine>();
+    engine.SetEvaluationLimit(100ms);
+    engine.SetUnresponsiveLimit(300ms);
+    events.clear();
+    env.Loop().Post([&] { webView->EvaluateJavascript("for (;;) {}"); });
+    ASSERT_TRUE(RunUntil([&] { return Saw("failed"); }));
+    EXPECT_EQ(console.Count("The page's process stopped answering and was ended: "), 2u);
+    engine.SetEvaluationLimit(10s);
+    ASSERT_TRUE(LoadPage("/next"));
+}
+
+TEST_F(WebViewTest, APageThatAllocatesWithoutEndLosesItsProcess) {
+    ASSERT_TRUE(LoadPage("/hungry"));
+    events.clear();
+    ASSERT_TRUE(RunUntil([&] { return Saw("failed"); }));
+    EXPECT_NE(failure.LocalizedDescription.find("memory"), std::string::npos) << failure.LocalizedDescription;
+    ASSERT_TRUE(LoadPage("/next"));
 }
 
 }  // namespace
