@@ -45,6 +45,7 @@ class FrontEnd {
         std::string text;  // what to print: the screen, an error line or the help
         bool quit = false;
         bool failed = false;  // the command could not be read or done
+        std::string error;    // why, when it failed
     };
     using NoticeSink = std::function<void(const std::string&)>;
 

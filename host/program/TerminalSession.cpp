@@ -99,9 +99,7 @@ TerminalSession::End TerminalSession::Run(LineInput& in, std::ostream& out,
             if (outcome.failed && options_.stopOnFailure) {
                 end = End::CommandFailed;
                 failedLine_ = number;
-                const auto error = outcome.text.rfind("error: ");
-                failure_ = outcome.text.substr(error == std::string::npos ? 0 : error + 7);
-                failure_.erase(failure_.find_last_not_of('\n') + 1);
+                failure_ = outcome.error;
                 break;
             }
         }
