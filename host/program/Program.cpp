@@ -201,7 +201,7 @@ int RunClient(const ProgramOptions& options, const std::vector<std::string>& arg
         err << ProgramName << ": end of input: the program ends\n";
     if (end == TerminalSession::End::ClientStopped) {
         err << ProgramName << ": the client stopped (its last console lines say why)\n";
-        return Program::ExitStartFailed;
+        return Program::ExitClientStopped;
     }
     if (end == TerminalSession::End::CommandFailed) {
         err << ProgramName << ": " << *options.scriptFile << " line " << session.FailedLine() << ": "

@@ -47,8 +47,10 @@ class TakenPort {
 TEST(ProgramTest, HelpListsTheOptionsAndTheCommands) {
     const auto run = ProgramRun::Start({"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* part : {"--data DIR", "--directory URL", "--demo", "--port N", "--network KIND",
-                             "--script FILE", "--fresh", "tap NAME", "quit"})
+    for (const char* part :
+         {"--data DIR", "--directory URL", "--demo", "--port N", "--network KIND", "--script FILE", "--fresh",
+          "tap NAME", "quit", "3 a command of the script failed", "4 the client\nstopped during the session",
+          "129 SIGHUP, 130 SIGINT, 143 SIGTERM"})
         EXPECT_NE(run.out.find(part), std::string::npos) << part;
     EXPECT_EQ(run.err, "");
 }
