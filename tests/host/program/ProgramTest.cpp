@@ -79,8 +79,14 @@ TEST(ProgramTest, AStartThatFailsEndsWithCodeOneAndAOneLineReason) {
     host::BackOffice running;
     running.Start();
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        // A path that is not there names the folder it was looked for in: a relative one, the
+        // working folder's.
         {{"--data", (folder.Path() / "data").string(), "--script", (folder.Path() / "missing.txt").string()},
-         "hrclient: cannot read the script"},
+         "hrclient: cannot read the script " + (folder.Path() / "missing.txt").string() +
+             ": it is not there (looked for in " + folder.Path().string() + ")\n"},
+        {{"--data", (folder.Path() / "data").string(), "--script", "walks/missing.txt"},
+         "hrclient: cannot read the script walks/missing.txt: it is not there (looked for in " +
+             (std::filesystem::current_path() / "walks").string() + ")\n"},
         // A folder opens as a stream that reads nothing: it would run as an empty script.
         {{"--data", (folder.Path() / "data").string(), "--script", folder.Path().string()},
          "hrclient: cannot read the script " + folder.Path().string() + ": it is a folder\n"},
