@@ -238,7 +238,14 @@ std::string FrontEnd::Screen() {
     Watch();
     WaitUntilQuiet();
     lastScreen_ = driver_.DescribeScreen();
+    std::lock_guard lock(shownMutex_);
+    shown_ = lastScreen_;
     return lastScreen_;
+}
+
+std::string FrontEnd::ShownScreen() const {
+    std::lock_guard lock(shownMutex_);
+    return shown_;
 }
 
 void FrontEnd::WaitUntilQuiet() {

@@ -10,6 +10,8 @@
 #include "host/backoffice/BackOffice.h"
 #include "host/program/FolderLock.h"
 #include "tests/host/program/ProgramRun.h"
+#include "tests/host/program/TerminalRun.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/TestEnvironment.h"
 
 using programtest::ProgramRun;
@@ -179,4 +181,27 @@ TEST(ProgramTest, ASignalEndsTheProgramCleanlyWithItsCode) {
         EXPECT_NE(run.err.find("hrclient: ended by " + name + "\n"), std::string::npos) << run.err;
         EXPECT_TRUE(std::filesystem::is_empty(temporary)) << "the private display's folder is gone";
     }
+}
+
+// The directory lookup holds the main thread (a synchronous call with its own 20 s time-out):
+// Ctrl-C at the terminal still gives the person the screen at once, and the program goes on.
+TEST(ProgramTest, CtrlCAtTheTerminalLeavesAWaitThatASynchronousCallHolds) {
+    using namespace std::chrono_literals;
+    testsupport::TempFolder folder;
+    testsupport::LoopbackServer directory;
+    directory.HoldReplies(true);
+    programtest::TerminalRun run({"--data", (folder.Path() / "data").string(), "--directory",
+                                  directory.Url("/Directory.asmx"), "--network", "wifi"});
+    ASSERT_TRUE(run.WaitFor("#btnSubmit", 60s)) << run.Output();
+    run.Type("type txtService DEMO\r");
+    ASSERT_TRUE(run.WaitFor("(editing)", 30s)) << run.Output();
+    const auto submitted = run.Output().size();
+    run.Type("tap Submit\r");
+    ASSERT_TRUE(directory.WaitForRequests(1, 30s)) << run.Output();
+    run.Type("\x03");
+    EXPECT_TRUE(run.WaitFor("interrupted: the screen as it stands", 10s, submitted)) << run.Output();
+    directory.HoldReplies(false);
+    directory.Release();
+    run.Type("quit\r");
+    EXPECT_EQ(run.Wait(60s), 0) << run.Output();
 }
