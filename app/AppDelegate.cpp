@@ -22,10 +22,6 @@ namespace {
 
 constexpr int NotificationTypesBadgeSoundAlert = 7;
 
-platform::SecBytes DeviceIdBytes(const std::string& text) {
-    return platform::SecBytes(text.begin(), text.end());
-}
-
 std::string Utf8Text(const std::optional<platform::SecBytes>& bytes) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
@@ -66,7 +62,7 @@ bool AppDelegate::FinishedLaunching(platform::UIApplication& /*application*/,
 void AppDelegate::LoadDeviceIdentifier() {
     auto& keychain = platform::Keychain::Default();
     platform::KeychainQuery query;
-    query.generic = DeviceIdBytes(DeviceIdGenericTag);
+    query.generic = platform::SecBytesOf(DeviceIdGenericTag);
     platform::KeychainItem found;
     if (keychain.QueryOne(query, found) == platform::SecStatusSuccess) {
         DeviceIdentifier = Utf8Text(found.data);
@@ -79,8 +75,8 @@ void AppDelegate::LoadDeviceIdentifier() {
     item.account = DeviceIdLabel;
     item.service = DeviceIdService;
     item.comment = DeviceIdComment;
-    item.data = DeviceIdBytes(guid);
-    item.generic = DeviceIdBytes(DeviceIdGenericTag);
+    item.data = platform::SecBytesOf(guid);
+    item.generic = platform::SecBytesOf(DeviceIdGenericTag);
     const int status = keychain.Add(item);
     if (status == platform::SecStatusSuccess) {
         DeviceIdentifier = guid;

@@ -6,13 +6,9 @@
 namespace hr {
 namespace {
 
-platform::SecBytes PasswordBytes(const std::string& text) {
-    return platform::SecBytes(text.begin(), text.end());
-}
-
 platform::KeychainQuery ItemQuery() {
     platform::KeychainQuery query;
-    query.generic = PasswordBytes(SavedPassword);
+    query.generic = platform::SecBytesOf(SavedPassword);
     return query;
 }
 
@@ -29,11 +25,11 @@ std::string SavedPasswordItem::Read() {
 int SavedPasswordItem::Write(const std::string& password) {
     auto& keychain = platform::Keychain::Default();
     platform::KeychainItem changes;
-    changes.data = PasswordBytes(password);
+    changes.data = platform::SecBytesOf(password);
     const int status = keychain.Update(ItemQuery(), changes);
     if (status != platform::SecStatusItemNotFound) return status;
     platform::KeychainItem item;
-    item.generic = PasswordBytes(SavedPassword);
+    item.generic = platform::SecBytesOf(SavedPassword);
     item.data = changes.data;
     return keychain.Add(item);
 }

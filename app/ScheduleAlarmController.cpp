@@ -19,10 +19,6 @@ constexpr long AlarmRowCount = 3;
 constexpr platform::CGRect AlarmSwitchFrame{0, 0, 200, 20};
 const char* const AlarmRowLabels[AlarmRowCount] = {AlarmEnabledLabel, AlarmLeadTimeLabel, AlarmKindsLabel};
 
-std::string AlarmSetting(const char* key, const char* absent) {
-    return platform::UserDefaults::StandardUserDefaults().StringForKey(key).value_or(absent);
-}
-
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
@@ -59,14 +55,14 @@ std::string ScheduleAlarmController::TitleForFooter(platform::UITableView&, long
 }
 
 std::string ScheduleAlarmController::LeadTimeSummary() {
-    return AlarmSetting(AlarmLeadTimeKey, ShiftReminderScheduler::ShortLeadTimeCode) ==
+    return SettingText(AlarmLeadTimeKey, ShiftReminderScheduler::ShortLeadTimeCode) ==
                    ShiftReminderScheduler::ShortLeadTimeCode
                ? LeadFiveMinutesText
                : LeadTenMinutesText;
 }
 
 std::string ScheduleAlarmController::KindsSummary() {
-    std::string kinds = AlarmSetting(AlarmKindsKey, "");
+    std::string kinds = SettingText(AlarmKindsKey, "");
     if (kinds.empty()) return PartSeparator;
     ReplaceAll(kinds, ShiftReminderScheduler::StartKindCode, ShiftStartText);
     ReplaceAll(kinds, ShiftReminderScheduler::EndKindCode, ShiftEndText);
@@ -84,7 +80,7 @@ std::shared_ptr<platform::UITableViewCell> ScheduleAlarmController::GetCell(
     if (row >= 0 && row < AlarmRowCount) cell->TextLabel()->SetText(AlarmRowLabels[row]);
     if (row == 0) {
         auto toggle = std::make_shared<platform::UISwitch>(AlarmSwitchFrame);
-        toggle->SetOn(AlarmSetting(AlarmEnabledKey, FalseText) == TrueText);
+        toggle->SetOn(SettingText(AlarmEnabledKey, FalseText) == TrueText);
         toggle->AddTarget(shared_from_this(), "SwitchAction:", platform::UIControlEvent::ValueChanged);
         cell->SetAccessoryView(toggle);
     } else if (row == 1 || row == 2) {

@@ -23,8 +23,7 @@ bool Checked(const std::shared_ptr<platform::UITableViewCell>& cell) {
 ScheduleAlarmScheduleController::ScheduleAlarmScheduleController()
     : UITableViewController(platform::UITableViewStyle::Grouped),
       CellIdentifier(SettingsCellId),
-      SelectedKinds(platform::UserDefaults::StandardUserDefaults().StringForKey(AlarmKindsKey).value_or("")) {
-}
+      SelectedKinds(SettingText(AlarmKindsKey, "")) {}
 
 void ScheduleAlarmScheduleController::Register() {
     platform::ClassRegistry::Register("Zerakmoor_ScheduleAlarmScheduleController",

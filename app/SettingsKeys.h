@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // Keys of the settings store and the keychain items. The keychain texts find the stored
 // device identifier: they must never change from one version to the next.
 // ServiceAddressKey is the service layer's own (service/ServiceTexts.h).
@@ -17,6 +19,9 @@ inline constexpr const char* AlarmKindsKey = "AlarmKinds";
 // The two texts a boolean setting is written as.
 inline constexpr const char* TrueText = "true";
 inline constexpr const char* FalseText = "false";
+
+// The text stored under a settings key, or whenAbsent when none is.
+std::string SettingText(const char* key, const char* whenAbsent);
 
 inline constexpr const char* DeviceIdGenericTag = "hrclient.device-id";
 inline constexpr const char* DeviceIdLabel = "hrclient device identifier";

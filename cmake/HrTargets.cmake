@@ -54,9 +54,11 @@ function(hr_test name)
     target_compile_options(${name} PRIVATE ${HR_WARNINGS})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} hr_test_support GTest::gtest_main GTest::gmock)
     hr_unity(${name})
-    # A unity batch includes the test files, so their fixtures in anonymous namespaces would
-    # count as types of a header.
-    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    if(HR_UNITY)
+        # A unity batch includes the test files, so their fixtures in anonymous namespaces
+        # would count as types of a header.
+        target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    endif()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 600
         ENVIRONMENT "HR_BUNDLE_DIR=${PROJECT_BINARY_DIR}/bundle")

@@ -12,17 +12,11 @@
 #include "platform/core/Environment.h"
 #include "platform/core/Locale.h"
 #include "platform/core/TimeZone.h"
-#include "platform/store/UserDefaults.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UILocalNotification.h"
 
 namespace hr {
 namespace {
-
-std::string ReminderSetting(const char* key, const char* whenAbsent) {
-    auto value = platform::UserDefaults::StandardUserDefaults().StringForKey(key);
-    return value ? *value : std::string(whenAbsent);
-}
 
 // A boolean setting reads as true only for the true text (any letter case, as booleans parse).
 bool IsTrueText(const std::string& text) {
@@ -59,9 +53,9 @@ void ShiftReminderScheduler::CancelReminders() {
 }
 
 void ShiftReminderScheduler::ScheduleReminders() {
-    if (!IsTrueText(ReminderSetting(AlarmEnabledKey, FalseText))) return;
-    const std::string leadTime = ReminderSetting(AlarmLeadTimeKey, ShortLeadTimeCode);
-    const std::string kinds = ReminderSetting(AlarmKindsKey, "");
+    if (!IsTrueText(SettingText(AlarmEnabledKey, FalseText))) return;
+    const std::string leadTime = SettingText(AlarmLeadTimeKey, ShortLeadTimeCode);
+    const std::string kinds = SettingText(AlarmKindsKey, "");
     if (kinds.empty()) return;
     const int leadMinutes = leadTime == ShortLeadTimeCode ? ShortLeadMinutes : LongLeadMinutes;
     for (const auto& code : SplitKinds(kinds)) {

@@ -59,6 +59,7 @@ class BackOffice {
     std::string WebBaseAddress() const;    // base of the web pages, ends with '/'
 
     BackOfficeData& Data() { return data_; }
+    const BackOfficeData& Data() const { return data_; }
 
     // Replaces the built-in reply of one operation (any name: an unknown one is served too).
     void SetHook(SoapService service, const std::string& operation, SoapHook hook);

@@ -1,5 +1,6 @@
 #include "host/backoffice/BackOfficeData.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "host/backoffice/BackOfficeTexts.h"
@@ -221,7 +222,8 @@ SoapReply BackOfficeData::ResetPassword(const SoapRequest& request) {
     return SoapReply::Boolean(true);
 }
 
-void BackOfficeData::SetBranchLocation(const std::string& branch, std::string longitude, std::string latitude) {
+void BackOfficeData::SetBranchLocation(const std::string& branch, std::string longitude,
+                                       std::string latitude) {
     {
         std::lock_guard lock(mutex_);
         branchLocations_[branch] = {std::move(longitude), std::move(latitude)};
@@ -234,9 +236,23 @@ std::map<std::string, std::pair<std::string, std::string>> BackOfficeData::Branc
     return branchLocations_;
 }
 
+bool BackOfficeData::HasBoundDevice(std::string_view userName) const {
+    std::lock_guard lock(mutex_);
+    const auto user = users_.find(userName);
+    if (user == users_.end()) return false;
+    return std::any_of(boundDevices_.begin(), boundDevices_.end(),
+                       [&](const auto& bound) { return bound.first == user->second.userKey; });
+}
+
+bool BackOfficeData::PasswordWasReset(std::string_view userName) const {
+    std::lock_guard lock(mutex_);
+    return resetDigests_.count(std::string(userName)) != 0;
+}
+
 std::string BackOfficeData::StateJson() const {
     std::lock_guard lock(mutex_);
-    nlohmann::json state = {{"boundDevices", nlohmann::json::array()}, {"passwordDigests", nlohmann::json::object()}};
+    nlohmann::json state = {{"boundDevices", nlohmann::json::array()},
+                            {"passwordDigests", nlohmann::json::object()}};
     for (const auto& [userKey, deviceId] : boundDevices_)
         state["boundDevices"].push_back({{"userKey", userKey}, {"deviceId", deviceId}});
     for (const auto& [userName, digest] : resetDigests_) state["passwordDigests"][userName] = digest;
@@ -267,7 +283,8 @@ void BackOfficeData::RestoreState(const std::string& json) {
     try {
         const auto state = nlohmann::json::parse(json);
         for (const auto& device : state.at("boundDevices"))
-            devices.insert({device.at("userKey").get<std::string>(), device.at("deviceId").get<std::string>()});
+            devices.insert(
+                {device.at("userKey").get<std::string>(), device.at("deviceId").get<std::string>()});
         for (const auto& [userName, digest] : state.at("passwordDigests").items())
             digests[userName] = digest.get<std::string>();
         // Older state files have no head images, pictures, punches or branch locations.

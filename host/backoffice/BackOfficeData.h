@@ -62,6 +62,9 @@ class BackOfficeData {
     // Applies a state StateJson wrote (after the users were added); throws
     // std::runtime_error, changing nothing, when the text is not one.
     void RestoreState(const std::string& json);
+    // What that state holds for one user: a device bound to the account, a password reset.
+    bool HasBoundDevice(std::string_view userName) const;
+    bool PasswordWasReset(std::string_view userName) const;
     // Runs on the request's thread, outside the lock, after a request changed that state.
     void SetStateChangedHandler(std::function<void()> handler);
 

@@ -2,6 +2,8 @@
 
 #include <iostream>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "host/backoffice/DemoAccounts.h"
 #include "host/backoffice/DemoData.h"
@@ -53,8 +55,8 @@ void DemoOffice::SaveState() {
     // Requests arrive on the server's threads: one write at a time, each whole.
     std::lock_guard lock(saving_);
     try {
-        platform::File::WriteAtomic(stateFile_, office_.Data().StateJson(), std::filesystem::perms::owner_read |
-                                                                                 std::filesystem::perms::owner_write);
+        platform::File::WriteAtomic(stateFile_, office_.Data().StateJson(),
+                                    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     } catch (const std::exception& error) {
         std::cerr << "hrclient: cannot save the demo state to " << stateFile_.string() << ": " << error.what()
                   << std::endl;
@@ -62,19 +64,33 @@ void DemoOffice::SaveState() {
 }
 
 std::string DemoOffice::Introduction() const {
-    auto account = [](std::string_view user, std::string_view password) {
-        return std::string(user) + " / " + std::string(password);
+    // What the saved state holds: a reset password or a bound device outlives the run.
+    const auto& data = office_.Data();
+    auto account = [&](std::string_view user, std::string_view password) {
+        return data.PasswordWasReset(user) ? std::string(user) + " (password reset in an earlier run)"
+                                           : std::string(user) + " / " + std::string(password);
     };
+    std::vector<std::string> signIn{account(DemoSignInUser, DemoSignInPassword)};
+    std::vector<std::string> bind;
+    for (const auto& [user, password] : {std::pair{DemoBindingUser, DemoBindingPassword},
+                                         std::pair{DemoBindingInputUser, DemoBindingInputPassword}})
+        (data.HasBoundDevice(user) ? signIn : bind).push_back(account(user, password));
+    auto joined = [](const std::vector<std::string>& accounts) {
+        std::string text;
+        for (std::size_t i = 0; i < accounts.size(); ++i)
+            text += (i == 0 ? "" : i + 1 == accounts.size() ? " and " : ", ") + accounts[i];
+        return text;
+    };
+    std::string users = joined(signIn) + (signIn.size() == 1 ? " signs in; " : " sign in; ");
+    if (!bind.empty())
+        users += joined(bind) + (bind.size() == 1 ? " binds" : " bind") + " the device first; ";
     return "demo back office at " + office_.BaseAddress() + ", requests logged to " + logFile_.string() +
            "\n"
            "demo service code: " +
            std::string(DemoServiceCode) +
            "\n"
            "demo users: " +
-           account(DemoSignInUser, DemoSignInPassword) + " signs in; " +
-           account(DemoBindingUser, DemoBindingPassword) + " and " +
-           account(DemoBindingInputUser, DemoBindingInputPassword) + " bind the device first; " +
-           account(DemoRefusedUser, DemoRefusedPassword) +
+           users + account(DemoRefusedUser, DemoRefusedPassword) +
            " is refused\n"
            "demo punch: the device stands at the office (locate LAT LON moves it); Punch, then scan " +
            std::string(DemoAcceptedCodeImage) + " (accepted) or " + std::string(DemoRefusedCodeImage) +

@@ -126,11 +126,12 @@ FrontEnd::Outcome FrontEnd::Perform(const std::string& typed) {
         }
     } catch (const CommandError& error) {
         outcome.failed = true;
-        outcome.text = notices_ + "error: " + error.what() + "\n";
+        outcome.error = error.what();
     } catch (const platform::UIDriverError& error) {
         outcome.failed = true;
-        outcome.text = notices_ + "error: " + error.what() + "\n";
+        outcome.error = error.what();
     }
+    if (outcome.failed) outcome.text = notices_ + "error: " + outcome.error + "\n";
     notices_.clear();
     return outcome;
 }
@@ -237,7 +238,14 @@ std::string FrontEnd::Screen() {
     Watch();
     WaitUntilQuiet();
     lastScreen_ = driver_.DescribeScreen();
+    std::lock_guard lock(shownMutex_);
+    shown_ = lastScreen_;
     return lastScreen_;
+}
+
+std::string FrontEnd::ShownScreen() const {
+    std::lock_guard lock(shownMutex_);
+    return shown_;
 }
 
 void FrontEnd::WaitUntilQuiet() {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "host/program/Command.h"
@@ -45,6 +46,7 @@ class FrontEnd {
         std::string text;  // what to print: the screen, an error line or the help
         bool quit = false;
         bool failed = false;  // the command could not be read or done
+        std::string error;    // why, when it failed
     };
     using NoticeSink = std::function<void(const std::string&)>;
 
@@ -57,6 +59,9 @@ class FrontEnd {
     Outcome Perform(const std::string& line);
     // Lets the client settle and describes the screen.
     std::string Screen();
+    // Any thread: the screen as last described, for a person who stopped waiting while the
+    // main thread is still busy (nothing on screen changes until it is free again).
+    std::string ShownScreen() const;
     // From any thread (Ctrl-C): the command being performed stops waiting for the client to
     // settle and prints the screen as it stands.
     void Interrupt();
@@ -94,6 +99,8 @@ class FrontEnd {
     std::atomic<bool> interrupted_{false};
     std::string notices_;     // arrived during the command being performed
     std::string lastScreen_;  // as last printed
+    mutable std::mutex shownMutex_;
+    std::string shown_;  // a copy of lastScreen_ for other threads
 };
 
 }  // namespace host

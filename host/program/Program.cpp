@@ -23,6 +23,7 @@
 #include "host/program/TerminalSession.h"
 #include "platform/core/Console.h"
 #include "platform/core/Environment.h"
+#include "platform/core/File.h"
 #include "platform/core/TimeZone.h"
 #include "platform/net/NetworkConditions.h"
 #include "platform/net/NetworkReachability.h"
@@ -134,6 +135,9 @@ int RunClient(const ProgramOptions& options, const std::vector<std::string>& arg
         std::error_code error;
         if (std::filesystem::is_directory(*options.scriptFile, error))
             throw std::runtime_error("cannot read the script " + *options.scriptFile + ": it is a folder");
+        if (!platform::File::Exists(*options.scriptFile))
+            throw std::runtime_error("cannot read the script " + *options.scriptFile + ": " +
+                                     platform::File::NotThere(*options.scriptFile));
         script.open(*options.scriptFile);
         if (!script) throw std::runtime_error("cannot read the script " + *options.scriptFile);
     }
@@ -201,7 +205,7 @@ int RunClient(const ProgramOptions& options, const std::vector<std::string>& arg
         err << ProgramName << ": end of input: the program ends\n";
     if (end == TerminalSession::End::ClientStopped) {
         err << ProgramName << ": the client stopped (its last console lines say why)\n";
-        return Program::ExitStartFailed;
+        return Program::ExitClientStopped;
     }
     if (end == TerminalSession::End::CommandFailed) {
         err << ProgramName << ": " << *options.scriptFile << " line " << session.FailedLine() << ": "

@@ -13,7 +13,8 @@ class Program {
     static constexpr int ExitNormal = 0;
     static constexpr int ExitStartFailed = 1;
     static constexpr int ExitBadArguments = 2;
-    static constexpr int ExitScriptFailed = 3;  // a command of the --script file failed
+    static constexpr int ExitScriptFailed = 3;   // a command of the --script file failed
+    static constexpr int ExitClientStopped = 4;  // the client ended during the session
     // Ended by a signal: 128 and its number, as a shell reports it (130 SIGINT, 143 SIGTERM).
     static constexpr int ExitSignalled = 128;
 

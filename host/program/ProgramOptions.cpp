@@ -117,7 +117,9 @@ std::string ProgramOptions::HelpText() {
            "  --help            show this text.\n"
            "\n"
            "Exit codes: 0 normal end, 1 the client could not start (also: the data folder is in use\n"
-           "by another hrclient), 2 bad arguments, 3 a command of the script failed.\n";
+           "by another hrclient), 2 bad arguments, 3 a command of the script failed, 4 the client\n"
+           "stopped during the session (its last console lines say why), 128 + the signal's number\n"
+           "when a signal ended it: 129 SIGHUP, 130 SIGINT, 143 SIGTERM.\n";
 }
 
 }  // namespace host

@@ -2,9 +2,20 @@
 
 #include <signal.h>
 
+#include <chrono>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace host {
+
+namespace {
+
+// How long Ctrl-C still waits for the command to print the screen itself: ample when the main
+// thread is free, and short for a person when a synchronous call holds it.
+constexpr std::chrono::milliseconds InterruptGrace{1000};
+
+}  // namespace
 
 TerminalSession::TerminalSession(platform::Environment& environment, FrontEnd& frontEnd, Options options)
     : environment_(environment), frontEnd_(frontEnd), options_(options) {}
@@ -16,6 +27,8 @@ void TerminalSession::Signal(int signal) {
         // As in a shell: Ctrl-C gives up what is under way, not the program.
         if (performing_) {
             frontEnd_.Interrupt();
+            leaveWait_ = true;
+            environment_.MainLoop().WakeInvokers();
         } else {
             input->AbandonLine();
         }
@@ -72,14 +85,21 @@ TerminalSession::End TerminalSession::Run(LineInput& in, std::ostream& out,
             }
             ++number;
             outcome = {};
-            bool performed = false;
+            // The step owns its outcome: a person who stops waiting leaves it to finish alone.
+            auto performed = std::make_shared<std::optional<FrontEnd::Outcome>>();
+            leaveWait_ = false;
             performing_ = true;
-            const bool invoked = loop.InvokeSync([&] {
-                outcome = frontEnd_.Perform(line);
-                performed = true;
-            });
+            const auto invoked =
+                loop.InvokeSync([this, performed, line] { *performed = frontEnd_.Perform(line); }, leaveWait_,
+                                InterruptGrace);
             performing_ = false;
-            if (!invoked || !performed) {
+            if (invoked == platform::RunLoop::Invoked::Left) {
+                // The main thread is held (a synchronous call): nothing on screen has changed
+                // since it was last printed. The command finishes by itself.
+                outcome.text = "interrupted: the screen as it stands\n" + frontEnd_.ShownScreen();
+            } else if (invoked == platform::RunLoop::Invoked::Ran && *performed) {
+                outcome = std::move(**performed);
+            } else {
                 end = End::ClientStopped;
                 break;
             }
@@ -99,9 +119,7 @@ TerminalSession::End TerminalSession::Run(LineInput& in, std::ostream& out,
             if (outcome.failed && options_.stopOnFailure) {
                 end = End::CommandFailed;
                 failedLine_ = number;
-                const auto error = outcome.text.rfind("error: ");
-                failure_ = outcome.text.substr(error == std::string::npos ? 0 : error + 7);
-                failure_.erase(failure_.find_last_not_of('\n') + 1);
+                failure_ = outcome.error;
                 break;
             }
         }

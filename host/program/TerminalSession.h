@@ -19,8 +19,9 @@ namespace host {
 // between commands (a local notification coming due) are printed at once.
 //
 // Ctrl-C at a terminal (SIGINT while the lines are typed) drops the line being typed, or
-// stops the wait of the command being performed; any other signal, and SIGINT elsewhere,
-// ends the session after the command being performed.
+// stops the wait of the command being performed at once, even while a synchronous call holds
+// the main thread (the command then finishes by itself); any other signal, and SIGINT
+// elsewhere, ends the session after the command being performed.
 class TerminalSession {
   public:
     struct Options {
@@ -55,6 +56,7 @@ class TerminalSession {
     std::mutex inputMutex_;  // a signal may reach the session while the input comes or goes
     LineInput* input_ = nullptr;
     std::atomic<bool> performing_{false};
+    std::atomic<bool> leaveWait_{false};  // Ctrl-C: stop waiting for the command under way
     std::atomic<int> signal_{0};
 };
 

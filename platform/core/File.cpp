@@ -107,6 +107,13 @@ bool File::Exists(const std::filesystem::path& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
+std::string File::NotThere(const std::filesystem::path& path) {
+    std::error_code error;
+    auto absolute = std::filesystem::absolute(path, error);
+    if (error) absolute = path;
+    return "it is not there (looked for in " + absolute.lexically_normal().parent_path().string() + ")";
+}
+
 bool File::IsFolder(const std::filesystem::path& path) {
     std::error_code error;
     return std::filesystem::is_directory(path, error);

@@ -27,6 +27,9 @@ class File {
 
     // Something (file or folder) exists at the path; false when it cannot be told.
     static bool Exists(const std::filesystem::path& path);
+    // Why a path that does not exist cannot be read, naming the folder it was looked for in
+    // (a relative path is taken from the working folder): "it is not there (looked for in F)".
+    static std::string NotThere(const std::filesystem::path& path);
     // A folder (or a link to one) exists at the path.
     static bool IsFolder(const std::filesystem::path& path);
     // Makes the folder and any folder above it that is missing; a folder already there is

@@ -41,14 +41,19 @@ void RunLoop::WakeSource() const {
 }
 
 bool RunLoop::InvokeSync(const Step& step) {
+    const std::atomic<bool> never{false};
+    return InvokeSync(step, never, Duration::zero()) == Invoked::Ran;
+}
+
+RunLoop::Invoked RunLoop::InvokeSync(const Step& step, const std::atomic<bool>& leave, Duration grace) {
     if (IsMainThread()) {
         step();
-        return true;
+        return Invoked::Ran;
     }
     auto finished = std::make_shared<bool>(false);
     {
         std::lock_guard lock(mutex_);
-        if (stopped_) return false;
+        if (stopped_) return Invoked::Stopped;
         posted_.push_back([this, step, finished] {
             // Release the waiting worker even when the step throws on the main thread.
             struct Release {
@@ -68,8 +73,15 @@ bool RunLoop::InvokeSync(const Step& step) {
     wake_.notify_all();
     WakeSource();
     std::unique_lock lock(mutex_);
-    handoffDone_.wait(lock, [&] { return *finished || stopped_; });
-    return *finished;
+    handoffDone_.wait(lock, [&] { return *finished || stopped_ || leave; });
+    if (!*finished && !stopped_) handoffDone_.wait_for(lock, grace, [&] { return *finished || stopped_; });
+    return *finished ? Invoked::Ran : stopped_ ? Invoked::Stopped : Invoked::Left;
+}
+
+void RunLoop::WakeInvokers() {
+    // Taking the lock orders the caller's `leave` before a waiter's look at it.
+    { std::lock_guard lock(mutex_); }
+    handoffDone_.notify_all();
 }
 
 RunLoop::TimerId RunLoop::AddTimer(Duration interval, bool repeats, Step fire) {
@@ -204,7 +216,8 @@ bool RunLoop::Stopped() const {
 void RunLoop::Advance(Duration by) {
     auto* virtualClock = dynamic_cast<VirtualClock*>(&clock_);
     auto* realClock = dynamic_cast<RealClock*>(&clock_);
-    if (virtualClock == nullptr && realClock == nullptr) throw std::logic_error("Advance needs a clock it can move");
+    if (virtualClock == nullptr && realClock == nullptr)
+        throw std::logic_error("Advance needs a clock it can move");
     auto moveTo = [&](TimePoint next) {
         if (virtualClock != nullptr) {
             virtualClock->Set(next);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -50,6 +51,13 @@ class RunLoop {
     // finishing at shutdown never waits for a loop that is gone. An exception from the
     // step propagates on the main thread, where it escapes the loop.
     bool InvokeSync(const Step& step);
+    // As InvokeSync, except that the caller may leave before the step has run: once `leave`
+    // holds (set it, then call WakeInvokers) it waits `grace` more, then returns Left. The
+    // step still runs later, on the main thread, so it must own what it uses.
+    enum class Invoked { Ran, Stopped, Left };
+    Invoked InvokeSync(const Step& step, const std::atomic<bool>& leave, Duration grace);
+    // Any thread: callers waiting in InvokeSync look at their `leave` again.
+    void WakeInvokers();
 
     // Main thread only.
     TimerId AddTimer(Duration interval, bool repeats, Step fire);

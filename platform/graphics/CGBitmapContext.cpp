@@ -6,10 +6,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/graphics/PictureLimits.h"
+
 namespace platform {
 namespace {
-
-constexpr int MaxDimension = 16384;
 
 struct SurfaceDeleter {
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
@@ -77,7 +77,8 @@ CGBitmapContext::CGBitmapContext(int width, int height, int bitsPerComponent, st
                                  CGImageAlphaInfo /*alphaInfo*/)
     : width_(width), height_(height), bytesPerRow_(bytesPerRow) {
     if (bitsPerComponent != 8) throw std::invalid_argument("a bitmap context has 8 bits per component");
-    if (width < 1 || height < 1 || width > MaxDimension || height > MaxDimension)
+    if (width < 1 || height < 1 || width > PictureLimits::MaxDimension ||
+        height > PictureLimits::MaxDimension)
         throw std::invalid_argument("a bitmap context's size is outside 1 to 16384");
     if (bytesPerRow < static_cast<std::size_t>(width) * 4 || bytesPerRow % 4 != 0)
         throw std::invalid_argument("a bitmap context's rows hold at least 4 bytes a pixel, a multiple of 4");

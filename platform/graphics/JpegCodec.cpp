@@ -72,7 +72,7 @@ unsigned ChooseScale(jpeg_decompress_struct& info, int drawnSide) {
     for (; eighths > 0; eighths /= 2) {
         scaleTo(eighths);
         const auto area = static_cast<std::uint64_t>(info.output_width) * info.output_height;
-        if (area <= JpegCodec::MaxPixels) return eighths;
+        if (area <= PictureLimits::MaxPixels) return eighths;
     }
     return 0;
 }
@@ -116,8 +116,8 @@ bool DecodeInto(std::span<const std::uint8_t> bytes, int drawnSide, std::vector<
     info.mem->max_memory_to_use = static_cast<long>(JpegCodec::MaxBufferBytes);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || info.image_width == 0 || info.image_height == 0 ||
-        info.image_width > static_cast<JDIMENSION>(JpegCodec::MaxDimension) ||
-        info.image_height > static_cast<JDIMENSION>(JpegCodec::MaxDimension)) {
+        info.image_width > static_cast<JDIMENSION>(PictureLimits::MaxDimension) ||
+        info.image_height > static_cast<JDIMENSION>(PictureLimits::MaxDimension)) {
         jpeg_destroy_decompress(&info);
         return false;
     }

@@ -6,23 +6,20 @@
 #include <span>
 
 #include "platform/graphics/CGImage.h"
+#include "platform/graphics/PictureLimits.h"
 
 namespace platform {
 
 // JPEG reading over libjpeg-turbo. Grey, colour, CMYK and YCCK pictures read as RGBA (opaque).
+// A picture with a side over PictureLimits::MaxDimension is refused, as for PNG; one of more
+// pixels than PictureLimits::MaxPixels is read at the largest of libjpeg's scales (1/2, 1/4,
+// 1/8) that keeps under it, so one within the side limit always reads.
 class JpegCodec {
   public:
-    // Larger images are refused when reading, as for PNG: the bytes may come from outside.
-    static constexpr int MaxDimension = 16384;
-    // The most pixels a decoded picture holds (256 MiB as RGBA), far above what phone cameras
-    // store (12 to 50 million pixels). A picture beyond it is read at the largest of
-    // libjpeg's scales (1/2, 1/4, 1/8) that keeps under it, so one within the side limit
-    // always reads.
-    static constexpr std::uint64_t MaxPixels = 8192u * 8192u;
     // The most a picture read in several scans (progressive ones) may take for the buffers
     // libjpeg holds it in before its first row comes out: what a picture of MaxPixels takes
     // decoded. Such a picture beyond it is refused, whatever its drawn side.
-    static constexpr std::uint64_t MaxBufferBytes = MaxPixels * 4;
+    static constexpr std::uint64_t MaxBufferBytes = PictureLimits::MaxPixels * 4;
     // Files larger than this are not read.
     static constexpr std::uintmax_t MaxFileBytes = 64u * 1024u * 1024u;
 

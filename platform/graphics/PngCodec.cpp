@@ -67,8 +67,9 @@ std::shared_ptr<const CGImage> PngCodec::Decode(std::span<const std::uint8_t> by
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) return nullptr;
-    if (image.width == 0 || image.height == 0 || image.width > MaxDimension || image.height > MaxDimension ||
-        static_cast<std::uint64_t>(image.width) * image.height > MaxPixels ||
+    if (image.width == 0 || image.height == 0 || image.width > PictureLimits::MaxDimension ||
+        image.height > PictureLimits::MaxDimension ||
+        static_cast<std::uint64_t>(image.width) * image.height > PictureLimits::MaxPixels ||
         !DataCanHoldThePicture(bytes, image)) {
         png_image_free(&image);
         return nullptr;

@@ -7,20 +7,16 @@
 #include <vector>
 
 #include "platform/graphics/CGImage.h"
+#include "platform/graphics/PictureLimits.h"
 
 namespace platform {
 
 // PNG reading and writing over libpng. Any PNG colour type reads as RGBA; 16-bit files
-// without colour-space information read as sRGB, as 8-bit ones do.
+// without colour-space information read as sRGB, as 8-bit ones do. Pictures over either of
+// PictureLimits are refused: libpng cannot read a picture at a smaller scale, and a few
+// hundred kilobytes of PNG can hold a picture of a gigabyte.
 class PngCodec {
   public:
-    // Larger images are refused when reading: the bytes may come from outside.
-    static constexpr int MaxDimension = 16384;
-    // So are images of more pixels than this (256 MiB as RGBA), far above what phone cameras
-    // store (12 to 50 million pixels): libpng cannot read a picture at a smaller scale, and a
-    // few hundred kilobytes of PNG can hold a picture of a gigabyte.
-    static constexpr std::uint64_t MaxPixels = 8192u * 8192u;
-
     // Null when the bytes are not a readable PNG image (or a refused size), and at once,
     // before any room is taken for the picture, when its compressed data is too short to hold
     // it.

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/core/Environment.h"
+#include "platform/core/File.h"
 #include "platform/graphics/ImageDecoder.h"
 
 namespace platform {
@@ -31,6 +32,8 @@ bool FrameSource::Show(CameraFrame frame) {
 }
 
 bool FrameSource::ShowFile(const std::filesystem::path& path) {
+    if (!File::Exists(path))
+        throw std::runtime_error("cannot read the image " + path.string() + ": " + File::NotThere(path));
     auto image = LoadFrameFile(path);
     if (!image) throw std::runtime_error("cannot read the image " + path.string());
     return Show({std::move(image), path.filename().string()});

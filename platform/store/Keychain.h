@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -20,6 +21,11 @@ constexpr int SecStatusItemNotFound = -25300;
 enum class SecClass { GenericPassword };
 
 using SecBytes = std::vector<std::uint8_t>;
+
+// The bytes of a text, as an item's generic attribute or data holds them.
+inline SecBytes SecBytesOf(std::string_view text) {
+    return SecBytes(text.begin(), text.end());
+}
 
 // A keychain item: the attributes that are set, and its secret data.
 struct KeychainItem {

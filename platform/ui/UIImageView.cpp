@@ -5,6 +5,12 @@
 
 namespace platform {
 
+namespace {
+
+constexpr const char* DataPictureName = "picture";
+
+}  // namespace
+
 UIImageView::UIImageView() {
     SetUserInteractionEnabled(false);
 }
@@ -33,10 +39,15 @@ UIViewDescription UIImageView::Describe() const {
         if (std::find(state.begin(), state.end(), "tappable") != state.end())
             description.ImageName = image_->FileName();
     } else if (image_) {
-        // A picture made in code or read from data: its size says which one shows.
+        // A picture made in code or read from data: its size says which one shows, and one
+        // that takes a tap answers to the word the line shows for it.
         const auto size = image_->Size();
-        description.Detail = "picture " + std::to_string(static_cast<int>(size.Width)) + " x " +
+        description.Detail = std::string(DataPictureName) + " " +
+                             std::to_string(static_cast<int>(size.Width)) + " x " +
                              std::to_string(static_cast<int>(size.Height));
+        const auto& state = description.State;
+        if (std::find(state.begin(), state.end(), "tappable") != state.end())
+            description.ImageName = DataPictureName;
     }
     if (!image_) description.State.push_back("empty");
     return description;

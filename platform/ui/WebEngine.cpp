@@ -108,6 +108,11 @@ void UsePrivateDisplay(EngineProcess& process) {
     setenv("DISPLAY", process.display->Name().c_str(), 1);
     setenv("XAUTHORITY", process.display->AuthorityFile().c_str(), 1);
     setenv("GDK_BACKEND", "x11", 1);
+    // Without a runtime folder GLib would make one in the user's cache folder; the display's
+    // own folder (private, removed with it) serves.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr || *runtime == '\0')
+        setenv("XDG_RUNTIME_DIR", process.display->AuthorityFile().parent_path().c_str(), 1);
 }
 
 // GTK on the display in DISPLAY when it opens, else on a private one. A display that was given
@@ -119,6 +124,10 @@ void OpenProcessDisplay() {
     try {
         // No accessibility bus: nothing here reads the screen through it.
         setenv("NO_AT_BRIDGE", "1", 0);
+        // Nothing goes to the user's folders: the toolkit's settings live in memory (dconf would
+        // write its database in the cache folder), and the GL library keeps no shader cache.
+        setenv("GSETTINGS_BACKEND", "memory", 1);
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
         // GTK would switch the whole process to the user's locale (decimal commas in number
         // formatting, locale case rules); the program keeps the "C" locale it started with.
         gtk_disable_setlocale();

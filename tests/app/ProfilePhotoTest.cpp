@@ -27,11 +27,11 @@ namespace fs = std::filesystem;
 using platform::CGImage;
 using platform::ImageOrientation;
 using testsupport::NearColour;
+using testsupport::PictureBlue;
+using testsupport::PictureGreen;
+using testsupport::PictureRed;
+using testsupport::PictureYellow;
 
-constexpr CGImage::Pixel Red{220, 20, 20, 255};
-constexpr CGImage::Pixel Blue{20, 20, 220, 255};
-constexpr CGImage::Pixel Green{20, 200, 20, 255};
-constexpr CGImage::Pixel Yellow{230, 220, 30, 255};
 constexpr const char* Key = "P-1001";
 
 // While it lives, no file of the process grows past `bytes`: a write beyond fails (EFBIG)
@@ -124,11 +124,11 @@ TEST_F(ProfilePhotoTest, ACircleWithAWhiteBorderThatTakesTaps) {
 }
 
 TEST_F(ProfilePhotoTest, AStoredPhotoFileIsShownWithoutAServiceCall) {
-    platform::File::WriteAtomic(PhotoFile(),
-                                platform::PngCodec::Encode(testsupport::TwoColourPicture(96, 96, Red, Blue)));
+    platform::File::WriteAtomic(PhotoFile(), platform::PngCodec::Encode(testsupport::TwoColourPicture(
+                                                 96, 96, PictureRed, PictureBlue)));
     ShowHome();
     ASSERT_NE(home->headImageView->Image(), nullptr);
-    EXPECT_EQ(home->headImageView->Image()->Bitmap()->PixelAt(0, 0), Red);
+    EXPECT_EQ(home->headImageView->Image()->Bitmap()->PixelAt(0, 0), PictureRed);
     EXPECT_TRUE(Calls("GetHeadImage").empty());
 }
 
@@ -136,7 +136,8 @@ TEST_F(ProfilePhotoTest, APickedPictureIsSqueezedStoredSentAndShown) {
     ShowHome();
     ASSERT_EQ(Calls("GetHeadImage").size(), 1u);  // no file yet
     const auto file =
-        Picture("wide.png", platform::PngCodec::Encode(testsupport::TwoColourPicture(300, 100, Red, Blue)));
+        Picture("wide.png",
+                platform::PngCodec::Encode(testsupport::TwoColourPicture(300, 100, PictureRed, PictureBlue)));
     Pick(file);
 
     const auto stored = platform::File::ReadAllBytes(PhotoFile());
@@ -146,10 +147,10 @@ TEST_F(ProfilePhotoTest, APickedPictureIsSqueezedStoredSentAndShown) {
     EXPECT_EQ(image->Height(), 96);
     // Squeezed, not cropped: each half of the picture fills half the square, top to bottom.
     for (int y : {0, 95}) {
-        EXPECT_EQ(image->PixelAt(0, y), Red);
-        EXPECT_EQ(image->PixelAt(44, y), Red);
-        EXPECT_EQ(image->PixelAt(51, y), Blue);
-        EXPECT_EQ(image->PixelAt(95, y), Blue);
+        EXPECT_EQ(image->PixelAt(0, y), PictureRed);
+        EXPECT_EQ(image->PixelAt(44, y), PictureRed);
+        EXPECT_EQ(image->PixelAt(51, y), PictureBlue);
+        EXPECT_EQ(image->PixelAt(95, y), PictureBlue);
     }
     const auto uploads = Calls("UploadHeadImage");
     ASSERT_EQ(uploads.size(), 1u);
@@ -164,14 +165,14 @@ TEST_F(ProfilePhotoTest, ARotatedCameraPictureIsStoredUpright) {
     ShowHome();
     // Taken sideways: the stored bitmap's left half is the picture's top.
     const auto file = Picture(
-        "shot.jpg",
-        testsupport::EncodeJpeg(testsupport::TwoColourPicture(200, 100, Red, Blue), ImageOrientation::Right));
+        "shot.jpg", testsupport::EncodeJpeg(testsupport::TwoColourPicture(200, 100, PictureRed, PictureBlue),
+                                            ImageOrientation::Right));
     Pick(file, hr::CameraButtonText);
     const auto image = platform::PngCodec::Decode(platform::File::ReadAllBytes(PhotoFile()));
     ASSERT_NE(image, nullptr);
-    EXPECT_TRUE(NearColour(image->PixelAt(10, 5), Red));
-    EXPECT_TRUE(NearColour(image->PixelAt(85, 5), Red));
-    EXPECT_TRUE(NearColour(image->PixelAt(10, 90), Blue));
+    EXPECT_TRUE(NearColour(image->PixelAt(10, 5), PictureRed));
+    EXPECT_TRUE(NearColour(image->PixelAt(85, 5), PictureRed));
+    EXPECT_TRUE(NearColour(image->PixelAt(10, 90), PictureBlue));
     EXPECT_EQ(home->headImageView->Image()->Orientation(), platform::UIImageOrientation::Up);
     // What was sent is the stored file.
     EXPECT_EQ(platform::Base64::Decode(Calls("UploadHeadImage").at(0).Value("imageData")),
@@ -182,8 +183,10 @@ TEST_F(ProfilePhotoTest, EachOrientationOfACameraPictureIsStoredUpright) {
     ShowHome();
     // Stored 200 x 100 in four quadrants; the stored photo's quadrants from the top left, the
     // top right, the bottom left and the bottom right once the orientation is applied.
-    const auto bitmap = testsupport::FourColourPicture(200, 100, Red, Green, Blue, Yellow);
-    for (const auto& c : testsupport::EightOrientations(Red, Green, Blue, Yellow)) {
+    const auto bitmap =
+        testsupport::FourColourPicture(200, 100, PictureRed, PictureGreen, PictureBlue, PictureYellow);
+    for (const auto& c :
+         testsupport::EightOrientations(PictureRed, PictureGreen, PictureBlue, PictureYellow)) {
         const int o = static_cast<int>(c.orientation);
         Pick(Picture("shot" + std::to_string(o) + ".jpg", testsupport::EncodeJpeg(bitmap, c.orientation)),
              hr::CameraButtonText);
@@ -198,15 +201,15 @@ TEST_F(ProfilePhotoTest, EachOrientationOfACameraPictureIsStoredUpright) {
 
 TEST_F(ProfilePhotoTest, ANewPhotoReplacesTheStoredFileWholeOrNotAtAll) {
     ShowHome();
-    Pick(Picture("red.png", platform::PngCodec::Encode(testsupport::TwoColourPicture(10, 10, Red, Red))));
+    Pick(Picture("red.png",
+                 platform::PngCodec::Encode(testsupport::TwoColourPicture(10, 10, PictureRed, PictureRed))));
     const auto first = platform::File::ReadAllBytes(PhotoFile());
     const auto shown = home->headImageView->Image();
 
     // A write that fails part-way (the disk full) leaves the stored photo as it was, and
     // nothing is sent or shown.
-    const auto blue =
-        Picture("blue.png",
-                platform::PngCodec::Encode(testsupport::FourColourPicture(96, 96, Blue, Green, Red, Yellow)));
+    const auto blue = Picture("blue.png", platform::PngCodec::Encode(testsupport::FourColourPicture(
+                                              96, 96, PictureBlue, PictureGreen, PictureRed, PictureYellow)));
     {
         FileSizeLimit full(16);
         Pick(blue);
@@ -222,7 +225,7 @@ TEST_F(ProfilePhotoTest, ANewPhotoReplacesTheStoredFileWholeOrNotAtAll) {
     EXPECT_EQ(platform::File::ReadAllBytes(test.DataFolder() / "old-photo.png"), first);
     const auto stored = platform::PngCodec::Decode(platform::File::ReadAllBytes(PhotoFile()));
     ASSERT_NE(stored, nullptr);
-    EXPECT_TRUE(NearColour(stored->PixelAt(10, 10), Blue));
+    EXPECT_TRUE(NearColour(stored->PixelAt(10, 10), PictureBlue));
     EXPECT_EQ(Calls("UploadHeadImage").size(), 2u);
     // No temporary file stays behind.
     std::vector<std::string> documents;
@@ -247,11 +250,12 @@ TEST_F(ProfilePhotoTest, ALargeDownloadedPhotoIsReadNoLargerThanItIsDrawn) {
 }
 
 TEST_F(ProfilePhotoTest, ADownloadedPhotoIsShownButNotStored) {
-    const auto png = platform::PngCodec::Encode(testsupport::TwoColourPicture(8, 8, Blue, Blue));
+    const auto png =
+        platform::PngCodec::Encode(testsupport::TwoColourPicture(8, 8, PictureBlue, PictureBlue));
     office.Data().SetHeadImage(Key, platform::Base64::Encode(png));
     ShowHome();
     ASSERT_NE(home->headImageView->Image(), nullptr);
-    EXPECT_EQ(home->headImageView->Image()->Bitmap()->PixelAt(0, 0), Blue);
+    EXPECT_EQ(home->headImageView->Image()->Bitmap()->PixelAt(0, 0), PictureBlue);
     EXPECT_FALSE(fs::exists(PhotoFile()));
     ShowHome();  // the next load asks again
     EXPECT_EQ(Calls("GetHeadImage").size(), 2u);
@@ -271,8 +275,8 @@ TEST_F(ProfilePhotoTest, RepliesWithoutAPictureLeaveThePhotoAsItIs) {
 }
 
 TEST_F(ProfilePhotoTest, KeysThatAreNoPlainFileNameNeverReachTheFileSystem) {
-    const auto file =
-        Picture("pic.png", platform::PngCodec::Encode(testsupport::TwoColourPicture(10, 10, Red, Red)));
+    const auto file = Picture(
+        "pic.png", platform::PngCodec::Encode(testsupport::TwoColourPicture(10, 10, PictureRed, PictureRed)));
     // A stored file that an unsafe key would name is not shown either.
     platform::File::WriteAtomic(test.Env().DocumentsFolder() / "...png", std::string_view("x"));
     for (const char* key : {"../escape", "a/b", ".", ".."}) {
@@ -298,7 +302,8 @@ TEST_F(ProfilePhotoTest, KeysThatAreNoPlainFileNameNeverReachTheFileSystem) {
 
 TEST_F(ProfilePhotoTest, AnEmptyKeyStoresTheFileUnderTheExtensionAlone) {
     ShowHome("");
-    Pick(Picture("pic.png", platform::PngCodec::Encode(testsupport::TwoColourPicture(10, 10, Red, Red))));
+    Pick(Picture("pic.png",
+                 platform::PngCodec::Encode(testsupport::TwoColourPicture(10, 10, PictureRed, PictureRed))));
     EXPECT_TRUE(fs::exists(test.Env().DocumentsFolder() / ".png"));
 }
 
@@ -350,7 +355,8 @@ TEST_F(ProfilePhotoTest, ASecondTapReplacesTheSheetAndAPickWithoutPictureAlerts)
 TEST_F(ProfilePhotoTest, AFileThatCannotBeWrittenSendsNothing) {
     ShowHome();
     fs::create_directory(PhotoFile());  // a folder where the file would go
-    Pick(Picture("pic.png", platform::PngCodec::Encode(testsupport::TwoColourPicture(10, 10, Red, Red))));
+    Pick(Picture("pic.png",
+                 platform::PngCodec::Encode(testsupport::TwoColourPicture(10, 10, PictureRed, PictureRed))));
     EXPECT_TRUE(Calls("UploadHeadImage").empty());
     EXPECT_EQ(home->headImageView->Image(), nullptr);
 }

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto& bitmap = *picture.Bitmap;
         FUZZ_CHECK(bitmap.Width() > 0 && bitmap.Height() > 0);
         FUZZ_CHECK(static_cast<std::uint64_t>(bitmap.Width()) * static_cast<std::uint64_t>(bitmap.Height()) <=
-                   platform::JpegCodec::MaxPixels);
+                   platform::PictureLimits::MaxPixels);
         // Read for a small view: never larger than whole.
         const auto small = platform::ImageDecoder::Decode(bytes, 96);
         if (small) FUZZ_CHECK(small->Width() <= bitmap.Width() && small->Height() <= bitmap.Height());

@@ -9,6 +9,12 @@
 
 namespace testsupport {
 
+// The tests' four picture colours, far enough apart to tell after JPEG's losses.
+inline constexpr platform::CGImage::Pixel PictureRed{220, 20, 20, 255};
+inline constexpr platform::CGImage::Pixel PictureGreen{20, 200, 20, 255};
+inline constexpr platform::CGImage::Pixel PictureBlue{20, 20, 220, 255};
+inline constexpr platform::CGImage::Pixel PictureYellow{230, 220, 30, 255};
+
 // A picture whose left half is one colour and right half another (opaque).
 platform::CGImage TwoColourPicture(int width, int height, platform::CGImage::Pixel left,
                                    platform::CGImage::Pixel right);

@@ -27,9 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using platform::CGImage;
-
-constexpr CGImage::Pixel Red{220, 20, 20, 255};
-constexpr CGImage::Pixel Blue{20, 20, 220, 255};
+using testsupport::PictureBlue;
+using testsupport::PictureRed;
 
 // A form page as the company writes them: the bridge links and the functions the screens call.
 const char* FormPage = R"(<html><head><title>Form</title></head><body style="margin-top: 120px">
@@ -87,7 +86,7 @@ class FormScreenTest : public apptest::WebScreenTest {
     fs::path PictureFile() {
         const auto path = test.DataFolder() / "shot.png";
         platform::File::WriteAtomic(
-            path, platform::PngCodec::Encode(testsupport::TwoColourPicture(60, 40, Red, Blue)));
+            path, platform::PngCodec::Encode(testsupport::TwoColourPicture(60, 40, PictureRed, PictureBlue)));
         return path;
     }
     fs::path CacheFile(const std::string& name) {
@@ -236,7 +235,8 @@ TEST_F(FormScreenTest, AFailedUploadStaysAndARetryPopsOnce) {
 }
 
 TEST_F(FormScreenTest, AttachmentsComeFromTheCacheOrAreDownloadedAndKept) {
-    const auto picturePng = platform::PngCodec::Encode(testsupport::TwoColourPicture(30, 30, Red, Blue));
+    const auto picturePng =
+        platform::PngCodec::Encode(testsupport::TwoColourPicture(30, 30, PictureRed, PictureBlue));
     office.Data().SetPicture("pic-1", platform::Base64::Encode(picturePng));
     auto form = Open<hr::ZerakUIViewController>("form");
     WaitForLoads(1);
@@ -270,7 +270,8 @@ TEST_F(FormScreenTest, AttachmentsComeFromTheCacheOrAreDownloadedAndKept) {
 
     // Another attachment on the same screen: its own download and cache file.
     driver().Tap(form->PreviewCloseButton);
-    const auto otherPng = platform::PngCodec::Encode(testsupport::TwoColourPicture(20, 20, Blue, Blue));
+    const auto otherPng =
+        platform::PngCodec::Encode(testsupport::TwoColourPicture(20, 20, PictureBlue, PictureBlue));
     office.Data().SetPicture("pic-2", platform::Base64::Encode(otherPng));
     Js(form, "show = 'pic-2'");
     TapPage("View attachment");

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
+#include <vector>
 
 #include "app/AppTexts.h"
 #include "app/SharedTexts.h"
@@ -230,7 +232,8 @@ TEST_F(DemoScenarioTest, FreshStartsAgainFromTheSetUpScreen) {
     const auto fresh = ProgramRun::Start({"--demo", "--port", "0", "--fresh", "--data",
                                           (folder.Path() / "data").string(), "--script", file.string()});
     EXPECT_EQ(fresh.exitCode, 0) << fresh.err;
-    EXPECT_EQ(fresh.out.rfind("screen " + Quoted(hr::ServiceSetUpTitle) + " [ServiceSetUpController]", 0), 0u) << fresh.out;
+    EXPECT_EQ(fresh.out.rfind("screen " + Quoted(hr::ServiceSetUpTitle) + " [ServiceSetUpController]", 0), 0u)
+        << fresh.out;
 }
 
 TEST_F(DemoScenarioTest, TheDeviceReportsTheNetworkItIsTold) {
@@ -268,13 +271,16 @@ TEST_F(DemoScenarioTest, ADemoOnAnotherPortSignsInAtItsOwnBackOffice) {
 }
 
 TEST_F(DemoScenarioTest, ADeviceBoundInOneRunStaysBoundInTheNext) {
-    ASSERT_EQ(Run(SetUp() + SignIn(host::DemoBindingUser, host::DemoBindingPassword) + "button OK\n").exitCode, 0);
+    ASSERT_EQ(
+        Run(SetUp() + SignIn(host::DemoBindingUser, host::DemoBindingPassword) + "button OK\n").exitCode, 0);
     const auto again = Run(SignIn(host::DemoBindingUser, host::DemoBindingPassword));
     ASSERT_EQ(again.exitCode, 0) << again.err;
     EXPECT_TRUE(Shows(After("tap btnLogin"), "  screen [HomeViewController]\n")) << again.out;
     // --fresh forgets it with the rest.
-    ASSERT_EQ(Run(SetUp() + SignIn(host::DemoBindingUser, host::DemoBindingPassword), 0, {"--fresh"}).exitCode, 0);
-    EXPECT_TRUE(Shows(After("tap btnLogin"), "alert message " + Quoted(hr::BindingConfirmMessage))) << steps.back().screen;
+    ASSERT_EQ(
+        Run(SetUp() + SignIn(host::DemoBindingUser, host::DemoBindingPassword), 0, {"--fresh"}).exitCode, 0);
+    EXPECT_TRUE(Shows(After("tap btnLogin"), "alert message " + Quoted(hr::BindingConfirmMessage)))
+        << steps.back().screen;
 }
 
 TEST_F(DemoScenarioTest, AnUnreadableDemoStateDoesNotStopTheDemo) {
@@ -293,7 +299,8 @@ TEST_F(DemoScenarioTest, AnUnreadableDemoStateDoesNotStopTheDemo) {
 TEST_F(DemoScenarioTest, AScriptStopsAtAFailingCommandWithItsLineAndCodeThree) {
     const auto run = Run("# set-up\n" + SetUp() + "tap Nowhere\ntap btnLogin\n");
     EXPECT_EQ(run.exitCode, 3);
-    EXPECT_TRUE(Shows(run.err, "script" + std::to_string(runs) + ".txt line 4: nothing on the screen is called \"Nowhere\"\n"))
+    EXPECT_TRUE(Shows(run.err, "script" + std::to_string(runs) +
+                                   ".txt line 4: nothing on the screen is called \"Nowhere\"\n"))
         << run.err;
     EXPECT_FALSE(Shows(run.out, "> tap btnLogin")) << run.out;
 }
@@ -388,4 +395,20 @@ TEST_F(DemoScenarioTest, ADisplayThatCannotBeOpenedGivesWayToAPrivateOneBeforeTh
     ASSERT_TRUE(Shows(run.err, said)) << run.err;
     EXPECT_EQ(run.err.find(said), run.err.rfind(said)) << run.err;
     EXPECT_TRUE(Shows(After("tab Bulletins"), "link \"Office closed on Friday\"")) << run.out;
+}
+
+// A run with a web screen writes nothing in the user's own folders: the toolkit's settings and
+// runtime files stay in memory or in the private display's folder.
+TEST_F(DemoScenarioTest, AWebScreenLeavesNothingInTheUsersFolders) {
+    testsupport::TempFolder home;
+    const auto run =
+        Run(SetUp() + SignIn(host::DemoSignInUser, host::DemoSignInPassword) + "tab Bulletins\n", 0, {},
+            {"HOME=" + home.Path().string(),
+             "XDG_CACHE_HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "DISPLAY="});
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    EXPECT_TRUE(Shows(After("tab Bulletins"), "link \"Office closed on Friday\"")) << run.out;
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path()))
+        left.push_back(entry.path().string());
+    EXPECT_TRUE(left.empty()) << left.front();
 }

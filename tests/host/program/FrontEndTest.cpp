@@ -2,6 +2,8 @@
 #include <signal.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -34,6 +36,11 @@ namespace {
 // What the screens below share with the test.
 struct World {
     std::atomic<bool> busy{false};
+    // A synchronous call on the main thread (the directory lookup): held until released.
+    std::mutex holdMutex;
+    std::condition_variable holdChanged;
+    bool holding = false;
+    bool released = false;
     std::thread worker;
     std::vector<std::string> heard;
 };
@@ -98,6 +105,14 @@ class PlayScreen : public UIViewController {
         AddButton(view, "btnBreak", "Break", 330, [] { throw std::runtime_error("broken handler"); });
         // A call that never completes.
         AddButton(view, "btnStuck", "Stuck", 430, [] { world->busy = true; });
+        AddButton(view, "btnHold", "Hold", 0, [] {
+            std::unique_lock lock(world->holdMutex);
+            world->holding = true;
+            world->holdChanged.notify_all();
+            // Bounded, so that a session that cannot leave the wait fails instead of hanging.
+            world->holdChanged.wait_for(lock, 20s, [] { return world->released; });
+            world->holding = false;
+        });
         auto off = AddButton(view, "btnOff", "Off", 380, [] {});
         off->SetEnabled(false);
     }
@@ -447,6 +462,36 @@ TEST_F(FrontEndTest, CtrlCAtATerminalDropsTheLineOrStopsTheWaitAndTheSessionGoes
     EXPECT_TRUE(Has(out.str(), "\"sent\"")) << out.str();
     EXPECT_TRUE(Has(out.str(), "interrupted: the screen as it stands")) << out.str();
     EXPECT_EQ(typed.abandoned, 3) << "at each of the three prompts";
+}
+
+TEST_F(FrontEndTest, CtrlCLeavesACommandWhoseCallHoldsTheMainThreadAndItFinishesByItself) {
+    TypedLines typed;
+    typed.lines = {"tap Hold", "tap Send"};
+    std::ostringstream out;
+    host::TerminalSession session(test.Env(), *frontEnd, {});
+    bool printedWhileHeld = false;
+    typed.beforeEachRead = [&] {
+        if (typed.next != 1) return;
+        // The person is back at the prompt: the screen came while the call still holds.
+        std::lock_guard lock(shared.holdMutex);
+        printedWhileHeld = shared.holding && Has(out.str(), "interrupted: the screen as it stands\nscreen ");
+        shared.released = true;
+        shared.holdChanged.notify_all();
+    };
+    auto end = host::TerminalSession::End::Quit;
+    std::thread person([&] { end = session.Run(typed, out, nullptr); });
+    std::thread ctrlC([&] {
+        std::unique_lock lock(shared.holdMutex);
+        shared.holdChanged.wait(lock, [&] { return shared.holding || shared.released; });
+        lock.unlock();
+        session.Signal(SIGINT);
+    });
+    test.Loop().Run();
+    ctrlC.join();
+    person.join();
+    EXPECT_TRUE(printedWhileHeld) << out.str();
+    EXPECT_EQ(end, host::TerminalSession::End::EndOfInput);
+    EXPECT_TRUE(Has(out.str(), "\"sent\"")) << "the next command ran after the held one: " << out.str();
 }
 
 TEST_F(FrontEndTest, ATerminalSignalEndsTheSessionAfterTheCommandItInterrupted) {

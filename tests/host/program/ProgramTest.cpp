@@ -10,6 +10,8 @@
 #include "host/backoffice/BackOffice.h"
 #include "host/program/FolderLock.h"
 #include "tests/host/program/ProgramRun.h"
+#include "tests/host/program/TerminalRun.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/TestEnvironment.h"
 
 using programtest::ProgramRun;
@@ -47,8 +49,10 @@ class TakenPort {
 TEST(ProgramTest, HelpListsTheOptionsAndTheCommands) {
     const auto run = ProgramRun::Start({"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* part : {"--data DIR", "--directory URL", "--demo", "--port N", "--network KIND",
-                             "--script FILE", "--fresh", "tap NAME", "quit"})
+    for (const char* part :
+         {"--data DIR", "--directory URL", "--demo", "--port N", "--network KIND", "--script FILE", "--fresh",
+          "tap NAME", "quit", "3 a command of the script failed", "4 the client\nstopped during the session",
+          "129 SIGHUP, 130 SIGINT, 143 SIGTERM"})
         EXPECT_NE(run.out.find(part), std::string::npos) << part;
     EXPECT_EQ(run.err, "");
 }
@@ -77,8 +81,14 @@ TEST(ProgramTest, AStartThatFailsEndsWithCodeOneAndAOneLineReason) {
     host::BackOffice running;
     running.Start();
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        // A path that is not there names the folder it was looked for in: a relative one, the
+        // working folder's.
         {{"--data", (folder.Path() / "data").string(), "--script", (folder.Path() / "missing.txt").string()},
-         "hrclient: cannot read the script"},
+         "hrclient: cannot read the script " + (folder.Path() / "missing.txt").string() +
+             ": it is not there (looked for in " + folder.Path().string() + ")\n"},
+        {{"--data", (folder.Path() / "data").string(), "--script", "walks/missing.txt"},
+         "hrclient: cannot read the script walks/missing.txt: it is not there (looked for in " +
+             (std::filesystem::current_path() / "walks").string() + ")\n"},
         // A folder opens as a stream that reads nothing: it would run as an empty script.
         {{"--data", (folder.Path() / "data").string(), "--script", folder.Path().string()},
          "hrclient: cannot read the script " + folder.Path().string() + ": it is a folder\n"},
@@ -171,4 +181,27 @@ TEST(ProgramTest, ASignalEndsTheProgramCleanlyWithItsCode) {
         EXPECT_NE(run.err.find("hrclient: ended by " + name + "\n"), std::string::npos) << run.err;
         EXPECT_TRUE(std::filesystem::is_empty(temporary)) << "the private display's folder is gone";
     }
+}
+
+// The directory lookup holds the main thread (a synchronous call with its own 20 s time-out):
+// Ctrl-C at the terminal still gives the person the screen at once, and the program goes on.
+TEST(ProgramTest, CtrlCAtTheTerminalLeavesAWaitThatASynchronousCallHolds) {
+    using namespace std::chrono_literals;
+    testsupport::TempFolder folder;
+    testsupport::LoopbackServer directory;
+    directory.HoldReplies(true);
+    programtest::TerminalRun run({"--data", (folder.Path() / "data").string(), "--directory",
+                                  directory.Url("/Directory.asmx"), "--network", "wifi"});
+    ASSERT_TRUE(run.WaitFor("#btnSubmit", 60s)) << run.Output();
+    run.Type("type txtService DEMO\r");
+    ASSERT_TRUE(run.WaitFor("(editing)", 30s)) << run.Output();
+    const auto submitted = run.Output().size();
+    run.Type("tap Submit\r");
+    ASSERT_TRUE(directory.WaitForRequests(1, 30s)) << run.Output();
+    run.Type("\x03");
+    EXPECT_TRUE(run.WaitFor("interrupted: the screen as it stands", 10s, submitted)) << run.Output();
+    directory.HoldReplies(false);
+    directory.Release();
+    run.Type("quit\r");
+    EXPECT_EQ(run.Wait(60s), 0) << run.Output();
 }

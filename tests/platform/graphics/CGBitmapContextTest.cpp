@@ -12,37 +12,36 @@ using platform::CGImage;
 using platform::CGImageAlphaInfo;
 using platform::ImageOrientation;
 using testsupport::NearColour;
-
-constexpr CGImage::Pixel Red{220, 20, 20, 255};
-constexpr CGImage::Pixel Blue{20, 20, 220, 255};
+using testsupport::PictureBlue;
+using testsupport::PictureRed;
 
 TEST(CGBitmapContextTest, SqueezesTheWholePictureIntoTheRectangle) {
     CGBitmapContext context(96, 96, 8, 384, CGImageAlphaInfo::PremultipliedFirst);
-    context.DrawImage({0, 0, 96, 96}, testsupport::TwoColourPicture(300, 100, Red, Blue));
+    context.DrawImage({0, 0, 96, 96}, testsupport::TwoColourPicture(300, 100, PictureRed, PictureBlue));
     const auto image = context.ToImage();
     ASSERT_EQ(image->Width(), 96);
     ASSERT_EQ(image->Height(), 96);
     // Not cropped: both halves show, meeting in the middle, from edge to edge.
     for (int y : {0, 48, 95}) {
-        EXPECT_EQ(image->PixelAt(0, y), Red) << y;
-        EXPECT_EQ(image->PixelAt(45, y), Red) << y;
-        EXPECT_EQ(image->PixelAt(50, y), Blue) << y;
-        EXPECT_EQ(image->PixelAt(95, y), Blue) << y;
+        EXPECT_EQ(image->PixelAt(0, y), PictureRed) << y;
+        EXPECT_EQ(image->PixelAt(45, y), PictureRed) << y;
+        EXPECT_EQ(image->PixelAt(50, y), PictureBlue) << y;
+        EXPECT_EQ(image->PixelAt(95, y), PictureBlue) << y;
     }
 }
 
 TEST(CGBitmapContextTest, AppliesTheOrientation) {
     // Stored sideways: shows upright when turned, its left half on top.
-    const auto stored = testsupport::TwoColourPicture(40, 20, Red, Blue);
+    const auto stored = testsupport::TwoColourPicture(40, 20, PictureRed, PictureBlue);
     struct Case {
         ImageOrientation orientation;
         CGImage::Pixel topLeft, bottomLeft, topRight;
     };
     const Case cases[] = {
-        {ImageOrientation::Up, Red, Red, Blue},
-        {ImageOrientation::Right, Red, Blue, Red},
-        {ImageOrientation::Left, Blue, Red, Blue},
-        {ImageOrientation::Down, Blue, Blue, Red},
+        {ImageOrientation::Up, PictureRed, PictureRed, PictureBlue},
+        {ImageOrientation::Right, PictureRed, PictureBlue, PictureRed},
+        {ImageOrientation::Left, PictureBlue, PictureRed, PictureBlue},
+        {ImageOrientation::Down, PictureBlue, PictureBlue, PictureRed},
     };
     for (const auto& c : cases) {
         CGBitmapContext context(20, 20, 8, 80, CGImageAlphaInfo::PremultipliedFirst);
@@ -56,7 +55,7 @@ TEST(CGBitmapContextTest, AppliesTheOrientation) {
 }
 
 TEST(CGBitmapContextTest, EachOfTheEightOrientationsTurnsAndMirrorsItsOwnWay) {
-    constexpr CGImage::Pixel R = Red, G{20, 200, 20, 255}, B = Blue, Y{230, 220, 30, 255};
+    constexpr CGImage::Pixel R = PictureRed, G{20, 200, 20, 255}, B = PictureBlue, Y{230, 220, 30, 255};
     // Stored 40 x 20 in four quadrants; drawn upright into a square, the quadrants' colours
     // from the top left, the top right, the bottom left and the bottom right.
     const auto stored = testsupport::FourColourPicture(40, 20, R, G, B, Y);

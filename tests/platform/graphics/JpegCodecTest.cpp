@@ -16,29 +16,30 @@ using platform::CGImage;
 using platform::ImageOrientation;
 using testsupport::NearColour;
 
-constexpr CGImage::Pixel JpegRed{220, 20, 20, 255};
-constexpr CGImage::Pixel JpegBlue{20, 20, 220, 255};
-constexpr CGImage::Pixel JpegGreen{20, 200, 20, 255};
-constexpr CGImage::Pixel JpegYellow{230, 220, 30, 255};
+using testsupport::PictureBlue;
+using testsupport::PictureGreen;
+using testsupport::PictureRed;
+using testsupport::PictureYellow;
 
 // The colours at the centres of an image's four quadrants: top left, top right, bottom left,
 // bottom right.
 void ExpectQuadrants(const CGImage& image, const std::string& what) {
     const int w = image.Width(), h = image.Height();
-    EXPECT_TRUE(NearColour(image.PixelAt(w / 4, h / 4), JpegRed)) << what;
-    EXPECT_TRUE(NearColour(image.PixelAt(3 * w / 4, h / 4), JpegGreen)) << what;
-    EXPECT_TRUE(NearColour(image.PixelAt(w / 4, 3 * h / 4), JpegBlue)) << what;
-    EXPECT_TRUE(NearColour(image.PixelAt(3 * w / 4, 3 * h / 4), JpegYellow)) << what;
+    EXPECT_TRUE(NearColour(image.PixelAt(w / 4, h / 4), PictureRed)) << what;
+    EXPECT_TRUE(NearColour(image.PixelAt(3 * w / 4, h / 4), PictureGreen)) << what;
+    EXPECT_TRUE(NearColour(image.PixelAt(w / 4, 3 * h / 4), PictureBlue)) << what;
+    EXPECT_TRUE(NearColour(image.PixelAt(3 * w / 4, 3 * h / 4), PictureYellow)) << what;
 }
 
 TEST(JpegCodecTest, DecodesSizeAndColours) {
-    const auto bytes = testsupport::EncodeJpeg(testsupport::TwoColourPicture(40, 20, JpegRed, JpegBlue));
+    const auto bytes =
+        testsupport::EncodeJpeg(testsupport::TwoColourPicture(40, 20, PictureRed, PictureBlue));
     const auto image = platform::JpegCodec::Decode(bytes);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->Width(), 40);
     EXPECT_EQ(image->Height(), 20);
-    EXPECT_TRUE(NearColour(image->PixelAt(5, 10), JpegRed));
-    EXPECT_TRUE(NearColour(image->PixelAt(35, 10), JpegBlue));
+    EXPECT_TRUE(NearColour(image->PixelAt(5, 10), PictureRed));
+    EXPECT_TRUE(NearColour(image->PixelAt(35, 10), PictureBlue));
     EXPECT_EQ(image->PixelAt(0, 0).A, 255);
 }
 
@@ -54,7 +55,7 @@ std::vector<std::uint8_t> WithWidth(std::vector<std::uint8_t> jpeg, int width) {
 }
 
 TEST(JpegCodecTest, OtherBytesGiveNoImage) {
-    const auto good = testsupport::EncodeJpeg(testsupport::TwoColourPicture(16, 16, JpegRed, JpegBlue));
+    const auto good = testsupport::EncodeJpeg(testsupport::TwoColourPicture(16, 16, PictureRed, PictureBlue));
     std::vector<std::uint8_t> truncated(good.begin(), good.begin() + static_cast<long>(good.size() / 3));
     std::vector<std::uint8_t> header{0xFF, 0xD8, 0xFF};
     std::vector<std::uint8_t> garbage(good.size());
@@ -69,7 +70,7 @@ TEST(JpegCodecTest, OtherBytesGiveNoImage) {
         header,
         truncated,
         garbage,
-        WithWidth(good, platform::JpegCodec::MaxDimension + 1),
+        WithWidth(good, platform::PictureLimits::MaxDimension + 1),
         {text.begin(), text.end()},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -84,7 +85,8 @@ TEST(JpegCodecTest, OtherBytesGiveNoImage) {
 // so only the bound stops a file of such a scan alone.
 TEST(JpegCodecTest, AFileThatClaimsMoreThanItsBytesHoldIsRefusedAtOnce) {
     using testsupport::JpegCoding;
-    const auto small = testsupport::FourColourPicture(32, 32, JpegRed, JpegGreen, JpegBlue, JpegYellow);
+    const auto small =
+        testsupport::FourColourPicture(32, 32, PictureRed, PictureGreen, PictureBlue, PictureYellow);
     struct Case {
         const char* name;
         JpegCoding coding;
@@ -119,7 +121,8 @@ TEST(JpegCodecTest, AFileThatClaimsMoreThanItsBytesHoldIsRefusedAtOnce) {
 // file's form, with the picture's data whole, are not.
 TEST(JpegCodecTest, APictureWhoseDataEndsEarlyIsRefused) {
     using testsupport::JpegCoding;
-    const auto picture = testsupport::FourColourPicture(512, 512, JpegRed, JpegGreen, JpegBlue, JpegYellow);
+    const auto picture =
+        testsupport::FourColourPicture(512, 512, PictureRed, PictureGreen, PictureBlue, PictureYellow);
     for (const auto& [coding, name] :
          {std::pair{JpegCoding{}, "baseline"}, std::pair{JpegCoding{.progressive = true}, "progressive"}}) {
         const auto whole = testsupport::EncodeJpeg(picture, coding);
@@ -158,7 +161,8 @@ TEST(JpegCodecTest, APictureWhoseDataEndsEarlyIsRefused) {
 
 TEST(JpegCodecTest, CmykAndYcckPicturesReadAsTheirColours) {
     using testsupport::InkForm;
-    const auto picture = testsupport::FourColourPicture(64, 32, JpegRed, JpegGreen, JpegBlue, JpegYellow);
+    const auto picture =
+        testsupport::FourColourPicture(64, 32, PictureRed, PictureGreen, PictureBlue, PictureYellow);
     for (const auto& [form, name] :
          {std::pair{InkForm::AdobeCmyk, "Adobe CMYK"}, std::pair{InkForm::AdobeYcck, "Adobe YCCK"},
           std::pair{InkForm::PlainCmyk, "plain CMYK"}}) {
@@ -173,7 +177,7 @@ TEST(JpegCodecTest, CmykAndYcckPicturesReadAsTheirColours) {
 
 TEST(JpegCodecTest, ADrawnSideReadsTheSmallestScaleThatStillReachesIt) {
     const auto bytes = testsupport::EncodeJpeg(
-        testsupport::FourColourPicture(1600, 1200, JpegRed, JpegGreen, JpegBlue, JpegYellow),
+        testsupport::FourColourPicture(1600, 1200, PictureRed, PictureGreen, PictureBlue, PictureYellow),
         ImageOrientation::LeftMirrored);
     struct Case {
         int drawnSide, width, height;
@@ -189,9 +193,10 @@ TEST(JpegCodecTest, ADrawnSideReadsTheSmallestScaleThatStillReachesIt) {
         ExpectQuadrants(*picture.Bitmap, std::to_string(c.drawnSide));
     }
     // PNG cannot be read scaled: whole.
-    const auto png = platform::ImageDecoder::Decode(platform::PngCodec::Encode(testsupport::FourColourPicture(
-                                                        400, 300, JpegRed, JpegGreen, JpegBlue, JpegYellow)),
-                                                    100);
+    const auto png =
+        platform::ImageDecoder::Decode(platform::PngCodec::Encode(testsupport::FourColourPicture(
+                                           400, 300, PictureRed, PictureGreen, PictureBlue, PictureYellow)),
+                                       100);
     ASSERT_NE(png, nullptr);
     EXPECT_EQ(png->Width(), 400);
 }
@@ -201,7 +206,8 @@ TEST(JpegCodecTest, APictureOverTheAreaLimitIsReadAtTheLargestScaleUnderIt) {
     const auto bytes = testsupport::EncodeGreyJpeg(8200, 8200, 90);
     const auto image = platform::JpegCodec::Decode(bytes);
     ASSERT_NE(image, nullptr);
-    EXPECT_LE(static_cast<std::uint64_t>(image->Width()) * image->Height(), platform::JpegCodec::MaxPixels);
+    EXPECT_LE(static_cast<std::uint64_t>(image->Width()) * image->Height(),
+              platform::PictureLimits::MaxPixels);
     EXPECT_EQ(image->Width(), 4100);  // a half
     EXPECT_EQ(image->Height(), 4100);
     EXPECT_TRUE(NearColour(image->PixelAt(3000, 1000), CGImage::Pixel{90, 90, 90, 255}, 3));
@@ -211,17 +217,17 @@ TEST(JpegCodecTest, APictureOverTheAreaLimitIsReadAtTheLargestScaleUnderIt) {
 }
 
 TEST(ImageDecoderTest, ReadsPngAndJpegByTheirBytes) {
-    const auto picture = testsupport::TwoColourPicture(8, 4, JpegRed, JpegBlue);
+    const auto picture = testsupport::TwoColourPicture(8, 4, PictureRed, PictureBlue);
     const auto png = platform::ImageDecoder::Decode(platform::PngCodec::Encode(picture));
     ASSERT_NE(png, nullptr);
-    EXPECT_EQ(png->PixelAt(0, 0), JpegRed);
+    EXPECT_EQ(png->PixelAt(0, 0), PictureRed);
     const auto jpeg = platform::ImageDecoder::Decode(testsupport::EncodeJpeg(picture));
     ASSERT_NE(jpeg, nullptr);
     EXPECT_EQ(jpeg->Width(), 8);
 }
 
 TEST(ImageDecoderTest, OrientationComesFromTheJpegExifTag) {
-    const auto picture = testsupport::TwoColourPicture(8, 4, JpegRed, JpegBlue);
+    const auto picture = testsupport::TwoColourPicture(8, 4, PictureRed, PictureBlue);
     for (int value = 1; value <= 8; ++value) {
         const auto orientation = static_cast<ImageOrientation>(value);
         const auto decoded =
@@ -238,7 +244,7 @@ TEST(ImageDecoderTest, OrientationComesFromTheJpegExifTag) {
 TEST(ImageDecoderTest, DecodesFilesAndRefusesMissingOnes) {
     testsupport::TempFolder folder;
     const auto path = folder.Path() / "shot.jpg";
-    const auto bytes = testsupport::EncodeJpeg(testsupport::TwoColourPicture(8, 4, JpegRed, JpegBlue),
+    const auto bytes = testsupport::EncodeJpeg(testsupport::TwoColourPicture(8, 4, PictureRed, PictureBlue),
                                                ImageOrientation::Left);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);

@@ -10,6 +10,7 @@
 #include "tests/support/TestEnvironment.h"
 
 using platform::CGImage;
+using platform::PictureLimits;
 using platform::PngCodec;
 
 namespace {
@@ -75,8 +76,8 @@ TEST(PngCodecTest, UnreadableInputGivesNoImage) {
 }
 
 TEST(PngCodecTest, RefusesImagesBeyondTheSizeLimit) {
-    EXPECT_NE(PngCodec::Decode(GreyPng(PngCodec::MaxDimension, 1, 0)), nullptr);
-    EXPECT_EQ(PngCodec::Decode(GreyPng(PngCodec::MaxDimension + 1, 1, 0)), nullptr);
+    EXPECT_NE(PngCodec::Decode(GreyPng(PictureLimits::MaxDimension, 1, 0)), nullptr);
+    EXPECT_EQ(PngCodec::Decode(GreyPng(PictureLimits::MaxDimension + 1, 1, 0)), nullptr);
 }
 
 TEST(PngCodecTest, APictureOverTheAreaLimitIsRefusedThoughEachSideIsWithin) {
@@ -85,7 +86,7 @@ TEST(PngCodecTest, APictureOverTheAreaLimitIsRefusedThoughEachSideIsWithin) {
     EXPECT_LT(large.size(), 200'000u);
     EXPECT_EQ(PngCodec::Decode(large), nullptr);
     EXPECT_EQ(platform::ImageDecoder::Decode(large, 100), nullptr);
-    const auto thin = PngCodec::Decode(testsupport::EncodeBlackPng(PngCodec::MaxDimension, 3));
+    const auto thin = PngCodec::Decode(testsupport::EncodeBlackPng(PictureLimits::MaxDimension, 3));
     ASSERT_NE(thin, nullptr);
     EXPECT_EQ(thin->PixelAt(100, 2), (CGImage::Pixel{0, 0, 0, 255}));
 }

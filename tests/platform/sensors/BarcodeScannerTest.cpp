@@ -161,5 +161,14 @@ TEST_F(BarcodeScannerTest, ImageFilesAreShownToTheCamera) {
     driver.Settle();
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(outcomes[0].Result->Text, "ZmlsZQ==");
-    EXPECT_THROW(FrameSource::Current().ShowFile(test.DataFolder() / "missing.png"), std::runtime_error);
+    // A file that is not there is said to be missing, with the folder it was looked for in.
+    const auto missing = test.DataFolder() / "codes" / "missing.png";
+    try {
+        FrameSource::Current().ShowFile(missing);
+        ADD_FAILURE() << "a missing file was shown";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()), "cannot read the image " + missing.string() +
+                                                 ": it is not there (looked for in " +
+                                                 (test.DataFolder() / "codes").string() + ")");
+    }
 }

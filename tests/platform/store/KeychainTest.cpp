@@ -16,10 +16,6 @@ using namespace platform;
 
 namespace {
 
-SecBytes Bytes(std::string_view text) {
-    return SecBytes(text.begin(), text.end());
-}
-
 KeychainItem DeviceIdItem(std::string_view guid) {
     KeychainItem item;
     item.label = "device-label";
@@ -27,14 +23,14 @@ KeychainItem DeviceIdItem(std::string_view guid) {
     item.account = "device-label";
     item.service = "device-service";
     item.comment = "device-comment";
-    item.data = Bytes(guid);
-    item.generic = Bytes("device-tag");
+    item.data = SecBytesOf(guid);
+    item.generic = SecBytesOf("device-tag");
     return item;
 }
 
 KeychainQuery ByGeneric(std::string_view generic) {
     KeychainQuery query;
-    query.generic = Bytes(generic);
+    query.generic = SecBytesOf(generic);
     return query;
 }
 
@@ -52,15 +48,15 @@ TEST(KeychainTest, AddQueryAndDuplicates) {
     // Same generic attribute, or same account and service: the same item.
     EXPECT_EQ(keychain.Add(DeviceIdItem("guid-2")), SecStatusDuplicateItem);
     KeychainItem sameAccount = DeviceIdItem("guid-3");
-    sameAccount.generic = Bytes("other-tag");
+    sameAccount.generic = SecBytesOf("other-tag");
     EXPECT_EQ(keychain.Add(sameAccount), SecStatusDuplicateItem);
     KeychainItem password;
-    password.generic = Bytes("SavedPassword");
-    password.data = Bytes("pa55");
+    password.generic = SecBytesOf("SavedPassword");
+    password.data = SecBytesOf("pa55");
     EXPECT_EQ(keychain.Add(password), SecStatusSuccess);
     EXPECT_EQ(keychain.Add(password), SecStatusDuplicateItem);
     ASSERT_EQ(keychain.QueryOne(ByGeneric("device-tag"), found), SecStatusSuccess);
-    EXPECT_EQ(found.data, Bytes("guid-1"));
+    EXPECT_EQ(found.data, SecBytesOf("guid-1"));
 
     // Every attribute given must match.
     KeychainQuery query = ByGeneric("device-tag");
@@ -76,27 +72,27 @@ TEST(KeychainTest, AddQueryAndDuplicates) {
     dataOnly.returnAttributes = false;
     ASSERT_EQ(keychain.QueryOne(dataOnly, found), SecStatusSuccess);
     EXPECT_EQ(found.generic, std::nullopt);
-    EXPECT_EQ(found.data, Bytes("pa55"));
+    EXPECT_EQ(found.data, SecBytesOf("pa55"));
 }
 
 TEST(KeychainTest, UpdateAndDeleteReplaceTheSavedPassword) {
     testsupport::TestEnvironment test;
     auto& keychain = Keychain::Default();
     KeychainItem changes;
-    changes.data = Bytes("new");
+    changes.data = SecBytesOf("new");
     EXPECT_EQ(keychain.Update(ByGeneric("SavedPassword"), changes), SecStatusItemNotFound);
     KeychainItem password;
-    password.generic = Bytes("SavedPassword");
-    password.data = Bytes("old");
+    password.generic = SecBytesOf("SavedPassword");
+    password.data = SecBytesOf("old");
     ASSERT_EQ(keychain.Add(password), SecStatusSuccess);
     ASSERT_EQ(keychain.Add(DeviceIdItem("g")), SecStatusSuccess);
     ASSERT_EQ(keychain.Update(ByGeneric("SavedPassword"), changes), SecStatusSuccess);
     KeychainItem found;
     ASSERT_EQ(keychain.QueryOne(ByGeneric("SavedPassword"), found), SecStatusSuccess);
-    EXPECT_EQ(found.data, Bytes("new"));
+    EXPECT_EQ(found.data, SecBytesOf("new"));
     // An update may not turn one item into another's duplicate.
     KeychainItem clash;
-    clash.generic = Bytes("device-tag");
+    clash.generic = SecBytesOf("device-tag");
     EXPECT_EQ(keychain.Update(ByGeneric("SavedPassword"), clash), SecStatusDuplicateItem);
     EXPECT_EQ(keychain.QueryOne(ByGeneric("SavedPassword"), found), SecStatusSuccess);
 

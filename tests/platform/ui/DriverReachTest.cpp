@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/graphics/CGImage.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
@@ -135,6 +136,15 @@ TEST(DriverReachTest, WhatPrintsAsTappableIsReachedByANameThePrintoutShows) {
     driver.Tap("punchsuccess");
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(pictureTaps, 2);
+
+    // A picture read from data (a downloaded attachment) has no file name: the word the
+    // printout shows for it names it.
+    picture->SetImage(std::make_shared<UIImage>(
+        std::make_shared<CGImage>(300, 100, std::vector<std::uint8_t>(300 * 100 * 4, 0xff))));
+    const auto dataScreen = driver.DescribeScreen();
+    EXPECT_NE(dataScreen.find("image picture 300 x 100 (tappable)\n"), std::string::npos) << dataScreen;
+    driver.Tap("picture");
+    EXPECT_EQ(pictureTaps, 3);
 }
 
 TEST(DriverReachTest, AControlUnderAnAlertIsNotAdvisedToScroll) {
