@@ -391,12 +391,16 @@ void UIWebView::Start() {
                      impl_.get());
     RefuseEngineDialogs(impl_->view);
     impl_->resources = std::make_unique<WebResourceWatch>(impl_->view);
+    impl_->dialogs->SetAnswered([impl = impl_.get()] {
+        if (impl->resources) impl->resources->AwaitPageReaction();
+    });
     SyncSize();
     gtk_widget_show_all(impl_->window);
 }
 
 UIWebView::~UIWebView() {
     // The page gets its answer before the view goes.
+    impl_->dialogs->SetAnswered(nullptr);
     impl_->dialogs->End();
     impl_->resources.reset();
     if (impl_->view != nullptr) {

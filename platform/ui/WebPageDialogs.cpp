@@ -171,6 +171,7 @@ void WebPageDialogs::Answer(int kind, bool confirmed, const std::string& text) {
     lastAnswered_ = Environment::Current().GetClock().Now();
     alert_.reset();
     dialog_.reset();
+    if (answered_) answered_();
 }
 
 void WebPageDialogs::End() {

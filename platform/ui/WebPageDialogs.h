@@ -52,6 +52,8 @@ class WebPageDialogs : public std::enable_shared_from_this<WebPageDialogs> {
     void NewDocument();
     // A person acted on the page (a tap, typing, return): what it opens next starts a run.
     void PersonActed() { run_ = 0; }
+    // Runs when a person has answered a dialog: the page goes on from there.
+    void SetAnswered(std::function<void()> answered) { answered_ = std::move(answered); }
 
   private:
     void Show(int kind, const std::string& title, const std::string& message, const std::string& text);
@@ -62,6 +64,7 @@ class WebPageDialogs : public std::enable_shared_from_this<WebPageDialogs> {
     std::shared_ptr<WebKitScriptDialog> dialog_;
     std::shared_ptr<UIAlertView> alert_;
     int run_ = 0;
+    std::function<void()> answered_;
     bool refused_ = false;
     bool foreignNoted_ = false;
     TimePoint lastAnswered_{};

@@ -26,6 +26,9 @@ class WebResourceWatch {
     void DocumentCommitted();
     // The page's process ended: nothing it asked for comes any more.
     void ProcessEnded();
+    // The page goes on by itself (a person answered its dialog): its next turn is awaited, by
+    // which time it has shown what comes next (another dialog, a changed text).
+    void AwaitPageReaction();
 
   private:
     // The engine's callbacks, typed as the engine calls them.
@@ -35,7 +38,6 @@ class WebResourceWatch {
     void Forget(void* resource);
     void Gone(void* resource);
     void Release(void* resource);
-    void AwaitPageReaction();
 
     void* view_;
     std::set<void*> loading_;

@@ -52,6 +52,7 @@ const char* DialogPage = R"PAGE(<html><head><title>Dialogs</title></head><body>
 <button onclick="alert('Hello \x1b[2J <b>'); say('after alert')">Alert</button>
 <button onclick="say('confirmed ' + confirm('Sure?'))">Confirm</button>
 <button onclick="say('named ' + prompt('Name?', 'Ann'))">Prompt</button>
+<button onclick="alert('first'); alert('second')">Twice</button>
 <script>function say(t) { document.getElementById('out').textContent = t; }</script></body></html>)PAGE";
 
 // A page that redefines what a script of its world would call to answer the driver.
@@ -490,6 +491,17 @@ TEST_F(WebViewTest, PageDialogsAreAlertViewsAPersonAnswers) {
         EXPECT_TRUE(RunUntil([&] { return out() == c.result; })) << out();
     }
     EXPECT_NE(driver.DescribeScreen().find("text \"named null\""), std::string::npos);
+
+    // A dialog the page opens as soon as the one before is answered is on the screen once the
+    // page has settled, as the front end waits for it.
+    driver.Tap("Twice");
+    ASSERT_TRUE(RunUntil([&] { return !driver.Alerts().empty(); }));
+    driver.ChooseButton("OK");
+    driver.Settle();
+    ASSERT_TRUE(RunUntil([&] { return !driver.Pages().loading; }));
+    ASSERT_EQ(driver.Alerts().size(), 1u);
+    EXPECT_EQ(driver.Alerts().front().Message, "second");
+    driver.ChooseButton("OK");
 }
 
 TEST_F(WebViewTest, TheDriverReadsAPageThatRedefinesTheFunctionsOfItsScripts) {
@@ -626,8 +638,7 @@ TEST_F(WebViewTest, TheEngineOpensNoWindowDialogOrMenuOfItsOwn) {
     ConsoleRecord console;
     events.clear();
     Load(server.Url("/secret"));
-    ASSERT_TRUE(RunUntil([&] { return Saw("failed"); }))
-        << testing::PrintToString(events);
+    ASSERT_TRUE(RunUntil([&] { return Saw("failed"); })) << testing::PrintToString(events);
     EXPECT_EQ(failure.Code, 401);
     EXPECT_EQ(console.Count("The web view cancelled a sign-in asked by 127.0.0.1:"), 1u);
 
