@@ -67,6 +67,9 @@ class FrontEnd {
     void Interrupt();
     // Where notices that arrive between commands go (main thread).
     void SetNoticeSink(NoticeSink sink) { sink_ = std::move(sink); }
+    // Main thread: a text for the person between commands, as a notice (the screen of a
+    // command the person stopped waiting for).
+    void Say(const std::string& text) { Notice(text); }
 
   private:
     void Execute(const Command& command);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,8 @@ void TerminalSession::Signal(int signal) {
             frontEnd_.Interrupt();
             leaveWait_ = true;
             environment_.MainLoop().WakeInvokers();
+            std::lock_guard held(heldMutex_);
+            heldChanged_.notify_all();
         } else {
             input->AbandonLine();
         }
@@ -37,7 +40,17 @@ void TerminalSession::Signal(int signal) {
     int none = 0;
     signal_.compare_exchange_strong(none, signal);
     frontEnd_.Interrupt();
+    {
+        std::lock_guard held(heldMutex_);
+        heldChanged_.notify_all();
+    }
     if (input != nullptr) input->Stop();
+}
+
+bool TerminalSession::WaitForHeldCommand() {
+    std::unique_lock lock(heldMutex_);
+    heldChanged_.wait(lock, [&] { return !held_ || leaveWait_ || signal_ != 0; });
+    return !held_;
 }
 
 TerminalSession::End TerminalSession::Run(std::istream& in, std::ostream& out,
@@ -85,24 +98,66 @@ TerminalSession::End TerminalSession::Run(LineInput& in, std::ostream& out,
             }
             ++number;
             outcome = {};
-            // The step owns its outcome: a person who stops waiting leaves it to finish alone.
-            auto performed = std::make_shared<std::optional<FrontEnd::Outcome>>();
             leaveWait_ = false;
             performing_ = true;
-            const auto invoked =
-                loop.InvokeSync([this, performed, line] { *performed = frontEnd_.Perform(line); }, leaveWait_,
-                                InterruptGrace);
+            if (!WaitForHeldCommand()) {
+                performing_ = false;
+                if (signal_ != 0) {
+                    end = End::Signalled;
+                    break;
+                }
+                print("interrupted: the command before is still under way; this one was not done\n" +
+                      frontEnd_.ShownScreen() + "\n");
+                continue;
+            }
+            // The step owns its outcome: a person who stops waiting leaves it to finish alone,
+            // and what it shows then comes as a notice does.
+            struct Performed {
+                std::mutex mutex;
+                std::optional<FrontEnd::Outcome> outcome;
+                bool left = false;
+            };
+            auto performed = std::make_shared<Performed>();
+            const auto invoked = loop.InvokeSync(
+                [this, performed, line] {
+                    // However the command ends (an exception ends the client), it is held no more.
+                    struct HeldEnd {
+                        TerminalSession& session;
+                        ~HeldEnd() {
+                            std::lock_guard held(session.heldMutex_);
+                            session.held_ = false;
+                            session.heldChanged_.notify_all();
+                        }
+                    } heldEnd{*this};
+                    auto done = frontEnd_.Perform(line);
+                    {
+                        std::lock_guard lock(performed->mutex);
+                        if (!performed->left) {
+                            performed->outcome = std::move(done);
+                            return;
+                        }
+                    }
+                    frontEnd_.Say("finished: " + done.echo + "\n" + done.text + "\n");
+                },
+                leaveWait_, InterruptGrace);
             performing_ = false;
-            if (invoked == platform::RunLoop::Invoked::Left) {
+            std::unique_lock lock(performed->mutex);
+            if (invoked == platform::RunLoop::Invoked::Left && !performed->outcome) {
                 // The main thread is held (a synchronous call): nothing on screen has changed
                 // since it was last printed. The command finishes by itself.
+                performed->left = true;
+                {
+                    std::lock_guard held(heldMutex_);
+                    held_ = true;
+                }
                 outcome.text = "interrupted: the screen as it stands\n" + frontEnd_.ShownScreen();
-            } else if (invoked == platform::RunLoop::Invoked::Ran && *performed) {
-                outcome = std::move(**performed);
+            } else if (performed->outcome) {
+                outcome = std::move(*performed->outcome);
             } else {
                 end = End::ClientStopped;
                 break;
             }
+            lock.unlock();
             std::string text;
             if (options_.echo && !outcome.echo.empty()) text += "> " + outcome.echo + "\n";
             if (outcome.quit) {

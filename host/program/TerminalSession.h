@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <istream>
 #include <mutex>
@@ -57,6 +58,13 @@ class TerminalSession {
     LineInput* input_ = nullptr;
     std::atomic<bool> performing_{false};
     std::atomic<bool> leaveWait_{false};  // Ctrl-C: stop waiting for the command under way
+    // A command the person stopped waiting for is still on the main thread: the next one waits
+    // for it, as it would run inside that command's waits otherwise.
+    std::mutex heldMutex_;
+    std::condition_variable heldChanged_;
+    bool held_ = false;
+    // Waits until no command is held, or Ctrl-C or a signal ends the wait: true when none is.
+    bool WaitForHeldCommand();
     std::atomic<int> signal_{0};
 };
 

@@ -490,6 +490,8 @@ TEST_F(FrontEndTest, CtrlCLeavesACommandWhoseCallHoldsTheMainThreadAndItFinishes
     ctrlC.join();
     person.join();
     EXPECT_TRUE(printedWhileHeld) << out.str();
+    EXPECT_TRUE(Has(out.str(), "finished: tap Hold\ninterrupted: the screen as it stands\nscreen "))
+        << "what the command showed in the end is not lost: " << out.str();
     EXPECT_EQ(end, host::TerminalSession::End::EndOfInput);
     EXPECT_TRUE(Has(out.str(), "\"sent\"")) << "the next command ran after the held one: " << out.str();
 }
