@@ -28,9 +28,8 @@ constexpr const char* DriverWorld = "hr-driver";
 // At most this many origins of a page's frames are kept; a page past it has foreign ones.
 constexpr std::size_t MaxFrameOrigins = 64;
 // How long the driver waits for a page to take its next task after a click (about a
-// millisecond when the engine is well), and the isolated world it waits in.
+// millisecond when the engine is well).
 constexpr auto PageReactionLimit = std::chrono::seconds(2);
-constexpr const char* PageReactionWorld = "hrclient-driver";
 // How long a load let go may take to report its start.
 constexpr auto StartLimit = std::chrono::seconds(3);
 
@@ -472,23 +471,9 @@ void UIWebView::NavigationAnswered(bool loads, const std::string& address) {
 
 void UIWebView::AwaitPageReaction() {
     if (impl_->dialogs->Open()) return;
-    // One turn of the page's task queue in a world of its own (the page cannot change its
-    // timers): a navigation that a click or script scheduled has asked for its decision by
-    // the time the answer comes back, and the engine reports messages in order.
-    static constexpr const char* NextTask = "await new Promise(function (r) { setTimeout(r, 0); });";
-    auto done = std::make_shared<bool>(false);
-    webkit_web_view_call_async_javascript_function(
-        impl_->view, NextTask, -1, nullptr, nullptr, PageReactionWorld, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<std::shared_ptr<bool>> flag(static_cast<std::shared_ptr<bool>*>(data));
-            GError* error = nullptr;
-            JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
-                                                                                    result, &error);
-            if (value != nullptr) g_object_unref(value);
-            if (error != nullptr) g_error_free(error);
-            **flag = true;
-        },
-        new std::shared_ptr<bool>(done));
+    // A navigation that a click or script scheduled has asked for its decision by the time the
+    // turn's answer comes back.
+    const auto done = StartNextPageTurn(impl_->view);
     // A page dialog holds the page's tasks until a person answers it.
     WebEngine::PumpUntil([&] { return *done || impl_->dialogs->Open(); }, PageReactionLimit);
 }

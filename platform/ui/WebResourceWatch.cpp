@@ -14,6 +14,23 @@ constexpr auto ReactionLimit = std::chrono::seconds(2);
 
 }  // namespace
 
+std::shared_ptr<bool> StartNextPageTurn(void* webView) {
+    auto done = std::make_shared<bool>(false);
+    webkit_web_view_call_async_javascript_function(
+        WEBKIT_WEB_VIEW(webView), NextTask, -1, nullptr, nullptr, ReactionWorld, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<std::shared_ptr<bool>> flag(static_cast<std::shared_ptr<bool>*>(data));
+            GError* error = nullptr;
+            JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
+                                                                                    result, &error);
+            if (value != nullptr) g_object_unref(value);
+            if (error != nullptr) g_error_free(error);
+            **flag = true;
+        },
+        new std::shared_ptr<bool>(done));
+    return done;
+}
+
 struct WebResourceWatch::Signals {
     static void LoadStarted(WebKitWebView*, WebKitWebResource* resource, WebKitURIRequest*, gpointer data) {
         static_cast<WebResourceWatch*>(data)->Started(resource);
@@ -61,21 +78,8 @@ void WebResourceWatch::Release(void* resource) {
 void WebResourceWatch::AwaitPageReaction() {
     // A new turn replaces the one before; the answer of either comes after the page's scripts
     // that the end of its loads queued.
-    auto done = std::make_shared<bool>(false);
-    reaction_ = done;
+    reaction_ = StartNextPageTurn(view_);
     reactionSince_ = std::chrono::steady_clock::now();
-    webkit_web_view_call_async_javascript_function(
-        WEBKIT_WEB_VIEW(view_), NextTask, -1, nullptr, nullptr, ReactionWorld, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<std::shared_ptr<bool>> flag(static_cast<std::shared_ptr<bool>*>(data));
-            GError* error = nullptr;
-            JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
-                                                                                    result, &error);
-            if (value != nullptr) g_object_unref(value);
-            if (error != nullptr) g_error_free(error);
-            **flag = true;
-        },
-        new std::shared_ptr<bool>(done));
 }
 
 bool WebResourceWatch::Awaiting() const {

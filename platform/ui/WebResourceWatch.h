@@ -6,6 +6,12 @@
 
 namespace platform {
 
+// Starts one turn of the page's task queue of the WebKitWebView, in the driver's script world
+// (the page cannot change its timers): the flag turns true once the turn's answer is back, by
+// which time the page's scripts queued before it have run and what they asked of the engine
+// has been reported in order.
+std::shared_ptr<bool> StartNextPageTurn(void* webView);
+
 // What a web view's page loads by itself (fetch, XMLHttpRequest, images, frames), as the
 // engine reports each resource's start and end, so that a wait for the page can include it.
 // Once the last one has ended, the page's own answer to it (a script rendering what came) is
