@@ -302,8 +302,8 @@ struct UIWebView::Impl {
 
     // A page's process that stopped answering (a page spinning in a loop) would leave every
     // later page of it blank. The engine reports it so when it leaves a load, a stop or an
-    // input unanswered for about 3 s; an evaluation that ran out of time sends a probe (an
-    // empty script of the driver's world). Still unanswered after the engine's limit, the
+    // input unanswered for about 3 s; an evaluation that ran out of time sends a probe (a
+    // turn of the page in the driver's world). Still unanswered after the engine's limit, the
     // process is ended.
     static void OnResponsiveChanged(WebKitWebView* view, GParamSpec*, gpointer data) {
         auto* self = static_cast<Impl*>(data);
@@ -312,20 +312,8 @@ struct UIWebView::Impl {
 
     void ProbeAnswering() {
         if (unresponsiveTimer != 0) return;
-        auto answered = std::make_shared<bool>(false);
-        probeAnswered = answered;
-        webkit_web_view_evaluate_javascript(
-            view, "0", -1, DriverWorld, nullptr, nullptr,
-            [](GObject* source, GAsyncResult* result, gpointer data) {
-                std::unique_ptr<std::shared_ptr<bool>> flag(static_cast<std::shared_ptr<bool>*>(data));
-                GError* error = nullptr;
-                JSCValue* value =
-                    webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
-                if (value != nullptr) g_object_unref(value);
-                if (error != nullptr) g_error_free(error);
-                **flag = true;
-            },
-            new std::shared_ptr<bool>(answered));
+        // A process that answers takes its page's next turn.
+        probeAnswered = StartNextPageTurn(view);
         AwaitAnswer();
     }
 
