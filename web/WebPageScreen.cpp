@@ -118,8 +118,8 @@ std::string WebPageScreen::HandToPage(const std::string& script) {
     return WebView->EvaluateJavascript(script);
 }
 
-std::string WebPageScreen::ReadPage(const std::string& script) {
-    return WebView ? WebView->EvaluateJavascript(script) : std::string();
+std::string WebPageScreen::RunPageScript(PageScript script) {
+    return WebView ? WebView->EvaluateJavascript(script.Text()) : std::string();
 }
 
 const std::shared_ptr<platform::UIScrollView>& WebPageScreen::PageScrollView() const {
