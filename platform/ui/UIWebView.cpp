@@ -16,6 +16,7 @@
 #include "platform/ui/WebEngine.h"
 #include "platform/ui/WebPageDialogs.h"
 #include "platform/ui/WebPagePrintout.h"
+#include "platform/ui/WebPageTurn.h"
 #include "platform/ui/WebResourceWatch.h"
 
 namespace platform {
@@ -379,7 +380,7 @@ void UIWebView::Start() {
     RefuseEngineDialogs(impl_->view);
     impl_->resources = std::make_unique<WebResourceWatch>(impl_->view);
     impl_->dialogs->SetAnswered([impl = impl_.get()] {
-        if (impl->resources) impl->resources->AwaitPageReaction();
+        if (impl->resources) impl->resources->WatchNextTurn();
     });
     SyncSize();
     gtk_widget_show_all(impl_->window);

@@ -2,34 +2,16 @@
 
 #include <webkit2/webkit2.h>
 
+#include "platform/ui/WebPageTurn.h"
+
 namespace platform {
 
 namespace {
 
-// The isolated world the driver waits in: the page cannot change its timers.
-constexpr const char* ReactionWorld = "hrclient-driver";
-constexpr const char* NextTask = "await new Promise(function (r) { setTimeout(r, 0); });";
 // How long the page's answer to its last load is awaited at most.
 constexpr auto ReactionLimit = std::chrono::seconds(2);
 
 }  // namespace
-
-std::shared_ptr<bool> StartNextPageTurn(void* webView) {
-    auto done = std::make_shared<bool>(false);
-    webkit_web_view_call_async_javascript_function(
-        WEBKIT_WEB_VIEW(webView), NextTask, -1, nullptr, nullptr, ReactionWorld, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<std::shared_ptr<bool>> flag(static_cast<std::shared_ptr<bool>*>(data));
-            GError* error = nullptr;
-            JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
-                                                                                    result, &error);
-            if (value != nullptr) g_object_unref(value);
-            if (error != nullptr) g_error_free(error);
-            **flag = true;
-        },
-        new std::shared_ptr<bool>(done));
-    return done;
-}
 
 struct WebResourceWatch::Signals {
     static void LoadStarted(WebKitWebView*, WebKitWebResource* resource, WebKitURIRequest*, gpointer data) {
@@ -43,7 +25,7 @@ struct WebResourceWatch::Signals {
     }
 };
 
-WebResourceWatch::WebResourceWatch(void* webView) : view_(webView) {
+WebResourceWatch::WebResourceWatch(WebKitWebView* view) : view_(view) {
     g_signal_connect(view_, "resource-load-started", G_CALLBACK(Signals::LoadStarted), this);
 }
 
@@ -67,7 +49,7 @@ void WebResourceWatch::Gone(void* resource) {
 void WebResourceWatch::Forget(void* resource) {
     if (loading_.erase(resource) == 0) return;
     Release(resource);
-    if (loading_.empty()) AwaitPageReaction();
+    if (loading_.empty()) WatchNextTurn();
 }
 
 void WebResourceWatch::Release(void* resource) {
@@ -75,7 +57,7 @@ void WebResourceWatch::Release(void* resource) {
     g_object_weak_unref(G_OBJECT(resource), Signals::Gone, this);
 }
 
-void WebResourceWatch::AwaitPageReaction() {
+void WebResourceWatch::WatchNextTurn() {
     // A new turn replaces the one before; the answer of either comes after the page's scripts
     // that the end of its loads queued.
     reaction_ = StartNextPageTurn(view_);
@@ -88,7 +70,7 @@ bool WebResourceWatch::Awaiting() const {
 }
 
 void WebResourceWatch::DocumentCommitted() {
-    WebKitWebResource* main = webkit_web_view_get_main_resource(WEBKIT_WEB_VIEW(view_));
+    WebKitWebResource* main = webkit_web_view_get_main_resource(view_);
     for (auto it = loading_.begin(); it != loading_.end();) {
         if (*it == main) {
             ++it;

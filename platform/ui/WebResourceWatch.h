@@ -4,13 +4,10 @@
 #include <memory>
 #include <set>
 
-namespace platform {
+// The engine's own type; only the web view's kin include the engine's headers.
+typedef struct _WebKitWebView WebKitWebView;
 
-// Starts one turn of the page's task queue of the WebKitWebView, in the driver's script world
-// (the page cannot change its timers): the flag turns true once the turn's answer is back, by
-// which time the page's scripts queued before it have run and what they asked of the engine
-// has been reported in order.
-std::shared_ptr<bool> StartNextPageTurn(void* webView);
+namespace platform {
 
 // What a web view's page loads by itself (fetch, XMLHttpRequest, images, frames), as the
 // engine reports each resource's start and end, so that a wait for the page can include it.
@@ -18,8 +15,8 @@ std::shared_ptr<bool> StartNextPageTurn(void* webView);
 // awaited too: one turn of the page's task queue. Main thread only.
 class WebResourceWatch {
   public:
-    // `webView` is the WebKitWebView watched; it outlives the watch.
-    explicit WebResourceWatch(void* webView);
+    // The view watched outlives the watch.
+    explicit WebResourceWatch(WebKitWebView* view);
     ~WebResourceWatch();
     WebResourceWatch(const WebResourceWatch&) = delete;
     WebResourceWatch& operator=(const WebResourceWatch&) = delete;
@@ -32,9 +29,10 @@ class WebResourceWatch {
     void DocumentCommitted();
     // The page's process ended: nothing it asked for comes any more.
     void ProcessEnded();
-    // The page goes on by itself (a person answered its dialog): its next turn is awaited, by
-    // which time it has shown what comes next (another dialog, a changed text).
-    void AwaitPageReaction();
+    // The page goes on by itself (a person answered its dialog): its next turn is watched for
+    // and counts as awaited until it comes, by which time the page has shown what comes next
+    // (another dialog, a changed text). Returns at once.
+    void WatchNextTurn();
 
   private:
     // The engine's callbacks, typed as the engine calls them.
@@ -45,7 +43,7 @@ class WebResourceWatch {
     void Gone(void* resource);
     void Release(void* resource);
 
-    void* view_;
+    WebKitWebView* view_;
     std::set<void*> loading_;
     std::shared_ptr<bool> reaction_;
     std::chrono::steady_clock::time_point reactionSince_;
