@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,10 @@
 #include "platform/core/NSUrlRequest.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWebView.h"
+
+namespace platform {
+class UIAlertView;
+}
 
 namespace hr {
 
@@ -48,6 +54,11 @@ class WebPageScreen : public platform::UIViewController {
 
     // The load-failure alert (also shown for a page address that is not a valid URL).
     static void ShowLoadFailureAlert();
+    // The load-failure alert for a failed load of the screen's page: at most one at a time,
+    // none while the screen is not on top, and, once the person has answered one, none for
+    // the page's own further failures until the person or the client acts on the page again,
+    // so that the person can always answer once and leave.
+    void ShowPageFailure();
 
   protected:
     WebPageScreen() = default;
@@ -98,6 +109,9 @@ class WebPageScreen : public platform::UIViewController {
 
     std::shared_ptr<platform::UIWebView> WebView;
     std::string webBase_;
+    std::weak_ptr<platform::UIAlertView> failureAlert_;
+    // The web view's turn (UIWebView::Turn) in which the person answered the failure alert.
+    std::optional<std::uint64_t> failureAnswered_;
 };
 
 }  // namespace hr

@@ -124,6 +124,9 @@ class UIView : public NSObject {
 
     // Called after the view moved to another superview (or none).
     virtual void DidMoveToSuperview() {}
+    // Called after the view came into a window or left its window, with a view it lies in
+    // (a screen shown again after a pop or a tab switch, or left for another).
+    virtual void DidMoveToWindow() {}
 
     // --- Layout: LayoutSubviews runs from LayoutIfNeeded after SetNeedsLayout; a change of
     // size and a new subview mark the view.
@@ -208,6 +211,8 @@ class UIView : public NSObject {
     void ResizeSubviews(CGSize oldSize);
     void ApplyAutoresizing(CGSize oldSuperSize, CGSize newSuperSize);
     void Detach();
+    // Tells the view and everything in it that it came into a window or left it.
+    void MovedToWindow();
     void ResignFirstResponderWithin();
     void RecordFrameChange();
     CGPoint ToTop(CGPoint point) const;

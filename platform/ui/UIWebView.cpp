@@ -80,6 +80,15 @@ std::string EngineOrigin(const char* address) {
     return result;
 }
 
+// The host of a document's address (empty for one without a host).
+std::string DocumentHost(const std::string& document) {
+    WebKitSecurityOrigin* origin =
+        document.empty() ? nullptr : webkit_security_origin_new_for_uri(document.c_str());
+    std::string host = origin != nullptr ? Text(webkit_security_origin_get_host(origin)) : std::string();
+    if (origin != nullptr) webkit_security_origin_unref(origin);
+    return host;
+}
+
 bool IsAttachment(WebKitURIResponse* response) {
     SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
     if (headers == nullptr) return false;
@@ -129,10 +138,17 @@ struct UIWebView::Impl {
     // loaded, noted when the engine tells, so a decision sees the page that asked.
     std::string document;
     std::set<std::string> frameOrigins;
+    // The address the main frame's latest load started with.
+    std::string started;
+    // The origin of the site the view is there for: its pages' dialogs are titled with their
+    // host alone.
+    std::string homeOrigin;
     // An evaluation ran out of time in this step of the main loop.
     bool evaluationsStalled = false;
     // The page's alert, confirm and prompt (its scripts wait for the answer).
     std::shared_ptr<WebPageDialogs> dialogs = std::make_shared<WebPageDialogs>();
+    // Counts the person's and the client's turns on the view (see UIWebView::Turn).
+    std::uint64_t turn = 0;
     // What the engine has yet to report: navigations waiting for their decision, and a load
     // asked for whose start (or failure) has not come yet.
     int undecided = 0;
@@ -144,6 +160,12 @@ struct UIWebView::Impl {
     std::chrono::steady_clock::time_point startAwaitedSince;
     // What the page loads by itself.
     std::unique_ptr<WebResourceWatch> resources;
+
+    // A person or the client acted on the view: the page's run of dialogs ends with the turn.
+    void NewTurn() {
+        ++turn;
+        dialogs->NewRun();
+    }
 
     static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer data) {
@@ -224,6 +246,7 @@ struct UIWebView::Impl {
     static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
         auto* self = static_cast<Impl*>(data);
         if (event == WEBKIT_LOAD_STARTED) {
+            self->started = Text(webkit_web_view_get_uri(view));
             self->owner->Deliver([](UIWebView& webView) {
                 webView.impl_->loadFailed = false;
                 webView.impl_->startAwaited = false;
@@ -240,17 +263,24 @@ struct UIWebView::Impl {
             WebKitURIResponse* response =
                 resource != nullptr ? webkit_web_resource_get_response(resource) : nullptr;
             const guint status = response != nullptr ? webkit_uri_response_get_status_code(response) : 0;
-            self->owner->Deliver([address, status](UIWebView& webView) {
+            // The engine puts an empty page in place of a load it blocks itself (a port it
+            // refuses), and reports no failure: it is a failed load like any other.
+            const std::string blocked =
+                address == "about:blank" && !self->started.empty() && self->started.rfind("about:", 0) != 0
+                    ? self->started
+                    : std::string();
+            self->owner->Deliver([address, status, blocked](UIWebView& webView) {
                 webView.impl_->startAwaited = false;
+                if (!blocked.empty())
+                    return webView.Fail(NSError{WebKitErrorDomain, WebKitErrorBlocked,
+                                                "The engine blocked the load of " + blocked});
                 if (status < 400) return;
-                webView.impl_->loadFailed = true;
                 const char* phrase = soup_status_get_phrase(status);
-                NSError error{
+                webView.Fail(NSError{
                     "HTTP", static_cast<long>(status),
                     "The server answered " + std::to_string(status) +
                         (phrase != nullptr && *phrase != '\0' ? " " + std::string(phrase) : std::string()) +
-                        " for " + address};
-                webView.LoadError.Raise(SharedFrom<UIWebView>(&webView), error);
+                        " for " + address});
             });
         } else if (event == WEBKIT_LOAD_FINISHED) {
             self->owner->Deliver([](UIWebView& webView) {
@@ -273,11 +303,7 @@ struct UIWebView::Impl {
             failure = NSError{NSURLErrorDomain, NSURLErrorCancelled, "The load was cancelled"};
         if (uri != nullptr && failure.LocalizedDescription.find(uri) == std::string::npos)
             failure.LocalizedDescription += std::string(" (") + uri + ")";
-        self->owner->Deliver([failure](UIWebView& webView) {
-            webView.impl_->loadFailed = true;
-            webView.impl_->startAwaited = false;
-            webView.LoadError.Raise(SharedFrom<UIWebView>(&webView), failure);
-        });
+        self->owner->Deliver([failure](UIWebView& webView) { webView.Fail(failure); });
         // The engine's own error page is not shown: the screen reports the failure.
         return TRUE;
     }
@@ -294,10 +320,8 @@ struct UIWebView::Impl {
                                     ? "The page's process ran out of memory"
                                     : "The page's process ended";
         self->owner->Deliver([why, reason](UIWebView& webView) {
-            webView.impl_->loadFailed = true;
             webView.impl_->dialogs->End();
-            webView.LoadError.Raise(SharedFrom<UIWebView>(&webView),
-                                    NSError{"WebKitWebProcess", static_cast<long>(reason), why});
+            webView.Fail(NSError{"WebKitWebProcess", static_cast<long>(reason), why});
         });
     }
 
@@ -341,13 +365,20 @@ struct UIWebView::Impl {
     }
 
     // The page's dialogs: a page holding a frame of another origin (empty frames take their
-    // maker's) asks nothing, whichever frame asked.
+    // maker's) asks nothing, whichever frame asked, and neither does a page off screen.
     static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
         auto* self = static_cast<Impl*>(data);
         const std::string origin = EngineOrigin(self->document.c_str());
-        const bool foreignFrames = std::any_of(self->frameOrigins.begin(), self->frameOrigins.end(),
-                                               [&](const std::string& frame) { return frame != origin; });
-        self->dialogs->Ask(dialog, self->document, foreignFrames);
+        WebPageDialogs::Asker asker;
+        asker.Document = self->document;
+        asker.ForeignFrames = std::any_of(self->frameOrigins.begin(), self->frameOrigins.end(),
+                                          [&](const std::string& frame) { return frame != origin; });
+        asker.OnScreen = self->owner->Window() != nullptr;
+        // The home site's pages speak under its host; any other page under its whole origin, so
+        // that a page on another port or scheme of the same host cannot pass for the company.
+        asker.Title =
+            self->homeOrigin.empty() || origin == self->homeOrigin ? DocumentHost(self->document) : origin;
+        self->dialogs->Ask(dialog, asker);
         return TRUE;
     }
 };
@@ -433,8 +464,34 @@ void UIWebView::Deliver(std::function<void(UIWebView&)> event) {
     }
 }
 
+void UIWebView::SetHomeSite(const std::string& address) {
+    impl_->homeOrigin = address.empty() ? std::string() : EngineOrigin(address.c_str());
+}
+
+void UIWebView::DidMoveToWindow() {
+    // A page off screen asks nothing; one shown again starts its dialogs afresh.
+    if (Window() == nullptr) {
+        impl_->dialogs->End();
+        return;
+    }
+    impl_->NewTurn();
+}
+
+void UIWebView::Fail(const NSError& error) {
+    impl_->loadFailed = true;
+    impl_->startAwaited = false;
+    // Every failed load says its cause here; a screen's alert only says that it failed.
+    const bool cancelled =
+        (error.Domain == NSURLErrorDomain && error.Code == NSURLErrorCancelled) ||
+        (error.Domain == WebKitErrorDomain && error.Code == WebKitErrorFrameLoadInterrupted);
+    if (!cancelled) Console::WriteLine("The page failed to load: " + error.LocalizedDescription);
+    LoadError.Raise(SharedFrom<UIWebView>(this), error);
+}
+
 void UIWebView::LoadRequest(const NSUrlRequest& request) {
     SyncSize();
+    // A page the client loads starts its dialogs afresh.
+    impl_->NewTurn();
     impl_->startAwaited = true;
     impl_->startAwaitedSince = std::chrono::steady_clock::now();
     webkit_web_view_load_uri(impl_->view, request.Url()->AbsoluteString().c_str());
@@ -474,6 +531,10 @@ std::shared_ptr<NSUrlRequest> UIWebView::Request() const {
 
 std::string UIWebView::Address() const {
     return Text(webkit_web_view_get_uri(impl_->view));
+}
+
+std::uint64_t UIWebView::Turn() const {
+    return impl_->turn;
 }
 
 const std::string& UIWebView::DocumentAddress() const {
@@ -581,7 +642,7 @@ nlohmann::json ElementCommand(const char* op, const UIWebPageElement& element) {
 
 std::string UIWebView::ClickElement(const UIWebPageElement& element) {
     if (!element.Tappable()) return "it is not a link, button or field";
-    impl_->dialogs->PersonActed();
+    impl_->NewTurn();
     const auto result = RunDriverScript(DriverCall(ElementCommand("click", element)));
     // A click that opened a page dialog was done: the page waits for the answer.
     if (impl_->dialogs->Open()) return {};
@@ -591,7 +652,7 @@ std::string UIWebView::ClickElement(const UIWebPageElement& element) {
 
 std::string UIWebView::PressReturnInElement(const UIWebPageElement& element) {
     if (element.Info().ElementRole != UIWebPageElement::Role::Field) return "it takes no text";
-    impl_->dialogs->PersonActed();
+    impl_->NewTurn();
     const auto result = RunDriverScript(DriverCall(ElementCommand("return", element)));
     AwaitPageReaction();
     return result == "ok" ? std::string() : result.empty() ? std::string("the page did not answer") : result;
@@ -607,7 +668,7 @@ void UIWebView::SwipeContent(CGPoint distance) {
 
 std::string UIWebView::FillElement(const UIWebPageElement& element, const std::string& text) {
     if (element.Info().ElementRole != UIWebPageElement::Role::Field) return "it takes no text";
-    impl_->dialogs->PersonActed();
+    impl_->NewTurn();
     auto command = ElementCommand("fill", element);
     command["value"] = text;
     const auto result = RunDriverScript(DriverCall(command));

@@ -332,15 +332,19 @@ TEST_F(HostilePageTest, APageThatKeepsOpeningDialogsLosesThemAndThePersonCanLeav
         ASSERT_EQ(AlertMessages(), (std::vector<std::string>{"once"}));
         driver().ChooseButton("OK");
     }
-    // The page's own timers, a while apart.
-    Js(form, "setTimeout(function () { alert('late'); }, 0)");
+    // The page's own timers, a while apart: the gap is real time, as the page's timers run on,
+    // and short here so that the test need not sit it out.
+    auto& engine = test.Env().Service<platform::WebEngine>();
+    engine.SetDialogGap(50ms);
+    const char* late = "setTimeout(function () { alert('late'); }, 200)";
+    Js(form, late);
     for (int i = 0; i <= platform::WebPageDialogs::RunLimit; ++i) {
         WaitFor([&] { return !driver().Alerts().empty(); }, "the late alert");
         ASSERT_EQ(AlertMessages(), (std::vector<std::string>{"late"}));
         driver().ChooseButton("OK");
-        Advance(4s);
-        if (i < platform::WebPageDialogs::RunLimit) Js(form, "setTimeout(function () { alert('late'); }, 0)");
+        if (i < platform::WebPageDialogs::RunLimit) Js(form, late);
     }
+    engine.SetDialogGap(3s);
     TapPage("Nag");
     for (int i = 0; i < platform::WebPageDialogs::RunLimit; ++i) {
         WaitFor([&] { return !driver().Alerts().empty(); }, "an alert");

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "platform/core/Console.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UIWebView.h"
+#include "platform/ui/UIWindow.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/RefusingPort.h"
+#include "tests/support/TestEnvironment.h"
+
+using namespace platform;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The console lines written while it lives.
+class TrapConsole {
+  public:
+    TrapConsole() {
+        Console::SetObserver([this](const std::string& line) {
+            std::lock_guard lock(mutex_);
+            lines_.push_back(line);
+        });
+    }
+    ~TrapConsole() { Console::SetObserver({}); }
+    std::vector<std::string> Starting(const std::string& start) {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> found;
+        std::copy_if(lines_.begin(), lines_.end(), std::back_inserter(found),
+                     [&](const auto& line) { return line.rfind(start, 0) == 0; });
+        return found;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+// A web view in a window over pages of a loopback server, counting its load events.
+class WebViewTrapsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        server.SetResponder([](const testsupport::RecordedRequest& request) {
+            if (request.Path == "/secret")
+                return testsupport::CannedReply(
+                    401, "<p>Who are you?</p>", "text/html", 0,
+                    {{"Connection", "close"}, {"WWW-Authenticate", "Basic realm=\"HR\""}});
+            return testsupport::CannedReply(200, "<title>Page</title><p>A page</p>", "text/html", 0,
+                                            {{"Connection", "close"}});
+        });
+        window = std::make_shared<UIWindow>(UIScreen::MainScreen()->Bounds());
+        window->MakeKeyAndVisible();
+        webView = std::make_shared<UIWebView>(CGRect(0, 0, 320, 480));
+        window->AddSubview(webView);
+        webView->LoadFinished += [this](const auto&) { ++finished; };
+        webView->LoadError += [this](const auto&, const NSError& error) { failures.push_back(error); };
+    }
+
+    void Load(const std::string& address) { webView->LoadRequest(NSUrlRequest(NSUrl::FromString(address))); }
+    bool RunUntil(const std::function<bool()>& done) { return env.Loop().RunUntil(done, 30s); }
+
+    testsupport::TestEnvironment env;
+    testsupport::LoopbackServer server{8, std::chrono::seconds(1)};
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<UIWebView> webView;
+    int finished = 0;
+    std::vector<NSError> failures;
+};
+
+// Every failed load says its cause on the console; a load the engine blocks itself (a port it
+// refuses, which it would show as an empty page) is a failed load like any other.
+TEST_F(WebViewTrapsTest, EveryFailedLoadNamesItsCauseOnTheConsole) {
+    const testsupport::RefusingPort refusing;
+    const std::string refused = "http://127.0.0.1:" + std::to_string(refusing.Port()) + "/x";
+    const struct {
+        std::string address;
+        std::string line;
+    } cases[] = {
+        {refused,
+         "The page failed to load: Could not connect to 127.0.0.1: Connection refused (" + refused + ")"},
+        {server.Url("/secret"),
+         "The page failed to load: The server answered 401 Unauthorized for " + server.Url("/secret")},
+        {"mailto:someone@example.com",
+         "The page failed to load: The URL can\u2019t be shown (mailto:someone@example.com)"},
+        {"http://127.0.0.1:1/x",
+         "The page failed to load: The engine blocked the load of http://127.0.0.1:1/x"},
+    };
+    TrapConsole console;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        const auto before = failures.size();
+        Load(c.address);
+        ASSERT_TRUE(RunUntil([&] { return failures.size() > before; }));
+        const auto lines = console.Starting("The page failed to load: ");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), c.line);
+        env.Loop().RunUntil([] { return false; }, 100ms);
+    }
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(console.Starting("The page failed to load: ").size(), std::size(cases));
+}
+
+}  // namespace
