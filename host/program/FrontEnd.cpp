@@ -114,6 +114,8 @@ FrontEnd::Outcome FrontEnd::Perform(const std::string& typed) {
                 outcome.text = Notifications();
                 return outcome;
             default:
+                // The command waits for what it starts, not for what the pages had under way.
+                driver_.StartPageWaits();
                 Execute(*command);
         }
         const std::string before = lastScreen_;

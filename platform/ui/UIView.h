@@ -187,6 +187,9 @@ class UIView : public NSObject {
     virtual std::vector<std::shared_ptr<UIView>> DriverChildren() const { return subviews_; }
     // Whether the page this view shows is still loading; none for a view that shows no page.
     virtual std::optional<bool> PageLoading() const { return std::nullopt; }
+    // A new wait for the page this view shows begins (a person's command): what the page has
+    // under way now is its own doing, and PageLoading no longer counts it.
+    virtual void StartPageWait() {}
     // Content that scrolls on its own, not through a scroll view (a page): whether there is
     // any, and a person's swipe that moves it by the distance, stopping at its ends.
     virtual bool ScrollsContent() const { return false; }

@@ -31,6 +31,8 @@ constexpr std::size_t MaxFrameOrigins = 64;
 // How long the driver waits for a page to take its next task after a click (about a
 // millisecond when the engine is well).
 constexpr auto PageReactionLimit = std::chrono::seconds(2);
+// At most this many of the page's requests under way are listed by address.
+constexpr std::size_t MaxListedLoads = 5;
 // How long a load let go may take to report its start.
 constexpr auto StartLimit = std::chrono::seconds(3);
 
@@ -247,6 +249,8 @@ struct UIWebView::Impl {
         auto* self = static_cast<Impl*>(data);
         if (event == WEBKIT_LOAD_STARTED) {
             self->started = Text(webkit_web_view_get_uri(view));
+            // A new load is awaited, whatever the one before was.
+            self->resources->SetDocumentAside(false);
             self->owner->Deliver([](UIWebView& webView) {
                 webView.impl_->loadFailed = false;
                 webView.impl_->startAwaited = false;
@@ -283,6 +287,9 @@ struct UIWebView::Impl {
                         " for " + address});
             });
         } else if (event == WEBKIT_LOAD_FINISHED) {
+            // What the page starts in its first turn after the load (a request its load event
+            // or a timer of its scripts sends) is part of the load.
+            self->resources->WatchNextTurn();
             self->owner->Deliver([](UIWebView& webView) {
                 if (webView.impl_->loadFailed) return;
                 webView.LoadFinished.Raise(SharedFrom<UIWebView>(&webView));
@@ -498,12 +505,19 @@ void UIWebView::LoadRequest(const NSUrlRequest& request) {
 }
 
 bool UIWebView::Settling() const {
+    // A page held by its dialog takes nothing until a person answers: the dialog is what the
+    // person has to see now.
+    if (impl_->dialogs->Open()) return false;
     // A frame's load reports no start: an awaited start is given up after a while.
     const bool awaiting =
         impl_->startAwaited && std::chrono::steady_clock::now() - impl_->startAwaitedSince < StartLimit;
-    // A page held by its dialog takes nothing until a person answers.
-    const bool fetching = !impl_->dialogs->Open() && impl_->resources->Awaiting();
-    return IsLoading() || impl_->undecided > 0 || awaiting || fetching;
+    // A document load that was under way when the wait began is the page's own.
+    const bool loading = IsLoading() && !impl_->resources->DocumentAside();
+    return loading || impl_->undecided > 0 || awaiting || impl_->resources->Awaiting();
+}
+
+void UIWebView::StartPageWait() {
+    impl_->resources->SetAside();
 }
 
 void UIWebView::NavigationAnswered(bool loads, const std::string& address) {
@@ -512,6 +526,7 @@ void UIWebView::NavigationAnswered(bool loads, const std::string& address) {
     // a move within the document shows starts nothing.
     const char* shown = webkit_web_view_get_uri(impl_->view);
     impl_->startAwaited = loads && !SameDocument(shown != nullptr ? shown : "", address);
+    if (impl_->startAwaited) impl_->resources->SetDocumentAside(false);
     impl_->startAwaitedSince = std::chrono::steady_clock::now();
 }
 
@@ -552,6 +567,8 @@ bool UIWebView::IsLoading() const {
 
 std::string UIWebView::EvaluateJavascript(const std::string& script) {
     evaluated_.push_back(script);
+    // What the client's script starts (a refresh's requests) is awaited.
+    WebResourceWatch::Acting acting(*impl_->resources);
     return Evaluate(script, nullptr);
 }
 
@@ -622,6 +639,13 @@ std::vector<std::shared_ptr<UIView>> UIWebView::DriverChildren() const {
     if (!page.Title.empty()) addText(Role::Title, page.Title);
     for (const auto& line : page.Lines) addText(Role::Text, line);
     for (const auto& item : page.Items) add(item);
+    // What the page still loads, which no command waits for: a person sees that it loads.
+    const auto underWay = impl_->resources->UnderWay();
+    for (std::size_t i = 0; i < underWay.size() && i < MaxListedLoads; ++i)
+        addText(Role::Loading, underWay[i]);
+    if (underWay.size() > MaxListedLoads)
+        addText(Role::Note,
+                "(+" + std::to_string(underWay.size() - MaxListedLoads) + " more requests loading)");
     // Views added to the web view by its screen follow the page.
     for (const auto& subview : Subviews())
         if (subview != scrollView_) children.push_back(subview);
@@ -643,6 +667,7 @@ nlohmann::json ElementCommand(const char* op, const UIWebPageElement& element) {
 std::string UIWebView::ClickElement(const UIWebPageElement& element) {
     if (!element.Tappable()) return "it is not a link, button or field";
     impl_->NewTurn();
+    WebResourceWatch::Acting acting(*impl_->resources);
     const auto result = RunDriverScript(DriverCall(ElementCommand("click", element)));
     // A click that opened a page dialog was done: the page waits for the answer.
     if (impl_->dialogs->Open()) return {};
@@ -653,12 +678,14 @@ std::string UIWebView::ClickElement(const UIWebPageElement& element) {
 std::string UIWebView::PressReturnInElement(const UIWebPageElement& element) {
     if (element.Info().ElementRole != UIWebPageElement::Role::Field) return "it takes no text";
     impl_->NewTurn();
+    WebResourceWatch::Acting acting(*impl_->resources);
     const auto result = RunDriverScript(DriverCall(ElementCommand("return", element)));
     AwaitPageReaction();
     return result == "ok" ? std::string() : result.empty() ? std::string("the page did not answer") : result;
 }
 
 void UIWebView::SwipeContent(CGPoint distance) {
+    WebResourceWatch::Acting acting(*impl_->resources);
     // The scroll answer is the page's untrusted word, read as a page's printout is.
     pageOffset_ = WebPagePrintout::Read(
                       RunDriverScript(DriverCall({{"op", "scroll"}, {"dx", distance.X}, {"dy", distance.Y}})))
@@ -669,6 +696,7 @@ void UIWebView::SwipeContent(CGPoint distance) {
 std::string UIWebView::FillElement(const UIWebPageElement& element, const std::string& text) {
     if (element.Info().ElementRole != UIWebPageElement::Role::Field) return "it takes no text";
     impl_->NewTurn();
+    WebResourceWatch::Acting acting(*impl_->resources);
     auto command = ElementCommand("fill", element);
     command["value"] = text;
     const auto result = RunDriverScript(DriverCall(command));

@@ -101,9 +101,13 @@ class UIWebView : public UIView {
     void DidMoveToWindow() override;
     UIViewDescription Describe() const override;
     // Loading, or about to: a navigation waits for its decision or a requested load has yet
-    // to start; or the page's own requests (fetch, XMLHttpRequest, images) are under way or
-    // their end has yet to reach its scripts.
+    // to start; or the requests that the load, the client or a person started (fetch,
+    // XMLHttpRequest, images) are under way or their end has yet to reach the page's scripts
+    // (WebResourceWatch). Not while a page dialog waits for its answer.
     std::optional<bool> PageLoading() const override { return Settling(); }
+    // A new wait for the page begins: what the page has under way now (a stream, a request
+    // chain, a load that never ends) is its own, and no longer awaited.
+    void StartPageWait() override;
     // The page as a person reads it: title, its whole text, links, buttons, fields.
     std::vector<std::shared_ptr<UIView>> DriverChildren() const override;
     // A swipe scrolls the page itself, as the engine's own scrolling does.

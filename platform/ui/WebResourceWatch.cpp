@@ -31,25 +31,48 @@ WebResourceWatch::WebResourceWatch(WebKitWebView* view) : view_(view) {
 
 WebResourceWatch::~WebResourceWatch() {
     g_signal_handlers_disconnect_by_data(view_, this);
-    for (void* resource : loading_) Release(resource);
+    for (const auto& [resource, load] : loading_) Release(resource);
 }
 
 void WebResourceWatch::Started(void* resource) {
-    if (!loading_.insert(resource).second) return;
+    if (loading_.count(resource) != 0) return;
+    // Whose doing it is, as far as the engine lets one tell: started by an action, by the
+    // document's load, or in answer to an awaited request; else the page's own.
+    Load load;
+    int followed = -1;
+    for (const auto& [other, earlier] : loading_)
+        if (earlier.awaited) followed = std::max(followed, earlier.depth);
+    const bool documentLoading = webkit_web_view_is_loading(view_) != FALSE && !documentAside_;
+    if (acting_ > 0 || documentLoading) {
+        load.awaited = true;
+    } else if (TurnPending()) {
+        load.awaited = turnDepth_ <= MaxFollowers;
+        load.depth = turnDepth_;
+    } else if (followed >= 0) {
+        load.awaited = followed + 1 <= MaxFollowers;
+        load.depth = followed + 1;
+    }
+    loading_.emplace(resource, load);
     // The engine reports every end, a failed or cancelled one too, as "finished".
     g_signal_connect(resource, "finished", G_CALLBACK(Signals::Finished), this);
     g_object_weak_ref(G_OBJECT(resource), Signals::Gone, this);
 }
 
 void WebResourceWatch::Gone(void* resource) {
-    // Freed without an end (its handlers go with it): only the set still names it.
+    // Freed without an end (its handlers go with it): only the map still names it.
     loading_.erase(resource);
 }
 
 void WebResourceWatch::Forget(void* resource) {
-    if (loading_.erase(resource) == 0) return;
+    const auto found = loading_.find(resource);
+    if (found == loading_.end()) return;
+    const Load load = found->second;
+    loading_.erase(found);
     Release(resource);
-    if (loading_.empty()) WatchNextTurn();
+    if (!load.awaited) return;
+    for (const auto& [other, still] : loading_)
+        if (still.awaited) return;
+    WatchTurn(load.depth + 1);
 }
 
 void WebResourceWatch::Release(void* resource) {
@@ -57,34 +80,57 @@ void WebResourceWatch::Release(void* resource) {
     g_object_weak_unref(G_OBJECT(resource), Signals::Gone, this);
 }
 
-void WebResourceWatch::WatchNextTurn() {
+void WebResourceWatch::WatchTurn(int depth) {
     // A new turn replaces the one before; the answer of either comes after the page's scripts
     // that the end of its loads queued.
-    reaction_ = StartNextPageTurn(view_);
-    reactionSince_ = std::chrono::steady_clock::now();
+    turn_ = StartNextPageTurn(view_);
+    turnDepth_ = depth;
+    turnSince_ = std::chrono::steady_clock::now();
+}
+
+bool WebResourceWatch::TurnPending() const {
+    return turn_ && !*turn_ && std::chrono::steady_clock::now() - turnSince_ < ReactionLimit;
 }
 
 bool WebResourceWatch::Awaiting() const {
-    if (!loading_.empty()) return true;
-    return reaction_ && !*reaction_ && std::chrono::steady_clock::now() - reactionSince_ < ReactionLimit;
+    for (const auto& [resource, load] : loading_)
+        if (load.awaited) return true;
+    return TurnPending();
+}
+
+void WebResourceWatch::SetAside() {
+    for (auto& [resource, load] : loading_) load.awaited = false;
+    documentAside_ = webkit_web_view_is_loading(view_) != FALSE;
+}
+
+std::vector<std::string> WebResourceWatch::UnderWay() const {
+    std::vector<std::string> addresses;
+    WebKitWebResource* main = webkit_web_view_get_main_resource(view_);
+    for (const auto& [resource, load] : loading_) {
+        if (resource == main) continue;
+        const char* uri = webkit_web_resource_get_uri(WEBKIT_WEB_RESOURCE(resource));
+        addresses.emplace_back(uri != nullptr ? uri : "");
+    }
+    return addresses;
 }
 
 void WebResourceWatch::DocumentCommitted() {
     WebKitWebResource* main = webkit_web_view_get_main_resource(view_);
     for (auto it = loading_.begin(); it != loading_.end();) {
-        if (*it == main) {
+        if (it->first == main) {
             ++it;
             continue;
         }
-        Release(*it);
+        Release(it->first);
         it = loading_.erase(it);
     }
 }
 
 void WebResourceWatch::ProcessEnded() {
-    for (void* resource : loading_) Release(resource);
+    for (const auto& [resource, load] : loading_) Release(resource);
     loading_.clear();
-    reaction_.reset();
+    turn_.reset();
+    documentAside_ = false;
 }
 
 }  // namespace platform

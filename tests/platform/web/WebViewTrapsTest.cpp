@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/core/Console.h"
+#include "platform/ui/UIDriver.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWebView.h"
 #include "platform/ui/UIWindow.h"
@@ -39,6 +40,10 @@ class TrapConsole {
     std::vector<std::string> lines_;
 };
 
+// A page that greets twice as it loads: its load waits for both answers.
+const char* GreetingTwicePage =
+    "<title>Greets</title><script>alert('one'); alert('two'); document.title = 'Greeted';</script>";
+
 // A web view in a window over pages of a loopback server, counting its load events.
 class WebViewTrapsTest : public ::testing::Test {
   protected:
@@ -48,6 +53,9 @@ class WebViewTrapsTest : public ::testing::Test {
                 return testsupport::CannedReply(
                     401, "<p>Who are you?</p>", "text/html", 0,
                     {{"Connection", "close"}, {"WWW-Authenticate", "Basic realm=\"HR\""}});
+            if (request.Path == "/greets")
+                return testsupport::CannedReply(200, GreetingTwicePage, "text/html", 0,
+                                                {{"Connection", "close"}});
             return testsupport::CannedReply(200, "<title>Page</title><p>A page</p>", "text/html", 0,
                                             {{"Connection", "close"}});
         });
@@ -101,6 +109,23 @@ TEST_F(WebViewTrapsTest, EveryFailedLoadNamesItsCauseOnTheConsole) {
     }
     EXPECT_EQ(finished, 0);
     EXPECT_EQ(console.Starting("The page failed to load: ").size(), std::size(cases));
+}
+
+// A dialog on screen is what the person must answer: a page held by it, even in the middle of
+// its load, is not waited for.
+TEST_F(WebViewTrapsTest, APageHeldByADialogDuringItsLoadIsNotAwaited) {
+    UIDriver driver(env.Env());
+    Load(server.Url("/greets"));
+    for (const char* message : {"one", "two"}) {
+        SCOPED_TRACE(message);
+        ASSERT_TRUE(RunUntil([&] { return !driver.Alerts().empty(); }));
+        EXPECT_EQ(driver.Alerts().front().Message, message);
+        EXPECT_TRUE(webView->IsLoading());
+        EXPECT_EQ(webView->PageLoading(), false);
+        driver.ChooseButton("OK");
+    }
+    ASSERT_TRUE(RunUntil([&] { return finished == 1; }));
+    EXPECT_EQ(webView->EvaluateJavascript("document.title"), "Greeted");
 }
 
 }  // namespace
