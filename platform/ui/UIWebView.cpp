@@ -10,6 +10,7 @@
 
 #include "platform/core/Console.h"
 #include "platform/core/Environment.h"
+#include "platform/ui/LeavingPages.h"
 #include "platform/ui/SharedFrom.h"
 #include "platform/ui/UIWebPageElement.h"
 #include "platform/ui/UIWebViewPageScript.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/WebPageDialogs.h"
 #include "platform/ui/WebPagePrintout.h"
 #include "platform/ui/WebPageTurn.h"
+#include "platform/ui/WebProcessEnd.h"
 #include "platform/ui/WebResourceWatch.h"
 
 namespace platform {
@@ -158,6 +160,14 @@ struct UIWebView::Impl {
     // that has yet to be answered).
     guint unresponsiveTimer = 0;
     std::shared_ptr<bool> probeAnswered;
+    // How many dialogs the page had held when the probe went out: one held since says why the
+    // probe went unanswered.
+    int probeHeld = 0;
+    // This view is ending the page's process, until it hears that the process ended.
+    bool ending = false;
+    // The page lost when the process ended through another page's fault; it loads again when
+    // the view is on screen.
+    std::string lostPage;
     bool startAwaited = false;
     std::chrono::steady_clock::time_point startAwaitedSince;
     // What the page loads by itself.
@@ -258,7 +268,9 @@ struct UIWebView::Impl {
             });
         } else if (event == WEBKIT_LOAD_COMMITTED) {
             const std::string address = Text(webkit_web_view_get_uri(view));
-            // A new document: the frames of the one before are gone with it.
+            // A new document: the frames of the one before are gone with it, and an end of the
+            // process the client noted is over.
+            WebProcessEnd::Clear();
             self->document = address;
             self->frameOrigins.clear();
             self->resources->DocumentCommitted();
@@ -315,20 +327,50 @@ struct UIWebView::Impl {
         return TRUE;
     }
 
-    // The page's process ended (killed, out of memory): the page is gone, which the screen
-    // hears as a failed load; the next load starts a new process.
-    static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+    // The page's process ended (killed, out of memory, or ended by the client): the page is
+    // gone. The page to blame hears it as a failed load (its screen's alert); any other view of
+    // the process lost its page through no fault of its own and loads it again when it is on
+    // screen, as a browser reloads a tab whose process crashed. The next load starts a new
+    // process.
+    static void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                        gpointer data) {
         auto* self = static_cast<Impl*>(data);
+        const std::string page =
+            !self->document.empty() ? self->document : Text(webkit_web_view_get_uri(view));
         self->document.clear();
         self->frameOrigins.clear();
         self->resources->ProcessEnded();
-        const std::string why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
-                                    ? "The page's process ran out of memory"
-                                    : "The page's process ended";
-        self->owner->Deliver([why, reason](UIWebView& webView) {
+        // Nothing is left to probe.
+        if (self->unresponsiveTimer != 0) g_source_remove(self->unresponsiveTimer);
+        self->unresponsiveTimer = 0;
+        self->probeAnswered.reset();
+        // Still ending until the step below: the end is part of the screen of the command that
+        // saw it.
+        const bool ended = self->ending;
+        const auto& noted = WebProcessEnd::Noted();
+        std::string why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                              ? "The page's process ran out of memory"
+                              : "The page's process ended";
+        bool blamed = false;
+        if (noted && noted->Blamed != nullptr) {
+            blamed = ended || noted->Blamed == view;
+            why = noted->Cause;
+        } else {
+            // Which page it was, neither the system nor the memory limit says: the one on screen.
+            blamed = self->owner->Window() != nullptr;
+            if (noted) why = noted->Cause;
+        }
+        self->owner->Deliver([why, reason, page, blamed](UIWebView& webView) {
+            webView.impl_->ending = false;
             webView.impl_->dialogs->End();
-            webView.Fail(NSError{"WebKitWebProcess", static_cast<long>(reason), why});
+            if (blamed) {
+                webView.impl_->lostPage.clear();
+                return webView.Fail(
+                    NSError{"WebKitWebProcess", static_cast<long>(reason), why + " (" + page + ")"});
+            }
+            webView.impl_->loadFailed = true;
+            webView.impl_->lostPage = page;
+            if (webView.Window() != nullptr) webView.LoadLostPage();
         });
     }
 
@@ -345,7 +387,13 @@ struct UIWebView::Impl {
     void ProbeAnswering() {
         if (unresponsiveTimer != 0) return;
         // A process that answers takes its page's next turn.
-        probeAnswered = StartNextPageTurn(view);
+        Probe(StartNextPageTurn(view));
+    }
+
+    // Counts the turn as the probe: unanswered after the limit, the process is ended.
+    void Probe(std::shared_ptr<bool> turn) {
+        probeAnswered = std::move(turn);
+        probeHeld = dialogs->Held();
         AwaitAnswer();
     }
 
@@ -361,11 +409,26 @@ struct UIWebView::Impl {
     static gboolean EndUnresponsive(gpointer data) {
         auto* self = static_cast<Impl*>(data);
         self->unresponsiveTimer = 0;
+        // A page waiting for a person to answer its dialog is not failing to answer: no probe
+        // counts while a dialog is open, and one that a dialog held meanwhile is sent again.
+        if (self->dialogs->Open()) {
+            self->AwaitAnswer();
+            return G_SOURCE_REMOVE;
+        }
+        if (self->probeAnswered && self->dialogs->Held() != self->probeHeld) {
+            self->probeAnswered.reset();
+            self->ProbeAnswering();
+            return G_SOURCE_REMOVE;
+        }
         const bool probeUnanswered = self->probeAnswered && !*self->probeAnswered;
         self->probeAnswered.reset();
         if (probeUnanswered || !webkit_web_view_get_is_web_process_responsive(self->view)) {
-            Console::WriteLine("The page's process stopped answering and was ended: " +
-                               Text(webkit_web_view_get_uri(self->view)));
+            // The page shown, not a load that has yet to replace it.
+            const std::string page =
+                !self->document.empty() ? self->document : Text(webkit_web_view_get_uri(self->view));
+            Console::WriteLine("The page's process stopped answering and was ended: " + page);
+            WebProcessEnd::Note(self->view, "The page's process stopped answering and was ended");
+            self->ending = true;
             webkit_web_view_terminate_web_process(self->view);
         }
         return G_SOURCE_REMOVE;
@@ -432,6 +495,13 @@ UIWebView::~UIWebView() {
     if (impl_->view != nullptr) {
         g_signal_handlers_disconnect_by_data(impl_->view, impl_.get());
         if (impl_->unresponsiveTimer != 0) g_source_remove(impl_->unresponsiveTimer);
+        // A page shown is left, and watched until its process answers: one that holds the
+        // process as it goes (a pagehide handler that spins) is named, not the next page.
+        if (!impl_->document.empty() && Environment::HasCurrent()) {
+            LeavingPages::Leave(impl_->view, impl_->window, impl_->document,
+                                Environment::Current().Service<WebEngine>().UnresponsiveLimit());
+            return;
+        }
         webkit_web_view_stop_loading(impl_->view);
     }
     if (impl_->window != nullptr) gtk_widget_destroy(impl_->window);
@@ -482,6 +552,20 @@ void UIWebView::DidMoveToWindow() {
         return;
     }
     impl_->NewTurn();
+    if (!impl_->lostPage.empty())
+        Deliver([](UIWebView& webView) {
+            if (webView.Window() != nullptr) webView.LoadLostPage();
+        });
+}
+
+void UIWebView::LoadLostPage() {
+    const std::string page = std::move(impl_->lostPage);
+    impl_->lostPage.clear();
+    auto url = NSUrl::FromString(page);
+    if (!url) return;
+    Console::WriteLine("The page's process had ended: the page is loaded again, and what it held is gone: " +
+                       page);
+    LoadRequest(NSUrlRequest(url));
 }
 
 void UIWebView::Fail(const NSError& error) {
@@ -496,6 +580,8 @@ void UIWebView::Fail(const NSError& error) {
 }
 
 void UIWebView::LoadRequest(const NSUrlRequest& request) {
+    // No page loads in the shared process while a page left is being unloaded.
+    LeavingPages::Await();
     SyncSize();
     // A page the client loads starts its dialogs afresh.
     impl_->NewTurn();
@@ -508,6 +594,9 @@ bool UIWebView::Settling() const {
     // A page held by its dialog takes nothing until a person answers: the dialog is what the
     // person has to see now.
     if (impl_->dialogs->Open()) return false;
+    // The page's process is being ended, or a page left is being unloaded before the next
+    // page runs: the end is part of this command's screen.
+    if (impl_->ending || LeavingPages::Pending()) return true;
     // A frame's load reports no start: an awaited start is given up after a while.
     const bool awaiting =
         impl_->startAwaited && std::chrono::steady_clock::now() - impl_->startAwaitedSince < StartLimit;
@@ -536,7 +625,11 @@ void UIWebView::AwaitPageReaction() {
     // turn's answer comes back.
     const auto done = StartNextPageTurn(impl_->view);
     // A page dialog holds the page's tasks until a person answers it.
-    WebEngine::PumpUntil([&] { return *done || impl_->dialogs->Open(); }, PageReactionLimit);
+    if (WebEngine::PumpUntil([&] { return *done || impl_->dialogs->Open() || impl_->ending; },
+                             PageReactionLimit))
+        return;
+    // A page that does not take its next turn in that time is probed with it.
+    if (impl_->unresponsiveTimer == 0) impl_->Probe(done);
 }
 
 std::shared_ptr<NSUrlRequest> UIWebView::Request() const {
@@ -580,14 +673,27 @@ std::string UIWebView::Evaluate(const std::string& script, const char* world) {
     // A page that is waiting for a dialog's answer, or whose script already outlasted the
     // limit in this step, cannot answer now: no further wait.
     if (impl_->dialogs->Open() || impl_->evaluationsStalled) return {};
+    // No script runs in the shared process while a page left is being unloaded.
+    LeavingPages::Await();
     SyncSize();
     auto evaluation = std::make_shared<Evaluation>();
     webkit_web_view_evaluate_javascript(impl_->view, script.c_str(), static_cast<gssize>(script.size()),
                                         world, nullptr, nullptr, EvaluationFinished,
                                         new std::shared_ptr<Evaluation>(evaluation));
-    const auto limit = Environment::Current().Service<WebEngine>().EvaluationLimit();
-    if (WebEngine::PumpUntil([&] { return evaluation->done || impl_->dialogs->Open(); }, limit))
-        return evaluation->text;
+    auto& engine = Environment::Current().Service<WebEngine>();
+    const auto limit = engine.EvaluationLimit();
+    const auto start = std::chrono::steady_clock::now();
+    const auto answered = [&] { return evaluation->done || impl_->dialogs->Open() || impl_->ending; };
+    // A process that leaves the script unanswered for the unresponsive limit is probed then,
+    // not only once the evaluation limit has passed: no wait on a spinning page, whether it
+    // spins in one piece or in slices shorter than the evaluation limit, outlasts the two
+    // unresponsive limits of the probe.
+    if (!WebEngine::PumpUntil(answered, std::min<Duration>(limit, engine.UnresponsiveLimit())) &&
+        limit > engine.UnresponsiveLimit()) {
+        impl_->ProbeAnswering();
+        WebEngine::PumpUntil(answered, limit - (std::chrono::steady_clock::now() - start));
+    }
+    if (answered()) return evaluation->done ? evaluation->text : std::string();
     Console::WriteLine(
         "A page script ran out of time; the page's scripts are not waited for until the next step.");
     impl_->evaluationsStalled = true;

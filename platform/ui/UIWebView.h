@@ -137,6 +137,8 @@ class UIWebView : public UIView {
     void Deliver(std::function<void(UIWebView&)> event);
     // The current load failed: its finish is no success, the console says why, LoadError.
     void Fail(const NSError& error);
+    // Loads again the page lost when its process ended through another page's fault.
+    void LoadLostPage();
 
     std::unique_ptr<Impl> impl_;
     std::shared_ptr<UIScrollView> scrollView_;
