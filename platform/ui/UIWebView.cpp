@@ -15,6 +15,7 @@
 #include "platform/ui/UIWebPageElement.h"
 #include "platform/ui/UIWebViewPageScript.h"
 #include "platform/ui/WebEngine.h"
+#include "platform/ui/WebMemoryWatch.h"
 #include "platform/ui/WebPageDialogs.h"
 #include "platform/ui/WebPagePrintout.h"
 #include "platform/ui/WebPageTurn.h"
@@ -259,6 +260,8 @@ struct UIWebView::Impl {
         auto* self = static_cast<Impl*>(data);
         if (event == WEBKIT_LOAD_STARTED) {
             self->started = Text(webkit_web_view_get_uri(view));
+            // After an end, a load starts a new process, whose memory is watched.
+            WebMemoryWatch::ProcessesMayHaveChanged();
             // A new load is awaited, whatever the one before was.
             self->resources->SetDocumentAside(false);
             self->owner->Deliver([](UIWebView& webView) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <mutex>
@@ -8,6 +9,7 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWebView.h"
 #include "platform/ui/UIWindow.h"
+#include "platform/ui/WebMemoryWatch.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/RefusingPort.h"
 #include "tests/support/TestEnvironment.h"
@@ -44,6 +46,11 @@ class TrapConsole {
 const char* GreetingTwicePage =
     "<title>Greets</title><script>alert('one'); alert('two'); document.title = 'Greeted';</script>";
 
+// A page that asks for 4 GB in one script, which holds the page's thread all the while.
+const char* GreedyPage = R"PAGE(<title>Greedy</title><script>var kept = [];
+onload = function () { for (var i = 0; i < 64; i++) kept.push(new Uint8Array(64 << 20).fill(1)); };
+</script>)PAGE";
+
 // A web view in a window over pages of a loopback server, counting its load events.
 class WebViewTrapsTest : public ::testing::Test {
   protected:
@@ -53,6 +60,8 @@ class WebViewTrapsTest : public ::testing::Test {
                 return testsupport::CannedReply(
                     401, "<p>Who are you?</p>", "text/html", 0,
                     {{"Connection", "close"}, {"WWW-Authenticate", "Basic realm=\"HR\""}});
+            if (request.Path == "/greedy")
+                return testsupport::CannedReply(200, GreedyPage, "text/html", 0, {{"Connection", "close"}});
             if (request.Path == "/greets")
                 return testsupport::CannedReply(200, GreetingTwicePage, "text/html", 0,
                                                 {{"Connection", "close"}});
@@ -126,6 +135,32 @@ TEST_F(WebViewTrapsTest, APageHeldByADialogDuringItsLoadIsNotAwaited) {
     }
     ASSERT_TRUE(RunUntil([&] { return finished == 1; }));
     EXPECT_EQ(webView->EvaluateJavascript("document.title"), "Greeted");
+}
+
+// The memory limit holds against a page that takes memory in one long script: its process
+// ends near the limit, checked from outside it every few milliseconds, far from the 4 GB it
+// asked for. (The limit is set low here to keep the test quick.)
+TEST_F(WebViewTrapsTest, APageAskingForFourGigabytesInOneScriptLosesItsProcessNearTheLimit) {
+    constexpr std::size_t limit = std::size_t{256} << 20;
+    struct LowLimit {
+        LowLimit() { WebMemoryWatch::SetLimit(limit); }
+        ~LowLimit() { WebMemoryWatch::SetLimit(WebMemoryWatch::DefaultLimitBytes); }
+    } lowLimit;
+    TrapConsole console;
+    Load(server.Url("/greedy"));
+    ASSERT_TRUE(RunUntil([&] { return !failures.empty(); }));
+    EXPECT_NE(failures.back().LocalizedDescription.find("ran out of memory"), std::string::npos)
+        << failures.back().LocalizedDescription;
+    // What the process held when it was found over the limit: a step of the page's allocation
+    // beyond it at most.
+    const auto ended = console.Starting("The page's process went over its memory limit (");
+    ASSERT_EQ(ended.size(), 1u);
+    const auto megabytes = std::stoul(ended.front().substr(ended.front().find('(') + 1));
+    EXPECT_LT(megabytes, 2 * (limit >> 20)) << ended.front();
+    // The largest of the processes this program started and saw end, this page's among them.
+    rusage children{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
+    EXPECT_LT(children.ru_maxrss, 2L << 20) << "kB";
 }
 
 }  // namespace
