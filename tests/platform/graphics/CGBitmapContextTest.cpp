@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "platform/graphics/CGBitmapContext.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/PictureFiles.h"
 
 namespace {
@@ -69,6 +71,35 @@ TEST(CGBitmapContextTest, EachOfTheEightOrientationsTurnsAndMirrorsItsOwnWay) {
         EXPECT_TRUE(NearColour(image->PixelAt(4, 15), c.bottomLeft, 2)) << o;
         EXPECT_TRUE(NearColour(image->PixelAt(15, 15), c.bottomRight, 2)) << o;
     }
+}
+
+// A picture far larger than its rectangle is drawn from a copy of about the drawn size, never
+// a copy of itself (a camera's 8192 x 8192 picture is 256 MiB): each orientation still shows
+// its own way, and the mean of a block is taken with its alpha.
+TEST(CGBitmapContextTest, ALargePictureIsDrawnAtItsDrawnSize) {
+    constexpr CGImage::Pixel R = PictureRed, G{20, 200, 20, 255}, B = PictureBlue, Y{230, 220, 30, 255};
+    const auto stored = testsupport::FourColourPicture(4096, 4096, R, G, B, Y);
+    testsupport::PeakMemory memory;
+    for (const auto& c : testsupport::EightOrientations(R, G, B, Y)) {
+        CGBitmapContext context(96, 96, 8, 384, CGImageAlphaInfo::PremultipliedFirst);
+        context.DrawImage({0, 0, 96, 96}, stored, c.orientation);
+        const auto image = context.ToImage();
+        const int o = static_cast<int>(c.orientation);
+        EXPECT_TRUE(NearColour(image->PixelAt(20, 20), c.topLeft, 2)) << o;
+        EXPECT_TRUE(NearColour(image->PixelAt(75, 20), c.topRight, 2)) << o;
+        EXPECT_TRUE(NearColour(image->PixelAt(20, 75), c.bottomLeft, 2)) << o;
+        EXPECT_TRUE(NearColour(image->PixelAt(75, 75), c.bottomRight, 2)) << o;
+    }
+    EXPECT_LT(memory.GrowthBytes(), stored.Rgba().size() / 4);
+
+    // Every other column clear: half-covered red, not a darker red.
+    std::vector<std::uint8_t> striped;
+    for (int y = 0; y < 1000; ++y)
+        for (int x = 0; x < 1000; ++x)
+            striped.insert(striped.end(), {220, 20, 20, static_cast<std::uint8_t>(x % 2 == 0 ? 255 : 0)});
+    CGBitmapContext context(50, 50, 8, 200, CGImageAlphaInfo::PremultipliedFirst);
+    context.DrawImage({0, 0, 50, 50}, CGImage(1000, 1000, std::move(striped)));
+    EXPECT_TRUE(NearColour(context.ToImage()->PixelAt(25, 25), CGImage::Pixel{220, 20, 20, 128}, 3));
 }
 
 TEST(CGBitmapContextTest, TransparentUntilDrawnAndRefusesOtherLayouts) {
