@@ -163,13 +163,13 @@ void HomeViewController::OnHeadImagePicked(const platform::NSDictionary& info) {
 }
 
 void HomeViewController::SendHeadImage(const std::vector<std::uint8_t>& png) {
-    const std::string text = platform::Base64::Encode(png);
+    std::string text = platform::Base64::Encode(png);
     auto client = ServiceConnector().Client();
     client->UploadHeadImageCompleted.Subscribe(
         [](HrServiceClient&, const UploadHeadImageCompletedEventArgs&) {
             // The outcome is not used: the file and the shown photo keep the new picture.
         });
-    client->UploadHeadImageAsync(User ? User->PersonId : std::nullopt, text);
+    client->UploadHeadImageAsync(User ? User->PersonId : std::nullopt, std::move(text));
 }
 
 void HomeViewController::LoadHeadImage() {

@@ -204,7 +204,12 @@ std::optional<std::vector<std::uint8_t>> PngCodec::Encode(const CGImage& source,
     image.width = static_cast<png_uint_32>(source.Width());
     image.height = static_cast<png_uint_32>(source.Height());
     image.format = PNG_FORMAT_RGBA;
+    // Room for the most the PNG can take (the rows stored, a filter byte each, deflate's few
+    // bytes per block, the chunks) is reserved, but its memory is only taken as it is written.
+    const std::size_t mostBytes = source.Rgba().size() + static_cast<std::size_t>(source.Height()) +
+                                  source.Rgba().size() / 1000 + 64 * 1024;
     std::vector<std::uint8_t> out;
+    out.reserve(std::min(mostBytes, maxBytes));
     Sink sink{out, maxBytes};
     FILE* file = fopencookie(&sink, "w", cookie_io_functions_t{nullptr, WriteToSink, nullptr, nullptr});
     if (file == nullptr) throw std::runtime_error("PNG encoding failed: no stream to write to");

@@ -105,4 +105,8 @@ std::vector<std::uint8_t> UIImage::AsPNG() const {
     return PngCodec::Encode(*bitmap_);
 }
 
+std::optional<std::vector<std::uint8_t>> UIImage::AsPNG(std::size_t maxBytes) const {
+    return PngCodec::Encode(*bitmap_, maxBytes);
+}
+
 }  // namespace platform

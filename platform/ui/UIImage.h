@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -60,6 +61,8 @@ class UIImage : public NSObject {
 
     // PNG bytes of the bitmap (the orientation is not applied).
     std::vector<std::uint8_t> AsPNG() const;
+    // The same, or nullopt when they would pass maxBytes (the encoding stops there).
+    std::optional<std::vector<std::uint8_t>> AsPNG(std::size_t maxBytes) const;
 
     // The name the image was loaded by (file name only), empty for images made in code.
     const std::string& FileName() const { return fileName_; }
