@@ -7,7 +7,13 @@
 namespace platform {
 namespace {
 
+// Every picture's bytes pass here: the byte limit holds for all, whatever their format.
 BitmapRead Read(std::span<const std::uint8_t> bytes, int drawnSide) {
+    if (bytes.size() > PictureLimits::MaxFileBytes) {
+        PixelRows none;
+        none.TooLarge = PngCodec::HasSignature(bytes) || JpegCodec::HasSignature(bytes);
+        return BitmapRead::Of(false, std::move(none));
+    }
     if (PngCodec::HasSignature(bytes)) return PngCodec::Read(bytes);
     if (JpegCodec::HasSignature(bytes)) return JpegCodec::Read(bytes, drawnSide);
     return {};

@@ -15,7 +15,8 @@ namespace platform {
 // lets a JPEG be read already scaled down (JpegCodec::Read); PNG is always read whole.
 class ImageDecoder {
   public:
-    // Null for any other bytes, an unreadable picture or a refused size.
+    // Null for any other bytes, an unreadable picture or a refused size (bytes over
+    // PictureLimits::MaxFileBytes are not read at all).
     static std::shared_ptr<const CGImage> Decode(std::span<const std::uint8_t> bytes, int drawnSide = 0);
     static std::shared_ptr<const CGImage> DecodeFile(const std::filesystem::path& path, int drawnSide = 0);
 

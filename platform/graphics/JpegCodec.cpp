@@ -130,11 +130,9 @@ void CmykToRgba(std::uint8_t* row, JDIMENSION width, bool inverted) {
     }
 }
 
-// Decodes into `pixels`; false on any libjpeg error, with `tooLarge` set when the picture
-// was refused only for its size. No object with a destructor lives in this frame, so the long
-// jump back from an error skips nothing.
-bool DecodeInto(std::span<const std::uint8_t> bytes, int drawnSide, std::vector<std::uint8_t>& pixels,
-                int& width, int& height, bool& tooLarge) {
+// Decodes into `rows`; false on any libjpeg error. No object with a destructor lives in this
+// frame, so the long jump back from an error skips nothing.
+bool DecodeInto(std::span<const std::uint8_t> bytes, int drawnSide, PixelRows& rows) {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     jpeg_progress_mgr progress{};
@@ -145,7 +143,7 @@ bool DecodeInto(std::span<const std::uint8_t> bytes, int drawnSide, std::vector<
     progress.progress_monitor = StopPastTheScanLimit;
     if (setjmp(errors.jump) != 0) {
         // Only the buffer limit of an arithmetic-coded file stops a picture for its size.
-        tooLarge = info.arith_code && errors.base.msg_code == JERR_NO_BACKING_STORE;
+        rows.TooLarge = info.arith_code && errors.base.msg_code == JERR_NO_BACKING_STORE;
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -158,7 +156,7 @@ bool DecodeInto(std::span<const std::uint8_t> bytes, int drawnSide, std::vector<
     }
     if (info.image_width > static_cast<JDIMENSION>(PictureLimits::MaxDimension) ||
         info.image_height > static_cast<JDIMENSION>(PictureLimits::MaxDimension)) {
-        tooLarge = true;
+        rows.TooLarge = true;
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -179,13 +177,14 @@ bool DecodeInto(std::span<const std::uint8_t> bytes, int drawnSide, std::vector<
         jpeg_destroy_decompress(&info);
         return false;
     }
-    width = static_cast<int>(info.output_width);
-    height = static_cast<int>(info.output_height);
-    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    rows.Width = static_cast<int>(info.output_width);
+    rows.Height = static_cast<int>(info.output_height);
+    const std::size_t stride = static_cast<std::size_t>(rows.Width) * 4;
     // Room for the whole picture is reserved, but its memory is only written (and so only
     // taken) row by row as the data proves the rows exist.
+    auto& pixels = rows.Rgba;
     pixels.clear();
-    pixels.reserve(stride * static_cast<std::size_t>(height));
+    pixels.reserve(stride * static_cast<std::size_t>(rows.Height));
     while (info.output_scanline < info.output_height) {
         pixels.resize(stride * (info.output_scanline + 1));
         JSAMPROW row = pixels.data() + stride * info.output_scanline;
@@ -205,13 +204,9 @@ bool JpegCodec::HasSignature(std::span<const std::uint8_t> bytes) {
 
 BitmapRead JpegCodec::Read(std::span<const std::uint8_t> bytes, int drawnSide) {
     if (!HasSignature(bytes)) return {};
-    if (bytes.size() > PictureLimits::MaxFileBytes) return BitmapRead::Refused(true);
-    std::vector<std::uint8_t> pixels;
-    int width = 0;
-    int height = 0;
-    bool tooLarge = false;
-    if (!DecodeInto(bytes, drawnSide, pixels, width, height, tooLarge)) return BitmapRead::Refused(tooLarge);
-    return {std::make_shared<const CGImage>(width, height, std::move(pixels))};
+    PixelRows rows;
+    const bool read = DecodeInto(bytes, drawnSide, rows);
+    return BitmapRead::Of(read, std::move(rows));
 }
 
 std::shared_ptr<const CGImage> JpegCodec::DecodeFile(const std::filesystem::path& path, int drawnSide) {

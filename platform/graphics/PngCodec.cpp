@@ -71,15 +71,13 @@ constexpr png_byte IgnoredChunks[] = {'t', 'E', 'X', 't', 0, 'z', 'T', 'X', 't',
 
 enum class Outcome { Read, Refused, DataProven };
 
-// Reads the picture's rows with libpng into `pixels`, turned into 8-bit RGBA. The rows of a
+// Reads the picture's rows with libpng into `rows`, turned into 8-bit RGBA. The rows of a
 // picture read in one pass take memory one at a time as they decode. An interlaced picture's
 // first pass reaches its last row with a sixty-fourth of its data, so without `dataProven`
 // its rows are read through a single scratch row and DataProven says they were all there,
-// for a second read that keeps them. `tooLarge` is set for a picture refused only for its
-// size. No object with a destructor lives in this frame, so the long jump back from a libpng
-// error skips nothing.
-Outcome ReadRows(std::span<const std::uint8_t> bytes, bool dataProven, std::vector<std::uint8_t>& pixels,
-                 int& width, int& height, bool& tooLarge) {
+// for a second read that keeps them. No object with a destructor lives in this frame, so the
+// long jump back from a libpng error skips nothing.
+Outcome ReadRows(std::span<const std::uint8_t> bytes, bool dataProven, PixelRows& rows) {
     Input input{bytes};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, StopReading, IgnoreWarning);
     if (png == nullptr) return Outcome::Refused;
@@ -100,7 +98,7 @@ Outcome ReadRows(std::span<const std::uint8_t> bytes, bool dataProven, std::vect
     if (w > static_cast<png_uint_32>(PictureLimits::MaxDimension) ||
         h > static_cast<png_uint_32>(PictureLimits::MaxDimension) ||
         static_cast<std::uint64_t>(w) * h > PictureLimits::MaxPixels) {
-        tooLarge = true;
+        rows.TooLarge = true;
         png_destroy_read_struct(&png, &info, nullptr);
         return Outcome::Refused;
     }
@@ -122,8 +120,9 @@ Outcome ReadRows(std::span<const std::uint8_t> bytes, bool dataProven, std::vect
         png_destroy_read_struct(&png, &info, nullptr);
         return Outcome::Refused;
     }
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
+    rows.Width = static_cast<int>(w);
+    rows.Height = static_cast<int>(h);
+    auto& pixels = rows.Rgba;
     pixels.clear();
     if (passes > 1 && !dataProven) {
         pixels.resize(stride);
@@ -175,15 +174,10 @@ bool PngCodec::HasSignature(std::span<const std::uint8_t> bytes) {
 
 BitmapRead PngCodec::Read(std::span<const std::uint8_t> bytes) {
     if (!HasSignature(bytes)) return {};
-    if (bytes.size() > PictureLimits::MaxFileBytes) return BitmapRead::Refused(true);
-    std::vector<std::uint8_t> pixels;
-    int width = 0;
-    int height = 0;
-    bool tooLarge = false;
-    auto outcome = ReadRows(bytes, false, pixels, width, height, tooLarge);
-    if (outcome == Outcome::DataProven) outcome = ReadRows(bytes, true, pixels, width, height, tooLarge);
-    if (outcome != Outcome::Read) return BitmapRead::Refused(tooLarge);
-    return {std::make_shared<const CGImage>(width, height, std::move(pixels))};
+    PixelRows rows;
+    auto outcome = ReadRows(bytes, false, rows);
+    if (outcome == Outcome::DataProven) outcome = ReadRows(bytes, true, rows);
+    return BitmapRead::Of(outcome == Outcome::Read, std::move(rows));
 }
 
 std::shared_ptr<const CGImage> PngCodec::DecodeFile(const std::filesystem::path& path) {
