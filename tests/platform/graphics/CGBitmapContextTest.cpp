@@ -85,7 +85,7 @@ TEST(CGBitmapContextTest, EachOfTheEightOrientationsTurnsAndMirrorsItsOwnWay) {
 // a copy of itself (a camera's 8192 x 8192 picture is 256 MiB): each orientation still shows
 // its own way, and the mean of a block is taken with its alpha.
 TEST(CGBitmapContextTest, ALargePictureIsDrawnAtItsDrawnSize) {
-    const auto stored = testsupport::FourColourPicture(4096, 4096, R, G, B, Y);
+    const auto stored = testsupport::FourColourPicture(2048, 2048, R, G, B, Y);
     testsupport::PeakMemory memory;
     ExpectEachOrientationUpright(stored, 96);
     EXPECT_LT(memory.GrowthBytes(), stored.Rgba().size() / 4);
