@@ -126,11 +126,19 @@ TEST(PngCodecTest, AFileWhoseDataIsNotWhatItsHeaderClaimsCostsLittle) {
         {testsupport::PngWithImageData(Side, Side, 1, PNG_COLOR_TYPE_GRAY, true, passesThenJunk),
          "interlaced, junk after three passes"},
     };
+    // What room reserved and never written costs in this build: nothing, but under a sanitizer
+    // that keeps its own account of the heap.
+    std::size_t reserving = 0;
+    {
+        testsupport::PeakMemory memory;
+        std::vector<std::uint8_t>().reserve(Claimed);
+        reserving = memory.GrowthBytes();
+    }
     for (const auto& [bytes, name] : cases) {
         EXPECT_LT(bytes.size(), 20'000u) << name;
         testsupport::PeakMemory memory;
         EXPECT_EQ(PngCodec::Decode(bytes), nullptr) << name;
-        EXPECT_LT(memory.GrowthBytes(), Claimed / 4) << name;
+        EXPECT_LT(memory.GrowthBytes(), reserving + Claimed / 8) << name << ", reserving costs " << reserving;
     }
 }
 
