@@ -223,7 +223,7 @@ TEST(JpegCodecTest, EachWarningOfLostOrCorruptDataEndsTheRead) {
 }
 
 // A scan costs a pass over the whole picture, however few its bytes: a file of more scans
-// than any encoder writes is refused, as is a file that repeats one of its scans.
+// than the limit is refused, as is a file that repeats one of its scans (the scan bomb).
 TEST(JpegCodecTest, ScansPastTheLimitEndTheRead) {
     using testsupport::JpegCoding;
     const auto picture =
