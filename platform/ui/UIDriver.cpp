@@ -7,6 +7,7 @@
 #include <functional>
 #include <typeinfo>
 
+#include "platform/graphics/PictureLimits.h"
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UIAlertButton.h"
 #include "platform/ui/UIAlertView.h"
@@ -693,9 +694,15 @@ void UIDriver::PickPicture(const std::filesystem::path& file) {
     }
     // The picker hands over the whole picture (up to the decoder's area cap): it is kept and
     // sent, not only drawn.
+    bool tooLarge = false;
     auto picture = path.is_absolute() || std::filesystem::exists(path)
-                       ? UIImage::FromFile(std::filesystem::absolute(path).string())
+                       ? UIImage::FromFile(std::filesystem::absolute(path).string(), 0, &tooLarge)
                        : nullptr;
+    if (!picture && tooLarge)
+        throw UIDriverError("\"" + file.string() + "\" is too large a picture (at most " +
+                            std::to_string(PictureLimits::MaxDimension) + " pixels a side and " +
+                            std::to_string(PictureLimits::MaxFileBytes / (1024 * 1024)) +
+                            " MB; a PNG at most " + PictureLimits::MaxPixelsText + " pixels)");
     if (!picture) throw UIDriverError("\"" + file.string() + "\" is not a picture file (PNG or JPEG)");
     picker->PickedPicture(picture);
     Settle();
