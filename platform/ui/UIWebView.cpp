@@ -719,7 +719,8 @@ UIViewDescription UIWebView::Describe() const {
 std::vector<std::shared_ptr<UIView>> UIWebView::DriverChildren() const {
     std::vector<std::shared_ptr<UIView>> children;
     auto* self = const_cast<UIWebView*>(this);
-    const auto page = WebPagePrintout::Read(self->RunDriverScript(DriverCall({{"op", "read"}})));
+    const auto page = WebPagePrintout::Read(self->RunDriverScript(DriverCall(
+        {{"op", "read"}, {"lines", WebPagePrintout::MaxLines}, {"items", WebPagePrintout::MaxItems}})));
     self->pageOffset_ = page.Offset;
     std::weak_ptr<UIWebView> weak = SharedFrom<UIWebView>(this);
     UIWebPageElement::Actions actions;
@@ -747,7 +748,13 @@ std::vector<std::shared_ptr<UIView>> UIWebView::DriverChildren() const {
     };
     if (!page.Title.empty()) addText(Role::Title, page.Title);
     for (const auto& line : page.Lines) addText(Role::Text, line);
+    // What the printout leaves out is said, as for a long text: the rest can still be reached.
+    if (page.LinesLeftOut > 0)
+        addText(Role::Note, "(+" + std::to_string(page.LinesLeftOut) + " text lines left out)");
     for (const auto& item : page.Items) add(item);
+    if (page.ItemsLeftOut > 0)
+        addText(Role::Note,
+                "(+" + std::to_string(page.ItemsLeftOut) + " links, buttons and fields left out)");
     // What the page still loads, which no command waits for: a person sees that it loads.
     const auto underWay = impl_->resources->UnderWay();
     for (std::size_t i = 0; i < underWay.size() && i < MaxListedLoads; ++i)

@@ -51,6 +51,12 @@ const char* GreedyPage = R"PAGE(<title>Greedy</title><script>var kept = [];
 onload = function () { for (var i = 0; i < 64; i++) kept.push(new Uint8Array(64 << 20).fill(1)); };
 </script>)PAGE";
 
+// A page longer than the printout: 20,010 lines of text, then 2,005 links.
+const char* EndlessPage = R"PAGE(<title>Endless</title><body><script>
+for (var i = 0; i < 20010; i++) { var p = document.createElement('p'); p.textContent = 'Line ' + i; document.body.appendChild(p); }
+for (var j = 0; j < 2005; j++) { var a = document.createElement('a'); a.href = '#' + j; a.textContent = 'Link ' + j; document.body.appendChild(a); }
+</script></body>)PAGE";
+
 // A web view in a window over pages of a loopback server, counting its load events.
 class WebViewTrapsTest : public ::testing::Test {
   protected:
@@ -62,6 +68,8 @@ class WebViewTrapsTest : public ::testing::Test {
                     {{"Connection", "close"}, {"WWW-Authenticate", "Basic realm=\"HR\""}});
             if (request.Path == "/greedy")
                 return testsupport::CannedReply(200, GreedyPage, "text/html", 0, {{"Connection", "close"}});
+            if (request.Path == "/endless")
+                return testsupport::CannedReply(200, EndlessPage, "text/html", 0, {{"Connection", "close"}});
             if (request.Path == "/greets")
                 return testsupport::CannedReply(200, GreetingTwicePage, "text/html", 0,
                                                 {{"Connection", "close"}});
@@ -161,6 +169,22 @@ TEST_F(WebViewTrapsTest, APageAskingForFourGigabytesInOneScriptLosesItsProcessNe
     rusage children{};
     ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
     EXPECT_LT(children.ru_maxrss, 2L << 20) << "kB";
+}
+
+// The printout of a page longer than its bounds says what it left out, as a long text does.
+TEST_F(WebViewTrapsTest, ThePrintoutOfAnEndlessPageSaysWhatItLeftOut) {
+    Load(server.Url("/endless"));
+    ASSERT_TRUE(RunUntil([&] { return finished == 1; }));
+    UIDriver driver(env.Env());
+    const auto screen = driver.DescribeScreen();
+    EXPECT_NE(screen.find("  text \"Line 19999\"\n  (+"), std::string::npos);
+    EXPECT_EQ(screen.find("\"Line 20000\""), std::string::npos);
+    const auto mark = screen.find(" text lines left out)\n");
+    ASSERT_NE(mark, std::string::npos);
+    const auto count = screen.substr(screen.rfind("(+", mark) + 2, mark - screen.rfind("(+", mark) - 2);
+    EXPECT_GE(std::stoul(count), 10u) << count;
+    EXPECT_NE(screen.find("  link \"Link 1999\"\n  (+5 links, buttons and fields left out)\n"),
+              std::string::npos);
 }
 
 }  // namespace
