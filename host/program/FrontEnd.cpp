@@ -239,7 +239,14 @@ std::shared_ptr<platform::UITextField> FrontEnd::TypeTarget(const Command& comma
 std::string FrontEnd::Screen() {
     Watch();
     WaitUntilQuiet();
+    const bool settled = !driver_.Pages().loading;
     lastScreen_ = driver_.DescribeScreen();
+    // Reading a page can find that it stopped answering: the end of its process belongs to the
+    // screen of this command, once the pages have settled again.
+    if (settled && driver_.Pages().loading) {
+        WaitUntilQuiet();
+        lastScreen_ = driver_.DescribeScreen();
+    }
     std::lock_guard lock(shownMutex_);
     shown_ = lastScreen_;
     return lastScreen_;

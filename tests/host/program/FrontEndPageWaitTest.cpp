@@ -2,12 +2,14 @@
 
 #include "host/program/FrontEnd.h"
 #include "platform/core/NSObject.h"
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIApplicationDelegate.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWebView.h"
 #include "platform/ui/UIWindow.h"
+#include "platform/ui/WebEngine.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -25,6 +27,11 @@ const char* LivePage = R"PAGE(<html><head><title>Live</title></head><body>
 <script>new EventSource('HELD/events');
 function chain() { fetch('/chain').then(function (r) { return r.text(); }).then(function () { setTimeout(chain, 50); }); }
 chain();</script></body></html>)PAGE";
+
+// A page that spins in slices shorter than the evaluation limit, once started.
+const char* SlicingPage = R"PAGE(<html><head><title>Slices</title></head><body><script>
+function slice() { var t = Date.now(); while (Date.now() - t < 600) {} setTimeout(slice, 0); }
+function start() { setTimeout(slice, 0); }</script></body></html>)PAGE";
 
 struct LivePageDelegate : UIApplicationDelegate {
     std::shared_ptr<UIWindow> window;
@@ -47,6 +54,9 @@ class FrontEndPageWaitTest : public testing::Test {
             return text;
         }();
         server.SetResponder([page](const testsupport::RecordedRequest& request) {
+            if (request.Path == "/slices")
+                return testsupport::CannedReply(200, SlicingPage, "text/html; charset=utf-8", 0,
+                                                {{"Connection", "close"}});
             if (request.Path == "/chain")
                 return testsupport::CannedReply(200, "ok", "text/plain", 0, {{"Connection", "close"}});
             return testsupport::CannedReply(200, page, "text/html; charset=utf-8", 0,
@@ -90,6 +100,24 @@ TEST_F(FrontEndPageWaitTest, ACommandOnALivePageDoesNotWaitForWhatThePageHadUnde
         EXPECT_TRUE(Has(screen, "loading \"" + held.Url("/never.png") + "\"\n")) << screen;
         EXPECT_TRUE(Has(screen, "loading \"" + held.Url("/events") + "\"\n")) << screen;
     }
+}
+
+// A page found to have stopped answering while the printout reads it: the end of its process
+// (here, as on the screens, an alert) is in the screen of that command, not the next one's.
+TEST_F(FrontEndPageWaitTest, TheEndOfAPageFoundSpinningShowsInTheScreenOfTheCommandThatFoundIt) {
+    auto& engine = test.Env().Service<WebEngine>();
+    engine.SetEvaluationLimit(1s);
+    engine.SetUnresponsiveLimit(300ms);
+    webView->LoadError += [](const auto&, const NSError& error) {
+        std::make_shared<UIAlertView>("Ended", error.LocalizedDescription, nullptr, "OK")->Show();
+    };
+    webView->LoadRequest(NSUrlRequest(NSUrl::FromString(server.Url("/slices"))));
+    ASSERT_TRUE(test.Loop().RunUntil([&] { return webView->PageLoading() == false; }, 30s));
+    webView->EvaluateJavascript("start()");
+    const auto screen = frontEnd->Perform("wait 0").text;
+    EXPECT_TRUE(Has(screen, "alert \"Ended\" message \"The page's process stopped answering and was ended (" +
+                                server.Url("/slices") + ")\""))
+        << screen;
 }
 
 }  // namespace
