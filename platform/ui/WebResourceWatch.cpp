@@ -20,6 +20,12 @@ struct WebResourceWatch::Signals {
     static void Finished(WebKitWebResource* resource, gpointer data) {
         static_cast<WebResourceWatch*>(data)->Forget(resource);
     }
+    static void Responded(WebKitWebResource* resource, GParamSpec*, gpointer data) {
+        WebKitURIResponse* response = webkit_web_resource_get_response(resource);
+        const char* type = response != nullptr ? webkit_uri_response_get_mime_type(response) : nullptr;
+        static_cast<WebResourceWatch*>(data)->Responded(
+            resource, type != nullptr && g_ascii_strcasecmp(type, "text/event-stream") == 0);
+    }
     static void Gone(gpointer data, GObject* resource) {
         static_cast<WebResourceWatch*>(data)->Gone(resource);
     }
@@ -37,24 +43,19 @@ WebResourceWatch::~WebResourceWatch() {
 void WebResourceWatch::Started(void* resource) {
     if (loading_.count(resource) != 0) return;
     // Whose doing it is, as far as the engine lets one tell: started by an action, by the
-    // document's load, or in answer to an awaited request; else the page's own.
+    // document's load, or in the page's answer to an awaited request; else the page's own.
     Load load;
-    int followed = -1;
-    for (const auto& [other, earlier] : loading_)
-        if (earlier.awaited) followed = std::max(followed, earlier.depth);
     const bool documentLoading = webkit_web_view_is_loading(view_) != FALSE && !documentAside_;
     if (acting_ > 0 || documentLoading) {
         load.awaited = true;
     } else if (TurnPending()) {
         load.awaited = turnDepth_ <= MaxFollowers;
         load.depth = turnDepth_;
-    } else if (followed >= 0) {
-        load.awaited = followed + 1 <= MaxFollowers;
-        load.depth = followed + 1;
     }
     loading_.emplace(resource, load);
     // The engine reports every end, a failed or cancelled one too, as "finished".
     g_signal_connect(resource, "finished", G_CALLBACK(Signals::Finished), this);
+    g_signal_connect(resource, "notify::response", G_CALLBACK(Signals::Responded), this);
     g_object_weak_ref(G_OBJECT(resource), Signals::Gone, this);
 }
 
@@ -73,6 +74,16 @@ void WebResourceWatch::Forget(void* resource) {
     for (const auto& [other, still] : loading_)
         if (still.awaited) return;
     WatchTurn(load.depth + 1);
+}
+
+void WebResourceWatch::Responded(void* resource, bool stream) {
+    const auto found = loading_.find(resource);
+    if (found == loading_.end() || !found->second.awaited) return;
+    // A stream (server-sent events) ends when the page closes it: its answer is each event,
+    // which no command waits for.
+    if (stream) found->second.awaited = false;
+    // What the page does with the first bytes (a request it makes on them) is awaited.
+    WatchTurn(found->second.depth + 1);
 }
 
 void WebResourceWatch::Release(void* resource) {

@@ -18,12 +18,12 @@ namespace platform {
 // the page's task queue. Main thread only.
 //
 // A resource is awaited when it starts while the client or a person acts on the page (a click,
-// typing, a script of the client), while the document loads, during the turn awaited after an
-// answered dialog or an awaited resource's end, or while an awaited resource still loads (a
-// request made on another's first bytes); what follows an awaited resource is awaited at most
-// MaxFollowers deep. Everything else is the page's own doing (a stream, a request chain, a
-// timer's fetch) and is not awaited; nor is what was under way when a new wait began
-// (SetAside), so a live page costs a person's command nothing.
+// typing, a script of the client), while the document loads, or during the turn awaited after
+// an answered dialog or an awaited resource's response or end (a request the page makes in
+// answer to another); what follows an action so is awaited at most MaxFollowers deep, and a
+// stream of server-sent events only until its response has come. Everything else is the
+// page's own doing (a request chain, a timer's fetch) and is not awaited; nor is what was under
+// way when a new wait began (SetAside), so a live page costs a person's command nothing.
 class WebResourceWatch {
   public:
     // How many requests, each started in answer to the one before, are awaited after one that
@@ -81,6 +81,7 @@ class WebResourceWatch {
 
     void Started(void* resource);
     void Forget(void* resource);
+    void Responded(void* resource, bool stream);
     void Gone(void* resource);
     void Release(void* resource);
     void WatchTurn(int depth);
