@@ -10,6 +10,7 @@
 #include "platform/ui/UIWebView.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/WebMemoryWatch.h"
+#include "platform/ui/WebResourceWatch.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/RefusingPort.h"
 #include "tests/support/TestEnvironment.h"
@@ -57,11 +58,18 @@ for (var i = 0; i < 20010; i++) { var p = document.createElement('p'); p.textCon
 for (var j = 0; j < 2005; j++) { var a = document.createElement('a'); a.href = '#' + j; a.textContent = 'Link ' + j; document.body.appendChild(a); }
 </script></body>)PAGE";
 
+// A page that asks again as soon as each answer has come, for ever (HELD/ stands for the
+// server that answers it).
+const char* ChainingPage = R"PAGE(<title>Chain</title><script>var links = 0;
+function chain() { links++; fetch('HELD/link', {mode: 'no-cors'}).then(function (r) { return r.text(); }).then(chain); }
+onload = chain;</script>)PAGE";
+
 // A web view in a window over pages of a loopback server, counting its load events.
 class WebViewTrapsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        server.SetResponder([](const testsupport::RecordedRequest& request) {
+        held.HoldReplies(true);
+        server.SetResponder([this](const testsupport::RecordedRequest& request) {
             if (request.Path == "/secret")
                 return testsupport::CannedReply(
                     401, "<p>Who are you?</p>", "text/html", 0,
@@ -70,6 +78,11 @@ class WebViewTrapsTest : public ::testing::Test {
                 return testsupport::CannedReply(200, GreedyPage, "text/html", 0, {{"Connection", "close"}});
             if (request.Path == "/endless")
                 return testsupport::CannedReply(200, EndlessPage, "text/html", 0, {{"Connection", "close"}});
+            if (request.Path == "/chained") {
+                std::string page = ChainingPage;
+                page.replace(page.find("HELD/"), 5, held.Url("/"));
+                return testsupport::CannedReply(200, page, "text/html", 0, {{"Connection", "close"}});
+            }
             if (request.Path == "/greets")
                 return testsupport::CannedReply(200, GreetingTwicePage, "text/html", 0,
                                                 {{"Connection", "close"}});
@@ -88,6 +101,8 @@ class WebViewTrapsTest : public ::testing::Test {
     bool RunUntil(const std::function<bool()>& done) { return env.Loop().RunUntil(done, 30s); }
 
     testsupport::TestEnvironment env;
+    // A server whose replies wait until the test releases them.
+    testsupport::LoopbackServer held{4, std::chrono::seconds(1)};
     testsupport::LoopbackServer server{8, std::chrono::seconds(1)};
     std::shared_ptr<UIWindow> window;
     std::shared_ptr<UIWebView> webView;
@@ -169,6 +184,21 @@ TEST_F(WebViewTrapsTest, APageAskingForFourGigabytesInOneScriptLosesItsProcessNe
     rusage children{};
     ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
     EXPECT_LT(children.ru_maxrss, 2L << 20) << "kB";
+}
+
+// A page that asks again as each answer comes is waited for a few requests deep, not for ever:
+// its load's requests and what it asks in answer to them, then the chain is its own.
+TEST_F(WebViewTrapsTest, ARequestChainIsAwaitedOnlyAFewRequestsDeep) {
+    Load(server.Url("/chained"));
+    ASSERT_TRUE(RunUntil([&] { return held.RequestCount() == 1; }));
+    EXPECT_EQ(webView->PageLoading(), true);
+    for (std::size_t answered = 1; answered <= WebResourceWatch::MaxFollowers + 1; ++answered) {
+        held.Release();
+        ASSERT_TRUE(RunUntil([&] { return held.RequestCount() > answered; }));
+    }
+    // The chain goes on, its next answer held; the page no longer counts as loading.
+    EXPECT_TRUE(RunUntil([&] { return webView->PageLoading() == false; }));
+    EXPECT_EQ(webView->EvaluateJavascript("links"), std::to_string(WebResourceWatch::MaxFollowers + 2));
 }
 
 // The printout of a page longer than its bounds says what it left out, as a long text does.
