@@ -6,6 +6,7 @@
 #include "platform/ui/WebPageDialogs.h"
 #include "tests/app/ConsoleLines.h"
 #include "tests/app/WebScreenTest.h"
+#include "tests/hostilepages/FormPageTest.h"
 #include "tests/support/LoopbackServer.h"
 #include "web/ZerakUIViewController.h"
 
@@ -40,7 +41,7 @@ function later() { setTimeout(function () { document.title = 'asked ' + prompt('
 const char* LateAskingPage = R"(<html><head><title>Asks</title></head><body><script>
 setTimeout(function () { alert('Your session has expired'); }, 0);</script></body></html>)";
 
-class DialogTrapTest : public apptest::WebScreenTest {
+class DialogTrapTest : public hostiletest::FormPageTest {
   protected:
     DialogTrapTest() {
         const std::string other = otherPort.Url("/asks");
@@ -55,12 +56,6 @@ class DialogTrapTest : public apptest::WebScreenTest {
         otherPort.SetResponder([](const testsupport::RecordedRequest&) { return TrapPage(LateAskingPage); });
     }
 
-    std::shared_ptr<hr::ZerakUIViewController> OpenForm(const std::string& path) {
-        auto form = std::make_shared<hr::ZerakUIViewController>();
-        form->PagePath = path;
-        form->PageTitle = "Leave";
-        return Push(form);
-    }
     long Count(const std::string& line) {
         const auto lines = console.Lines();
         return std::count(lines.begin(), lines.end(), line);

@@ -13,6 +13,7 @@
 #include "platform/ui/WebPageDialogs.h"
 #include "tests/app/ConsoleLines.h"
 #include "tests/app/WebScreenTest.h"
+#include "tests/hostilepages/FormPageTest.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PictureFiles.h"
 #include "tests/support/RefusingPort.h"
@@ -101,7 +102,7 @@ const char* ForeignSlip =
     "<html><head><title>Elsewhere</title></head><body>"
     "<script>function showSalary(key) { document.title = 'got ' + key; }</script></body></html>";
 
-class HostilePageTest : public apptest::WebScreenTest {
+class HostilePageTest : public hostiletest::FormPageTest {
   protected:
     HostilePageTest() {
         const std::string other = foreign.Url("/");
@@ -141,12 +142,6 @@ class HostilePageTest : public apptest::WebScreenTest {
         });
     }
 
-    std::shared_ptr<hr::ZerakUIViewController> OpenForm(const std::string& path) {
-        auto form = std::make_shared<hr::ZerakUIViewController>();
-        form->PagePath = path;
-        form->PageTitle = "Leave";
-        return Push(form);
-    }
     void WaitForLine(const std::string& line) {
         WaitFor([&] { return console.Contains(line); }, "the console line " + line);
         driver().Settle();

@@ -5,6 +5,7 @@
 #include "app/SharedTexts.h"
 #include "tests/app/ConsoleLines.h"
 #include "tests/app/WebScreenTest.h"
+#include "tests/hostilepages/FormPageTest.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/RefusingPort.h"
 #include "web/ZerakUIViewController.h"
@@ -35,7 +36,7 @@ const char* FramingPage = R"(<html><head><title>Framed</title></head><body style
 const char* TopMovingFrame = R"(<html><body>
 <script>setInterval(function () { top.location = 'REFUSED'; }, 100);</script></body></html>)";
 
-class LoadFailureTest : public apptest::WebScreenTest {
+class LoadFailureTest : public hostiletest::FormPageTest {
   protected:
     LoadFailureTest() {
         const std::string refusedAddress = "http://127.0.0.1:" + std::to_string(refusing.Port()) + "/x";
@@ -53,12 +54,6 @@ class LoadFailureTest : public apptest::WebScreenTest {
         });
     }
 
-    std::shared_ptr<hr::ZerakUIViewController> OpenForm(const std::string& path) {
-        auto form = std::make_shared<hr::ZerakUIViewController>();
-        form->PagePath = path;
-        form->PageTitle = "Leave";
-        return Push(form);
-    }
     long FailureLines() {
         const auto lines = console.Lines();
         return std::count_if(lines.begin(), lines.end(), [](const auto& line) {

@@ -6,6 +6,7 @@
 #include "platform/ui/WebEngine.h"
 #include "tests/app/ConsoleLines.h"
 #include "tests/app/WebScreenTest.h"
+#include "tests/hostilepages/FormPageTest.h"
 #include "web/ZerakUIViewController.h"
 
 namespace {
@@ -28,7 +29,7 @@ function start() { setTimeout(slice, 0); }</script></body></html>)";
 const char* LateAlertPage = R"(<html><head><title>Late</title></head><body><script>
 function work() { var t = Date.now() + 300; while (Date.now() < t) {} alert('done'); }</script></body></html>)";
 
-class ProcessBlameTest : public apptest::WebScreenTest {
+class ProcessBlameTest : public hostiletest::FormPageTest {
   protected:
     ProcessBlameTest() {
         pages.SetResponder([](const testsupport::RecordedRequest& request) {
@@ -46,14 +47,14 @@ class ProcessBlameTest : public apptest::WebScreenTest {
     }
 
     platform::WebEngine& engine() { return test.Env().Service<platform::WebEngine>(); }
-    std::shared_ptr<hr::ZerakUIViewController> OpenForm(const std::string& path) {
-        auto form = std::make_shared<hr::ZerakUIViewController>();
-        form->PagePath = path;
-        form->PageTitle = "Leave";
-        return Push(form);
-    }
     std::string Ended(const std::string& path) {
         return "The page's process stopped answering and was ended: " + pages.Url("/web/" + path);
+    }
+    // Sets the page spinning and reads it: it is ended after the probe.
+    void SpinUntilEnded(const std::shared_ptr<hr::WebPageScreen>& form) {
+        Js(form, "start()");
+        Js(form, "document.title");
+        WaitFor([&] { return console.Contains(Ended("forms/slices")); }, "the spinning page to be ended");
     }
     bool Said(const std::string& start) {
         const auto lines = console.Lines();
@@ -85,9 +86,7 @@ TEST_F(ProcessBlameTest, APageThatSpinsInSlicesIsEndedAndNamed) {
     engine().SetEvaluationLimit(1s);
     auto form = OpenForm("forms/slices");
     WaitForLoads(1);
-    Js(form, "start()");
-    Js(form, "document.title");
-    WaitFor([&] { return console.Contains(Ended("forms/slices")); }, "the spinning page to be ended");
+    SpinUntilEnded(form);
     WaitForLoads(2);
     EXPECT_EQ(AlertMessages(), (std::vector<std::string>{hr::NetworkErrorText}));
 }
@@ -121,9 +120,7 @@ TEST_F(ProcessBlameTest, AnEarlierScreenThatLostItsPageLoadsItAgainWhenShown) {
     engine().SetEvaluationLimit(1s);
     auto second = OpenForm("forms/slices");
     WaitForLoads(2);
-    Js(second, "start()");
-    Js(second, "document.title");
-    WaitFor([&] { return console.Contains(Ended("forms/slices")); }, "the spinning page to be ended");
+    SpinUntilEnded(second);
     WaitForLoads(3);
     EXPECT_EQ(AlertMessages(), (std::vector<std::string>{hr::NetworkErrorText}));
     driver().ChooseButton(hr::OkButtonText);

@@ -2,15 +2,14 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <mutex>
 
-#include "platform/core/Console.h"
 #include "platform/ui/UIDriver.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWebView.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/WebMemoryWatch.h"
 #include "platform/ui/WebResourceWatch.h"
+#include "tests/app/ConsoleLines.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/RefusingPort.h"
 #include "tests/support/TestEnvironment.h"
@@ -20,28 +19,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The console lines written while it lives.
-class TrapConsole {
-  public:
-    TrapConsole() {
-        Console::SetObserver([this](const std::string& line) {
-            std::lock_guard lock(mutex_);
-            lines_.push_back(line);
-        });
-    }
-    ~TrapConsole() { Console::SetObserver({}); }
-    std::vector<std::string> Starting(const std::string& start) {
-        std::lock_guard lock(mutex_);
-        std::vector<std::string> found;
-        std::copy_if(lines_.begin(), lines_.end(), std::back_inserter(found),
-                     [&](const auto& line) { return line.rfind(start, 0) == 0; });
-        return found;
-    }
-
-  private:
-    std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
+// The console lines written while it lives that start with `start`.
+std::vector<std::string> ConsoleLinesStarting(apptest::ConsoleLines& console, const std::string& start) {
+    std::vector<std::string> found;
+    for (const auto& line : console.Lines())
+        if (line.rfind(start, 0) == 0) found.push_back(line);
+    return found;
+}
 
 // A page that greets twice as it loads: its load waits for both answers.
 const char* GreetingTwicePage =
@@ -128,19 +112,19 @@ TEST_F(WebViewTrapsTest, EveryFailedLoadNamesItsCauseOnTheConsole) {
         {"http://127.0.0.1:1/x",
          "The page failed to load: The engine blocked the load of http://127.0.0.1:1/x"},
     };
-    TrapConsole console;
+    apptest::ConsoleLines console;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
         const auto before = failures.size();
         Load(c.address);
         ASSERT_TRUE(RunUntil([&] { return failures.size() > before; }));
-        const auto lines = console.Starting("The page failed to load: ");
+        const auto lines = ConsoleLinesStarting(console, "The page failed to load: ");
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), c.line);
         env.Loop().RunUntil([] { return false; }, 100ms);
     }
     EXPECT_EQ(finished, 0);
-    EXPECT_EQ(console.Starting("The page failed to load: ").size(), std::size(cases));
+    EXPECT_EQ(ConsoleLinesStarting(console, "The page failed to load: ").size(), std::size(cases));
 }
 
 // A dialog on screen is what the person must answer: a page held by it, even in the middle of
@@ -169,14 +153,14 @@ TEST_F(WebViewTrapsTest, APageAskingForFourGigabytesInOneScriptLosesItsProcessNe
         LowLimit() { WebMemoryWatch::SetLimit(limit); }
         ~LowLimit() { WebMemoryWatch::SetLimit(WebMemoryWatch::DefaultLimitBytes); }
     } lowLimit;
-    TrapConsole console;
+    apptest::ConsoleLines console;
     Load(server.Url("/greedy"));
     ASSERT_TRUE(RunUntil([&] { return !failures.empty(); }));
     EXPECT_NE(failures.back().LocalizedDescription.find("ran out of memory"), std::string::npos)
         << failures.back().LocalizedDescription;
     // What the process held when it was found over the limit: a step of the page's allocation
     // beyond it at most.
-    const auto ended = console.Starting("The page's process went over its memory limit (");
+    const auto ended = ConsoleLinesStarting(console, "The page's process went over its memory limit (");
     ASSERT_EQ(ended.size(), 1u);
     const auto megabytes = std::stoul(ended.front().substr(ended.front().find('(') + 1));
     EXPECT_LT(megabytes, 2 * (limit >> 20)) << ended.front();
