@@ -21,9 +21,14 @@ testsupport::CannedReply BlamePage(std::string body) {
 // A page that holds its process as it is left.
 const char* HoldingOnLeavePage = R"(<html><head><title>Leaving</title></head><body>
 <script>addEventListener('pagehide', function () { for (;;) {} });</script></body></html>)";
-// A page that spins in slices shorter than the evaluation limit, once started.
+// A page that spins in slices shorter than the evaluation limit, once started. Each slice
+// first asks the server for /web/forms/slice and waits for the answer, so the test knows when
+// a slice begins.
 const char* SlicedSpinPage = R"(<html><head><title>Slices</title></head><body><script>
-function slice() { var t = Date.now(); while (Date.now() - t < 600) {} setTimeout(slice, 0); }
+function slice() {
+  var x = new XMLHttpRequest(); x.open('GET', '/web/forms/slice', false); x.send();
+  var t = Date.now(); while (Date.now() - t < 2000) {} setTimeout(slice, 0);
+}
 function start() { setTimeout(slice, 0); }</script></body></html>)";
 // A handler that works a while before it alerts.
 const char* LateAlertPage = R"(<html><head><title>Late</title></head><body><script>
@@ -50,9 +55,17 @@ class ProcessBlameTest : public hostiletest::FormPageTest {
     std::string Ended(const std::string& path) {
         return "The page's process stopped answering and was ended: " + pages.Url("/web/" + path);
     }
-    // Sets the page spinning and reads it: it is ended after the probe.
+    // Sets the page spinning and reads it as a slice begins: it is ended after the probe. Read
+    // at a chance moment, a slice that ends within the probe's limit would answer it.
     void SpinUntilEnded(const std::shared_ptr<hr::WebPageScreen>& form) {
         Js(form, "start()");
+        WaitFor(
+            [&] {
+                const auto requests = pages.Requests();
+                return std::any_of(requests.begin(), requests.end(),
+                                   [](const auto& request) { return request.Path == "/web/forms/slice"; });
+            },
+            "a slice to begin");
         Js(form, "document.title");
         WaitFor([&] { return console.Contains(Ended("forms/slices")); }, "the spinning page to be ended");
     }
@@ -83,7 +96,7 @@ TEST_F(ProcessBlameTest, APageThatHoldsItsProcessAsItIsLeftIsNamedAndNotTheNextP
 // A page that spins in slices shorter than the evaluation limit answers nothing in time: it is
 // ended after the probe, and named, and its screen shows the alert once.
 TEST_F(ProcessBlameTest, APageThatSpinsInSlicesIsEndedAndNamed) {
-    engine().SetEvaluationLimit(1s);
+    engine().SetEvaluationLimit(3s);
     auto form = OpenForm("forms/slices");
     WaitForLoads(1);
     SpinUntilEnded(form);
@@ -117,7 +130,7 @@ TEST_F(ProcessBlameTest, AnEarlierScreenThatLostItsPageLoadsItAgainWhenShown) {
     auto first = OpenForm("forms/form");
     WaitForLoads(1);
     Js(first, "window.held = 'typed'");
-    engine().SetEvaluationLimit(1s);
+    engine().SetEvaluationLimit(3s);
     auto second = OpenForm("forms/slices");
     WaitForLoads(2);
     SpinUntilEnded(second);
