@@ -55,9 +55,13 @@ class ProcessBlameTest : public hostiletest::FormPageTest {
     std::string Ended(const std::string& path) {
         return "The page's process stopped answering and was ended: " + pages.Url("/web/" + path);
     }
-    // Sets the page spinning and reads it as a slice begins: it is ended after the probe. Read
-    // at a chance moment, a slice that ends within the probe's limit would answer it.
-    void SpinUntilEnded(const std::shared_ptr<hr::WebPageScreen>& form) {
+    // Opens the page that spins in slices after `loads` loads, sets it spinning and reads it as
+    // a slice begins: it is ended after the probe, with one alert on its screen. Read at a chance
+    // moment, a slice that ends within the probe's limit would answer it.
+    void OpenSpinningPageUntilEnded(int loads) {
+        engine().SetEvaluationLimit(3s);
+        auto form = OpenForm("forms/slices");
+        WaitForLoads(loads + 1);
         Js(form, "start()");
         WaitFor(
             [&] {
@@ -68,6 +72,8 @@ class ProcessBlameTest : public hostiletest::FormPageTest {
             "a slice to begin");
         Js(form, "document.title");
         WaitFor([&] { return console.Contains(Ended("forms/slices")); }, "the spinning page to be ended");
+        WaitForLoads(loads + 2);
+        EXPECT_EQ(AlertMessages(), (std::vector<std::string>{hr::NetworkErrorText}));
     }
     bool Said(const std::string& start) {
         const auto lines = console.Lines();
@@ -96,12 +102,7 @@ TEST_F(ProcessBlameTest, APageThatHoldsItsProcessAsItIsLeftIsNamedAndNotTheNextP
 // A page that spins in slices shorter than the evaluation limit answers nothing in time: it is
 // ended after the probe, and named, and its screen shows the alert once.
 TEST_F(ProcessBlameTest, APageThatSpinsInSlicesIsEndedAndNamed) {
-    engine().SetEvaluationLimit(3s);
-    auto form = OpenForm("forms/slices");
-    WaitForLoads(1);
-    SpinUntilEnded(form);
-    WaitForLoads(2);
-    EXPECT_EQ(AlertMessages(), (std::vector<std::string>{hr::NetworkErrorText}));
+    OpenSpinningPageUntilEnded(0);
 }
 
 // A page waiting for its own dialog's answer is not one that stopped answering: the probe an
@@ -130,12 +131,7 @@ TEST_F(ProcessBlameTest, AnEarlierScreenThatLostItsPageLoadsItAgainWhenShown) {
     auto first = OpenForm("forms/form");
     WaitForLoads(1);
     Js(first, "window.held = 'typed'");
-    engine().SetEvaluationLimit(3s);
-    auto second = OpenForm("forms/slices");
-    WaitForLoads(2);
-    SpinUntilEnded(second);
-    WaitForLoads(3);
-    EXPECT_EQ(AlertMessages(), (std::vector<std::string>{hr::NetworkErrorText}));
+    OpenSpinningPageUntilEnded(1);
     driver().ChooseButton(hr::OkButtonText);
     engine().SetEvaluationLimit(10s);
     driver().GoBack();
