@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/core/TerminalText.h"
+
 namespace host {
 
 namespace {
@@ -14,19 +16,27 @@ constexpr int MaxWaitSeconds = 24 * 3600;
 struct Word {
     std::string text;
     bool quoted = false;
+    bool outlet = false;  // #"..." as the screen prints a name that needs quotes
 };
 
+// A CR is a blank: one left by a CR LF line end is no part of a word.
+bool Blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
 std::vector<Word> Words(std::string_view line) {
-    // A script from an editor that ends its lines with CR LF: the CR is no part of the line.
-    if (line.ends_with('\r')) line.remove_suffix(1);
     std::vector<Word> words;
     std::size_t i = 0;
     while (i < line.size()) {
-        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+        if (Blank(line[i])) {
             ++i;
             continue;
         }
         Word word;
+        if (line[i] == '#' && i + 1 < line.size() && line[i + 1] == '"') {
+            word.outlet = true;
+            ++i;
+        }
         if (line[i] == '"') {
             word.quoted = true;
             ++i;
@@ -52,10 +62,9 @@ std::vector<Word> Words(std::string_view line) {
                 }
             }
             if (!closed) throw CommandError("a quoted text is not closed");
-            if (i < line.size() && line[i] != ' ' && line[i] != '\t')
-                throw CommandError("put a blank after the closing quote");
+            if (i < line.size() && !Blank(line[i])) throw CommandError("put a blank after the closing quote");
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+            while (i < line.size() && !Blank(line[i])) {
                 if (line[i] == '"') throw CommandError("a quote inside a word; quote the whole text");
                 word.text += line[i++];
             }
@@ -65,10 +74,14 @@ std::vector<Word> Words(std::string_view line) {
     return words;
 }
 
-// An outlet name as the screen prints it ("#btnLogin") names the outlet.
+// An outlet name as the screen prints it ("#btnLogin", #"two words") names the outlet.
 std::string Name(const Word& word) {
     if (!word.quoted && word.text.size() > 1 && word.text[0] == '#') return word.text.substr(1);
     return word.text;
+}
+
+std::string Quoted(const std::string& text) {
+    return platform::QuotedText(text);
 }
 
 // Unquoted words after the command make one name: tap Sign in == tap "Sign in".
@@ -94,10 +107,10 @@ std::chrono::milliseconds Seconds(const std::string& text) {
         used = 0;
     }
     if (used != text.size() || !std::isfinite(seconds) || seconds < 0)
-        throw CommandError("wait needs a number of seconds, not \"" + text + "\"");
+        throw CommandError("wait needs a number of seconds, not " + Quoted(text));
     if (seconds > MaxWaitSeconds)
         throw CommandError("wait takes at most " + std::to_string(MaxWaitSeconds) + " seconds (a day), not " +
-                           text);
+                           Quoted(text));
     return std::chrono::milliseconds(std::llround(seconds * 1000));
 }
 
@@ -256,7 +269,7 @@ std::optional<Command> Command::Parse(const std::string& line) {
         entry.read(words, command);
         return command;
     }
-    throw CommandError("unknown command \"" + words[0].text + "\" (try help)");
+    throw CommandError("unknown command " + Quoted(words[0].text) + " (try help)");
 }
 
 std::string Command::HelpText() {

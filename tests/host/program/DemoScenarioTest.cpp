@@ -311,8 +311,8 @@ TEST_F(DemoScenarioTest, APickedPhotoAndAChosenLanguageAreThereAtTheNextStart) {
                            "tab Settings\nopen Zerakmoor_ChangeLanguageController\ntap English\ntap OK\n");
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_TRUE(Shows(first.err, "photo library ")) << first.err;
-    EXPECT_TRUE(
-        Shows(After("button 0"), "image picker \"camera\" pictures: camera-sideways.jpg, portrait.png"))
+    EXPECT_TRUE(Shows(After("button 0"),
+                      "image picker \"camera\" pictures: \"camera-sideways.jpg\", \"portrait.png\""))
         << first.out;
     EXPECT_TRUE(Shows(After("pick"), "image #headImageView picture 96 x 96 (tappable)")) << first.out;
     EXPECT_TRUE(Shows(After("tap English"), "cell \"English\" (checkmark)")) << first.out;
