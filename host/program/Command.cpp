@@ -282,7 +282,8 @@ std::string Command::HelpText() {
     return text +
            "Quote texts with blanks: type txtPassword \"two words\". Inside quotes \\\" is a quote and\n"
            "\\\\ a backslash; any other backslash is kept (\"pa\\ss\" types pa\\ss). Names match exactly\n"
-           "first, then ignoring letter case. Lines starting with # are comments.\n";
+           "first, then ignoring letter case; a name the screen prints quoted is typed as it prints\n"
+           "(tap #\"two words\"). Lines starting with # are comments.\n";
 }
 
 }  // namespace host

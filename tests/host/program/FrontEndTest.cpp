@@ -372,9 +372,11 @@ TEST_F(FrontEndTest, ASessionEchoesAScriptAndStopsTheLoopAtTheEnd) {
     EXPECT_EQ(text.find("> quit"), text.rfind("> "));  // nothing after quit runs
 }
 
-// A script from an editor that ends its lines with CR LF runs as one with LF alone.
-TEST_F(FrontEndTest, AScriptWithCrLfLineEndsRunsAsWritten) {
-    std::istringstream script("# a walk\r\ntype txtName \"Anna Maria\"\r\n\r\ntap \"Send\"\r\nquit\r\n");
+// A script from an editor that ends its lines with CR LF, and saves a byte-order mark at its
+// start as editors of other systems do, runs as one with LF alone.
+TEST_F(FrontEndTest, AScriptWithCrLfLineEndsAndAByteOrderMarkRunsAsWritten) {
+    std::istringstream script(
+        "\xEF\xBB\xBFtype txtName \"Anna Maria\"\r\n# a walk\r\n\r\ntap \"Send\"\r\nquit\r\n");
     std::ostringstream out;
     host::TerminalSession session(test.Env(), *frontEnd, {.echo = true, .stopOnFailure = true});
     auto end = host::TerminalSession::End::ClientStopped;
@@ -577,20 +579,6 @@ TEST_F(FrontEndTest, TheEchoOfATypeLineThatDoesNotReadShowsNoSecret) {
         for (const auto& said : {outcome.echo, outcome.text, outcome.error})
             EXPECT_EQ(said.find("s3cret"), std::string::npos) << said;
     }
-}
-
-// Editors of other systems save a byte-order mark: the script's first line is a command still.
-TEST_F(FrontEndTest, AScriptSavedWithAByteOrderMarkRunsAsWritten) {
-    std::istringstream script("\xEF\xBB\xBFtype txtName carol\r\ntap Send\r\n");
-    std::ostringstream out;
-    host::TerminalSession session(test.Env(), *frontEnd, {.echo = true, .stopOnFailure = true});
-    auto end = host::TerminalSession::End::Quit;
-    std::thread person([&] { end = session.Run(script, out, nullptr); });
-    test.Loop().Run();
-    person.join();
-    EXPECT_EQ(end, host::TerminalSession::End::EndOfInput) << session.Failure();
-    EXPECT_TRUE(Has(out.str(), "> type txtName carol\n")) << out.str();
-    EXPECT_TRUE(Has(out.str(), "\"carol\"")) << out.str();
 }
 
 // In a script the echo stands above the command before it runs, so a long one shows what it is.
