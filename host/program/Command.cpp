@@ -84,6 +84,14 @@ std::string Quoted(const std::string& text) {
     return platform::QuotedText(text);
 }
 
+// The system reads a file name up to a NUL: "a\0b" would name the file "a".
+const std::string& FileName(const std::string& text) {
+    if (text.find('\0') != std::string::npos) throw CommandError("no file name holds a NUL: " + Quoted(text));
+    return text;
+}
+
+bool SameWord(const std::string& typed, const char* word);
+
 // Unquoted words after the command make one name: tap Sign in == tap "Sign in".
 std::string JoinedName(const std::vector<Word>& words, const std::string& command) {
     if (words.size() < 2) throw CommandError(command + " needs a name");
@@ -163,11 +171,13 @@ void ReadPick(const std::vector<Word>& words, Command& command) {
     if (words.size() != 2)
         throw CommandError(words.size() < 2 ? "pick needs a picture file"
                                             : "pick takes one file: quote a name with blanks");
-    command.args.push_back(words[1].text);
+    command.args.push_back(FileName(words[1].text));
 }
-// The words as they stand, the command's own first: the device commands read them.
+// The words as they stand, the command's own first: the device commands read them (scan's
+// second, a file name).
 void ReadWords(const std::vector<Word>& words, Command& command) {
     for (const auto& word : words) command.args.push_back(word.text);
+    if (SameWord(words[0].text, "scan") && words.size() > 1) FileName(words[1].text);
 }
 void ReadWait(const std::vector<Word>& words, Command& command) {
     if (words.size() != 2) throw CommandError("wait needs a number of seconds");

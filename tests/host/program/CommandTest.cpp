@@ -127,6 +127,8 @@ TEST(CommandTest, ErrorsNameWhatIsWrong) {
         // terminal and no NUL cuts the message short.
         {std::string("da\x1b[2J\0nce", 10), "unknown command \"da\\x1b[2J\\x00nce\" (try help)"},
         {"wait \"\u202e9\"", "wait needs a number of seconds, not \"\\u202e9\""},
+        {std::string("pick \"a\0b.png\"", 14), "no file name holds a NUL: \"a\\x00b.png\""},
+        {std::string("scan \"a\0b.png\"", 14), "no file name holds a NUL: \"a\\x00b.png\""},
     };
     for (const auto& c : cases) {
         try {
