@@ -217,7 +217,9 @@ std::string FrontEnd::Echo(const std::string& line) {
 
 std::string FrontEnd::UnreadableEcho(const std::string& line) {
     // A type line that does not read (blanks in an unquoted password, a quote left open) may
-    // hold a secret: what follows the field is masked, whatever the field is.
+    // hold a secret: what follows the field is masked, whatever the field is. A first word that
+    // names nothing on the screen may be the secret's own (type TEXT into the field being
+    // edited): then all is masked.
     auto word = [&](std::size_t from) {
         const auto start = line.find_first_not_of(" \t\r", from);
         if (start == std::string::npos) return std::pair{line.size(), line.size()};
@@ -229,9 +231,11 @@ std::string FrontEnd::UnreadableEcho(const std::string& line) {
         return platform::BoundedText(line);
     std::string echo = "type";
     auto rest = commandEnd;
-    if (const auto [fieldStart, fieldEnd] = word(commandEnd); fieldEnd > fieldStart &&
-                                                              line.find('"', fieldStart) >= fieldEnd &&
-                                                              word(fieldEnd).first < line.size()) {
+    const auto [fieldStart, fieldEnd] = word(commandEnd);
+    auto field = line.substr(fieldStart, fieldEnd - fieldStart);
+    if (field.size() > 1 && field[0] == '#') field.erase(0, 1);
+    if (fieldEnd > fieldStart && line.find('"', fieldStart) >= fieldEnd &&
+        word(fieldEnd).first < line.size() && driver_.Find(field)) {
         echo += " " + platform::BoundedText(line.substr(fieldStart, fieldEnd - fieldStart));
         rest = fieldEnd;
     }

@@ -84,7 +84,7 @@ class FrontEnd {
     // The field a type command writes to: null when there is none.
     std::shared_ptr<platform::UITextField> TypeTarget(const Command& command);
     std::string Echo(const std::string& line, const Command& command);
-    static std::string UnreadableEcho(const std::string& line);
+    std::string UnreadableEcho(const std::string& line);
     // Lets the client settle and describes the screen; cut: an interrupt ended the wait while
     // the client was still busy.
     std::string SettledScreen(bool& cut);

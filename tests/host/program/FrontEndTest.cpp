@@ -570,6 +570,10 @@ TEST_F(FrontEndTest, TheEchoOfATypeLineThatDoesNotReadShowsNoSecret) {
         {"TYPE txtName s3cret \"x\"y",
          "type txtName \u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"},
         {"type s3cret\"", "type \u2022\u2022\u2022\u2022\u2022\u2022\u2022"},
+        // Into the field being edited: the first word is the secret's, not a field's.
+        {"type s3cret extra words",
+         "type \u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"
+         "\u2022\u2022\u2022\u2022\u2022\u2022"},
     };
     for (const auto& [line, echo] : cases) {
         const auto outcome = frontEnd->Perform(line);
