@@ -11,6 +11,7 @@
 #include "platform/core/Environment.h"
 #include "platform/core/File.h"
 #include "platform/graphics/CGBitmapContext.h"
+#include "platform/store/CorruptFile.h"
 #include "platform/ui/SharedFrom.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIColor.h"
@@ -163,20 +164,26 @@ void HomeViewController::OnHeadImagePicked(const platform::NSDictionary& info) {
 }
 
 void HomeViewController::SendHeadImage(const std::vector<std::uint8_t>& png) {
-    const std::string text = platform::Base64::Encode(png);
+    std::string text = platform::Base64::Encode(png);
     auto client = ServiceConnector().Client();
     client->UploadHeadImageCompleted.Subscribe(
         [](HrServiceClient&, const UploadHeadImageCompletedEventArgs&) {
             // The outcome is not used: the file and the shown photo keep the new picture.
         });
-    client->UploadHeadImageAsync(User ? User->PersonId : std::nullopt, text);
+    client->UploadHeadImageAsync(User ? User->PersonId : std::nullopt, std::move(text));
 }
 
 void HomeViewController::LoadHeadImage() {
     const auto path = HeadImagePath();
     if (path && platform::File::Exists(*path)) {
-        headImageView->SetImage(platform::UIImage::FromFile(path->string()));
-        return;
+        bool tooLarge = false;
+        if (auto image = platform::UIImage::FromFile(
+                path->string(), platform::UIImage::PixelSideFor(headImageView->Frame().Size), &tooLarge)) {
+            headImageView->SetImage(image);
+            return;
+        }
+        // An unreadable photo counts as none: kept aside, so that the back office's shows.
+        platform::CorruptFile::KeepAside(*path, tooLarge ? "too large a picture" : "not a picture");
     }
     auto context = std::make_shared<HeadImageContext>();
     context->Home = platform::SharedFrom<HomeViewController>(this);

@@ -13,6 +13,11 @@ using platform::ObjectArray;
 Text At(const std::optional<ObjectArray>& in, std::size_t index) {
     return platform::SoapValueAsText(in->at(index));
 }
+
+// Takes a text out of the array instead of copying it (a picture's).
+Text Take(std::optional<ObjectArray>& in, std::size_t index) {
+    return platform::SoapValueAsText(std::move(in->at(index)));
+}
 }  // namespace
 
 HrServiceClient::HrServiceClient(const platform::BasicHttpBinding& binding,
@@ -51,8 +56,10 @@ void HrServiceClient::Start(std::size_t slot, TBegin begin, TEnd end, TCompleted
                             std::optional<ObjectArray> args, std::any userState) {
     CachedCallbacks& cached = cached_[slot];
     std::call_once(cached.once, [&] {
-        cached.begin = [this, begin](const std::optional<ObjectArray>& in, const Callback& callback,
-                                     const std::any& state) { return (this->*begin)(in, callback, state); };
+        cached.begin = [this, begin](std::optional<ObjectArray> in, const Callback& callback,
+                                     const std::any& state) {
+            return (this->*begin)(std::move(in), callback, state);
+        };
         cached.end = [this, end](const Handle& result) { return (this->*end)(result); };
         cached.completed = [this, completed](const InvokeAsyncCompletedEventArgs& record) {
             (this->*completed)(record);
@@ -430,25 +437,23 @@ Text HrServiceClient::EndGetPicture(const Handle& result) {
 // UploadPicture
 
 void HrServiceClient::UploadPictureAsync(const Text& userKey, const Text& attachmentName,
-                                         const Text& pictureId, const Text& fileName,
-                                         const Text& pictureData) {
-    UploadPictureAsync(userKey, attachmentName, pictureId, fileName, pictureData, std::any());
+                                         const Text& pictureId, const Text& fileName, Text pictureData) {
+    UploadPictureAsync(userKey, attachmentName, pictureId, fileName, std::move(pictureData), std::any());
 }
 
 void HrServiceClient::UploadPictureAsync(const Text& userKey, const Text& attachmentName,
-                                         const Text& pictureId, const Text& fileName, const Text& pictureData,
+                                         const Text& pictureId, const Text& fileName, Text pictureData,
                                          std::any userState) {
     Start(9, &HrServiceClient::OnBeginUploadPicture, &HrServiceClient::OnEndUploadPicture,
           &HrServiceClient::OnUploadPictureCompleted,
-          ObjectArray{platform::MakeSoapValue(userKey), platform::MakeSoapValue(attachmentName),
-                      platform::MakeSoapValue(pictureId), platform::MakeSoapValue(fileName),
-                      platform::MakeSoapValue(pictureData)},
+          platform::MakeSoapArguments({&userKey, &attachmentName, &pictureId, &fileName},
+                                      std::move(pictureData)),
           std::move(userState));
 }
 
-IHrService::Handle HrServiceClient::OnBeginUploadPicture(const std::optional<ObjectArray>& in,
-                                                         const Callback& cb, const std::any& s) {
-    return AsContract().BeginUploadPicture(At(in, 0), At(in, 1), At(in, 2), At(in, 3), At(in, 4), cb, s);
+IHrService::Handle HrServiceClient::OnBeginUploadPicture(std::optional<ObjectArray> in, const Callback& cb,
+                                                         const std::any& s) {
+    return AsContract().BeginUploadPicture(At(in, 0), At(in, 1), At(in, 2), At(in, 3), Take(in, 4), cb, s);
 }
 
 ObjectArray HrServiceClient::OnEndUploadPicture(const Handle& result) {
@@ -461,10 +466,10 @@ void HrServiceClient::OnUploadPictureCompleted(const InvokeAsyncCompletedEventAr
 
 IHrService::Handle HrServiceClient::BeginUploadPicture(const Text& userKey, const Text& attachmentName,
                                                        const Text& pictureId, const Text& fileName,
-                                                       const Text& pictureData, const Callback& callback,
+                                                       Text pictureData, const Callback& callback,
                                                        const std::any& asyncState) {
-    return Channel()->BeginUploadPicture(userKey, attachmentName, pictureId, fileName, pictureData, callback,
-                                         asyncState);
+    return Channel()->BeginUploadPicture(userKey, attachmentName, pictureId, fileName, std::move(pictureData),
+                                         callback, asyncState);
 }
 
 bool HrServiceClient::EndUploadPicture(const Handle& result) {
@@ -473,20 +478,19 @@ bool HrServiceClient::EndUploadPicture(const Handle& result) {
 
 // UploadHeadImage
 
-void HrServiceClient::UploadHeadImageAsync(const Text& personId, const Text& imageData) {
-    UploadHeadImageAsync(personId, imageData, std::any());
+void HrServiceClient::UploadHeadImageAsync(const Text& personId, Text imageData) {
+    UploadHeadImageAsync(personId, std::move(imageData), std::any());
 }
 
-void HrServiceClient::UploadHeadImageAsync(const Text& personId, const Text& imageData, std::any userState) {
+void HrServiceClient::UploadHeadImageAsync(const Text& personId, Text imageData, std::any userState) {
     Start(10, &HrServiceClient::OnBeginUploadHeadImage, &HrServiceClient::OnEndUploadHeadImage,
           &HrServiceClient::OnUploadHeadImageCompleted,
-          ObjectArray{platform::MakeSoapValue(personId), platform::MakeSoapValue(imageData)},
-          std::move(userState));
+          platform::MakeSoapArguments({&personId}, std::move(imageData)), std::move(userState));
 }
 
-IHrService::Handle HrServiceClient::OnBeginUploadHeadImage(const std::optional<ObjectArray>& in,
-                                                           const Callback& cb, const std::any& s) {
-    return AsContract().BeginUploadHeadImage(At(in, 0), At(in, 1), cb, s);
+IHrService::Handle HrServiceClient::OnBeginUploadHeadImage(std::optional<ObjectArray> in, const Callback& cb,
+                                                           const std::any& s) {
+    return AsContract().BeginUploadHeadImage(At(in, 0), Take(in, 1), cb, s);
 }
 
 ObjectArray HrServiceClient::OnEndUploadHeadImage(const Handle& result) {
@@ -497,10 +501,10 @@ void HrServiceClient::OnUploadHeadImageCompleted(const InvokeAsyncCompletedEvent
     Raise(UploadHeadImageCompleted, record);
 }
 
-IHrService::Handle HrServiceClient::BeginUploadHeadImage(const Text& personId, const Text& imageData,
+IHrService::Handle HrServiceClient::BeginUploadHeadImage(const Text& personId, Text imageData,
                                                          const Callback& callback,
                                                          const std::any& asyncState) {
-    return Channel()->BeginUploadHeadImage(personId, imageData, callback, asyncState);
+    return Channel()->BeginUploadHeadImage(personId, std::move(imageData), callback, asyncState);
 }
 
 bool HrServiceClient::EndUploadHeadImage(const Handle& result) {

@@ -90,12 +90,13 @@ class HrServiceClient : public platform::ClientBase<IHrService>, public IHrServi
                           const Text& latitude, std::any userState);
     void GetPictureAsync(const Text& attachmentName);
     void GetPictureAsync(const Text& attachmentName, std::any userState);
+    // The picture's text is handed over: on its way to the request it is moved, never copied.
     void UploadPictureAsync(const Text& userKey, const Text& attachmentName, const Text& pictureId,
-                            const Text& fileName, const Text& pictureData);
+                            const Text& fileName, Text pictureData);
     void UploadPictureAsync(const Text& userKey, const Text& attachmentName, const Text& pictureId,
-                            const Text& fileName, const Text& pictureData, std::any userState);
-    void UploadHeadImageAsync(const Text& personId, const Text& imageData);
-    void UploadHeadImageAsync(const Text& personId, const Text& imageData, std::any userState);
+                            const Text& fileName, Text pictureData, std::any userState);
+    void UploadHeadImageAsync(const Text& personId, Text imageData);
+    void UploadHeadImageAsync(const Text& personId, Text imageData, std::any userState);
     void GetHeadImageAsync(const Text& personId);
     void GetHeadImageAsync(const Text& personId, std::any userState);
     void OpenAsync();
@@ -145,10 +146,10 @@ class HrServiceClient : public platform::ClientBase<IHrService>, public IHrServi
                            const std::any& asyncState) override;
     Text EndGetPicture(const Handle& result) override;
     Handle BeginUploadPicture(const Text& userKey, const Text& attachmentName, const Text& pictureId,
-                              const Text& fileName, const Text& pictureData, const Callback& callback,
+                              const Text& fileName, Text pictureData, const Callback& callback,
                               const std::any& asyncState) override;
     bool EndUploadPicture(const Handle& result) override;
-    Handle BeginUploadHeadImage(const Text& personId, const Text& imageData, const Callback& callback,
+    Handle BeginUploadHeadImage(const Text& personId, Text imageData, const Callback& callback,
                                 const std::any& asyncState) override;
     bool EndUploadHeadImage(const Handle& result) override;
     Handle BeginGetHeadImage(const Text& personId, const Callback& callback,
@@ -209,11 +210,11 @@ class HrServiceClient : public platform::ClientBase<IHrService>, public IHrServi
                              const std::any& s);
     platform::ObjectArray OnEndGetPicture(const Handle& result);
     void OnGetPictureCompleted(const platform::InvokeAsyncCompletedEventArgs& record);
-    Handle OnBeginUploadPicture(const std::optional<platform::ObjectArray>& in, const Callback& cb,
+    Handle OnBeginUploadPicture(std::optional<platform::ObjectArray> in, const Callback& cb,
                                 const std::any& s);
     platform::ObjectArray OnEndUploadPicture(const Handle& result);
     void OnUploadPictureCompleted(const platform::InvokeAsyncCompletedEventArgs& record);
-    Handle OnBeginUploadHeadImage(const std::optional<platform::ObjectArray>& in, const Callback& cb,
+    Handle OnBeginUploadHeadImage(std::optional<platform::ObjectArray> in, const Callback& cb,
                                   const std::any& s);
     platform::ObjectArray OnEndUploadHeadImage(const Handle& result);
     void OnUploadHeadImageCompleted(const platform::InvokeAsyncCompletedEventArgs& record);

@@ -11,7 +11,8 @@ HrServiceClientChannel::HrServiceClientChannel(platform::ClientBaseCore& client)
 
 IHrService::Handle HrServiceClientChannel::Begin(HrOperation operation, platform::ObjectArray args,
                                                  const Callback& callback, const std::any& asyncState) {
-    return BeginInvoke(OperationName(static_cast<std::size_t>(operation)), args, callback, asyncState);
+    return BeginInvoke(OperationName(static_cast<std::size_t>(operation)), std::move(args), callback,
+                       asyncState);
 }
 
 platform::SoapValue HrServiceClientChannel::End(HrOperation operation, const Handle& result) {
@@ -134,22 +135,23 @@ Text HrServiceClientChannel::EndGetPicture(const Handle& result) {
 
 IHrService::Handle HrServiceClientChannel::BeginUploadPicture(const Text& userKey, const Text& attachmentName,
                                                               const Text& pictureId, const Text& fileName,
-                                                              const Text& pictureData,
-                                                              const Callback& callback,
+                                                              Text pictureData, const Callback& callback,
                                                               const std::any& asyncState) {
     return Begin(HrOperation::UploadPicture,
-                 {V(userKey), V(attachmentName), V(pictureId), V(fileName), V(pictureData)}, callback,
-                 asyncState);
+                 platform::MakeSoapArguments({&userKey, &attachmentName, &pictureId, &fileName},
+                                             std::move(pictureData)),
+                 callback, asyncState);
 }
 
 bool HrServiceClientChannel::EndUploadPicture(const Handle& result) {
     return EndBoolean(HrOperation::UploadPicture, result);
 }
 
-IHrService::Handle HrServiceClientChannel::BeginUploadHeadImage(const Text& personId, const Text& imageData,
+IHrService::Handle HrServiceClientChannel::BeginUploadHeadImage(const Text& personId, Text imageData,
                                                                 const Callback& callback,
                                                                 const std::any& asyncState) {
-    return Begin(HrOperation::UploadHeadImage, {V(personId), V(imageData)}, callback, asyncState);
+    return Begin(HrOperation::UploadHeadImage, platform::MakeSoapArguments({&personId}, std::move(imageData)),
+                 callback, asyncState);
 }
 
 bool HrServiceClientChannel::EndUploadHeadImage(const Handle& result) {

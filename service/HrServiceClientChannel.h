@@ -42,10 +42,10 @@ class HrServiceClientChannel : public platform::ChannelBase<IHrService> {
                            const std::any& asyncState) override;
     Text EndGetPicture(const Handle& result) override;
     Handle BeginUploadPicture(const Text& userKey, const Text& attachmentName, const Text& pictureId,
-                              const Text& fileName, const Text& pictureData, const Callback& callback,
+                              const Text& fileName, Text pictureData, const Callback& callback,
                               const std::any& asyncState) override;
     bool EndUploadPicture(const Handle& result) override;
-    Handle BeginUploadHeadImage(const Text& personId, const Text& imageData, const Callback& callback,
+    Handle BeginUploadHeadImage(const Text& personId, Text imageData, const Callback& callback,
                                 const std::any& asyncState) override;
     bool EndUploadHeadImage(const Handle& result) override;
     Handle BeginGetHeadImage(const Text& personId, const Callback& callback,

@@ -83,12 +83,13 @@ class IHrService {
                                    const std::any& asyncState) = 0;
     virtual Text EndGetPicture(const Handle& result) = 0;
 
+    // A picture's text (tens of megabytes of base-64) is handed over, never copied.
     virtual Handle BeginUploadPicture(const Text& userKey, const Text& attachmentName, const Text& pictureId,
-                                      const Text& fileName, const Text& pictureData, const Callback& callback,
+                                      const Text& fileName, Text pictureData, const Callback& callback,
                                       const std::any& asyncState) = 0;
     virtual bool EndUploadPicture(const Handle& result) = 0;
 
-    virtual Handle BeginUploadHeadImage(const Text& personId, const Text& imageData, const Callback& callback,
+    virtual Handle BeginUploadHeadImage(const Text& personId, Text imageData, const Callback& callback,
                                         const std::any& asyncState) = 0;
     virtual bool EndUploadHeadImage(const Handle& result) = 0;
 

@@ -33,10 +33,13 @@ using platform::CGRect;
 void BuildPictureInterface(platform::InterfaceFile& file) {
     const auto view = file.View();
     view->SetBackgroundColor(platform::UIColor::White());
-    auto image = file.Outlet("myImageView", std::make_shared<platform::UIImageView>(CGRect(20, 74, 280, 300)));
-    auto field = file.Outlet("textFileName", std::make_shared<platform::UITextField>(CGRect(20, 390, 280, 40)));
+    auto image =
+        file.Outlet("myImageView", std::make_shared<platform::UIImageView>(CGRect(20, 74, 280, 300)));
+    auto field =
+        file.Outlet("textFileName", std::make_shared<platform::UITextField>(CGRect(20, 390, 280, 40)));
     auto button = file.Outlet("buttonSave", std::make_shared<platform::UIButton>(CGRect(20, 446, 280, 44)));
-    std::dynamic_pointer_cast<platform::UITextField>(field)->SetBorderStyle(platform::UITextBorderStyle::RoundedRect);
+    std::dynamic_pointer_cast<platform::UITextField>(field)->SetBorderStyle(
+        platform::UITextBorderStyle::RoundedRect);
     button->SetBackgroundColor(platform::UIColor::FromRGB(0, 122, 255));
     view->AddSubview(image);
     view->AddSubview(field);
@@ -58,7 +61,8 @@ PictureViewcontroller::PictureViewcontroller() : UIViewController(PictureNibName
 }
 
 void PictureViewcontroller::Register() {
-    platform::ClassRegistry::Register("PictureViewcontroller", [] { return std::make_shared<PictureViewcontroller>(); });
+    platform::ClassRegistry::Register("PictureViewcontroller",
+                                      [] { return std::make_shared<PictureViewcontroller>(); });
     platform::InterfaceFiles::Register(PictureNibName, BuildPictureInterface);
 }
 
@@ -106,19 +110,32 @@ bool PictureViewcontroller::OnReturnKey(platform::UITextField& field) {
 void PictureViewcontroller::SaveButtonClicked() {
     const std::string name = TrimWhiteSpace(textFileName->Text());
     if (name.empty()) {
-        auto alert = std::make_shared<platform::UIAlertView>("", FileNameRequiredText, nullptr, CancelButtonText);
+        auto alert =
+            std::make_shared<platform::UIAlertView>("", FileNameRequiredText, nullptr, CancelButtonText);
         alert->Show();
         return;
     }
     auto context = std::make_shared<UploadContext>();
     try {
         context->Screen = platform::SharedFrom<PictureViewcontroller>(this);
-        context->Overlay = std::make_shared<LoadingOverlay>(platform::UIScreen::MainScreen()->Bounds(), LoadingText);
+        context->Overlay =
+            std::make_shared<LoadingOverlay>(platform::UIScreen::MainScreen()->Bounds(), LoadingText);
         View()->AddSubview(context->Overlay);
         context->PictureId = platform::Guid::NewGuid().ToString();
         if (!PictureImage) throw std::runtime_error("there is no picture");
-        context->Png = PictureImage->AsPNG();
-        const std::string data = platform::Base64::Encode(context->Png);
+        auto png = PictureImage->AsPNG(MaxPictureBytes);
+        if (!png) {
+            platform::Console::WriteLine("The picture is not uploaded: as PNG it is over " +
+                                         std::to_string(MaxPictureBytes) +
+                                         " bytes, more than the client could read back.");
+            context->Overlay->Hide();
+            MessageBanner::Show(ErrorTitle, PictureTooLargeText, MessageBanner::ErrorKind);
+            return;
+        }
+        context->Png = std::move(*png);
+        // Each copy goes as soon as the next exists: the text is handed to the request, which
+        // lets it go once its document holds it. The PNG stays for the picture cache.
+        std::string data = platform::Base64::Encode(context->Png);
         auto* loop = &platform::Environment::Current().MainLoop();
         // Each upload handles its own completion only, once (the request's user state tells
         // them apart), so a success after a failed attempt pops the screen once.
@@ -126,10 +143,12 @@ void PictureViewcontroller::SaveButtonClicked() {
         std::weak_ptr<HrServiceClient> weakClient = Client;
         const void* tag = context.get();
         *token = Client->UploadPictureCompleted.Subscribe(
-            [context, loop, token, weakClient, tag](HrServiceClient&, const UploadPictureCompletedEventArgs& e) {
+            [context, loop, token, weakClient, tag](HrServiceClient&,
+                                                    const UploadPictureCompletedEventArgs& e) {
                 const auto* state = std::any_cast<const void*>(&e.UserState());
                 if (state == nullptr || *state != tag) return;
-                if (auto client = weakClient.lock()) client->UploadPictureCompleted.Unsubscribe(token->load());
+                if (auto client = weakClient.lock())
+                    client->UploadPictureCompleted.Unsubscribe(token->load());
                 bool ok = false;
                 try {
                     ok = !e.Error() && e.Result();
@@ -147,7 +166,8 @@ void PictureViewcontroller::SaveButtonClicked() {
                 });
             });
         Client->UploadPictureAsync(App->UserKey, AttachmentName, context->PictureId,
-                                   TrimWhiteSpace(textFileName->Text()) + PictureFileExtension, data, tag);
+                                   TrimWhiteSpace(textFileName->Text()) + PictureFileExtension,
+                                   std::move(data), tag);
     } catch (const std::exception& error) {
         platform::Console::WriteLine(std::string("The upload could not start: ") + error.what());
         if (context->Overlay) context->Overlay->Hide();

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/graphics/PictureLimits.h"
+#include "platform/soap/BasicHttpBinding.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
@@ -29,6 +32,13 @@ class PictureViewcontroller : public platform::UIViewController {
         std::vector<std::uint8_t> Png;
         std::weak_ptr<PictureViewcontroller> Screen;
     };
+
+    // The largest picture, as PNG, the screen uploads: one the client can read back from its
+    // picture cache and download again, as base-64 in a reply within the binding's limit (with
+    // a megabyte of it for the reply's envelope and quoting). A larger one is refused at once.
+    static constexpr std::size_t MaxPictureBytes = std::min<std::size_t>(
+        platform::PictureLimits::MaxFileBytes,
+        (platform::BasicHttpBinding::DefaultMaxReceivedMessageSize - 1024 * 1024) / 4 * 3);
 
     PictureViewcontroller();
     static void Register();

@@ -24,6 +24,7 @@ inline constexpr const char* SaveButtonTitle = "Save";
 inline constexpr const char* PictureTitle = "Picture";
 inline constexpr const char* FileNameRequiredText = "Please enter a file name.";
 inline constexpr const char* UploadErrorText = "The picture could not be uploaded.";
+inline constexpr const char* PictureTooLargeText = "The picture is too large to upload.";
 inline constexpr const char* UploadSuccessText = "The picture was uploaded.";
 
 }  // namespace hr

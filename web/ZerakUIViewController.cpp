@@ -163,7 +163,9 @@ void ZerakUIViewController::ShowAttachment() {
         }
         const auto folder = platform::Environment::Current().DocumentsFolder() / CacheFolder;
         const auto file = folder / (name + PictureFileExtension);
-        if (auto cached = platform::UIImage::FromFile(file.string())) {
+        // The preview fills the screen's view: the picture is read no larger.
+        if (auto cached = platform::UIImage::FromFile(
+                file.string(), platform::UIImage::PixelSideFor(View()->Frame().Size))) {
             ShowPreview(cached);
             return;
         }

@@ -38,7 +38,9 @@ class CGBitmapContext {
     CGImageAlphaInfo AlphaInfo() const { return CGImageAlphaInfo::PremultipliedFirst; }
 
     // Draws the whole picture scaled to fill the rectangle (the aspect ratio is not kept and
-    // nothing is cropped), turned by the orientation first so that it shows upright.
+    // nothing is cropped), turned by the orientation first so that it shows upright. A picture
+    // much larger than the rectangle is first reduced toward it (each pixel the mean of its
+    // block): drawing costs about the drawn size, whatever the picture's.
     void DrawImage(const CGRect& rect, const CGImage& image,
                    ImageOrientation orientation = ImageOrientation::Up);
 

@@ -5,11 +5,24 @@
 #include "platform/graphics/PngCodec.h"
 
 namespace platform {
+namespace {
+
+// Every picture's bytes pass here: the byte limit holds for all, whatever their format.
+BitmapRead Read(std::span<const std::uint8_t> bytes, int drawnSide) {
+    if (bytes.size() > PictureLimits::MaxFileBytes) {
+        PixelRows none;
+        none.TooLarge = PngCodec::HasSignature(bytes) || JpegCodec::HasSignature(bytes);
+        return BitmapRead::Of(false, std::move(none));
+    }
+    if (PngCodec::HasSignature(bytes)) return PngCodec::Read(bytes);
+    if (JpegCodec::HasSignature(bytes)) return JpegCodec::Read(bytes, drawnSide);
+    return {};
+}
+
+}  // namespace
 
 std::shared_ptr<const CGImage> ImageDecoder::Decode(std::span<const std::uint8_t> bytes, int drawnSide) {
-    if (PngCodec::HasSignature(bytes)) return PngCodec::Decode(bytes);
-    if (JpegCodec::HasSignature(bytes)) return JpegCodec::Decode(bytes, drawnSide);
-    return nullptr;
+    return Read(bytes, drawnSide).Bitmap;
 }
 
 std::shared_ptr<const CGImage> ImageDecoder::DecodeFile(const std::filesystem::path& path, int drawnSide) {
@@ -17,15 +30,23 @@ std::shared_ptr<const CGImage> ImageDecoder::DecodeFile(const std::filesystem::p
 }
 
 ImageDecoder::Picture ImageDecoder::DecodePicture(std::span<const std::uint8_t> bytes, int drawnSide) {
+    auto read = Read(bytes, drawnSide);
     Picture picture;
-    picture.Bitmap = Decode(bytes, drawnSide);
+    picture.Bitmap = std::move(read.Bitmap);
+    picture.TooLarge = read.TooLarge;
     if (picture.Bitmap && JpegCodec::HasSignature(bytes)) picture.Orientation = ReadExifOrientation(bytes);
     return picture;
 }
 
 ImageDecoder::Picture ImageDecoder::DecodePictureFile(const std::filesystem::path& path, int drawnSide) {
-    const auto bytes = ReadImageFile(path, JpegCodec::MaxFileBytes);
-    return bytes ? DecodePicture(*bytes, drawnSide) : Picture{};
+    bool tooLarge = false;
+    const auto bytes = ReadImageFile(path, &tooLarge);
+    if (!bytes) {
+        Picture none;
+        none.TooLarge = tooLarge;
+        return none;
+    }
+    return DecodePicture(*bytes, drawnSide);
 }
 
 }  // namespace platform

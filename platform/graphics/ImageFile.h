@@ -7,9 +7,9 @@
 
 namespace platform {
 
-// The bytes of a picture file; nullopt when it is missing, not a regular file or larger
-// than the limit.
+// The bytes of a picture file; nullopt when it is missing, not a regular file or larger than
+// PictureLimits::MaxFileBytes (then `tooLarge`, when given, is set).
 std::optional<std::vector<std::uint8_t>> ReadImageFile(const std::filesystem::path& path,
-                                                       std::uintmax_t maxBytes);
+                                                       bool* tooLarge = nullptr);
 
 }  // namespace platform

@@ -13,7 +13,7 @@ bool SwapsDimensions(ImageOrientation orientation) {
 }
 
 ImageOrientation ReadExifOrientation(std::span<const std::uint8_t> bytes) {
-    if (!JpegCodec::HasSignature(bytes) || bytes.size() > JpegCodec::MaxFileBytes)
+    if (!JpegCodec::HasSignature(bytes) || bytes.size() > PictureLimits::MaxFileBytes)
         return ImageOrientation::Up;
     std::unique_ptr<ExifData, decltype(&exif_data_unref)> data(
         exif_data_new_from_data(bytes.data(), static_cast<unsigned int>(bytes.size())), &exif_data_unref);

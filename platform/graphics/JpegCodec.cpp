@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <limits>
 #include <vector>
 
 #include "platform/graphics/ImageFile.h"
@@ -18,6 +19,7 @@ namespace {
 struct ErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
+    bool bytesEnded;  // the file's bytes ran out (JWRN_JPEG_EOF)
 };
 
 [[noreturn]] void ErrorExit(j_common_ptr info) {
@@ -31,21 +33,54 @@ void SilentMessage(j_common_ptr) {}
 // libjpeg warns and goes on where the data is corrupt or ends early, filling in what is
 // missing with grey. Those warnings end the read, as an error does: a picture whose data ends
 // before it does is refused, and a file that claims a huge picture in a few bytes stops as
-// soon as they run out. Warnings about the file's form (an unknown JFIF revision or Adobe
-// transform, odd scan parameters of a sequential file, an odd progression, stray bytes
-// between segments) leave the picture's data whole and are ignored.
+// soon as they run out. So does a scan that repeats or undoes what earlier scans coded: a few
+// bytes each, they would make the read pass over the picture again and again. Warnings about
+// the file's form (an unknown JFIF revision or Adobe transform, odd scan parameters of a
+// sequential file, stray bytes between segments) leave the picture's data whole and are
+// ignored.
 void WarningsOnDataEndTheRead(j_common_ptr info, int level) {
     if (level >= 0) return;  // trace messages
     switch (info->err->msg_code) {
-        case JWRN_JPEG_EOF:       // the file ends before the picture does
+        case JWRN_JPEG_EOF:
+            // The bytes ran out, which costs nothing when the picture's data was all there
+            // (a file without its end marker). Huffman-coded data says itself when bits were
+            // missing (JWRN_HIT_MARKER); arithmetic-coded data reads on as zeros without a
+            // word, so for it the end is the fault.
+            if (reinterpret_cast<j_decompress_ptr>(info)->arith_code) ErrorExit(info);
+            reinterpret_cast<ErrorManager*>(info->err)->bytesEnded = true;
+            return;
         case JWRN_HIT_MARKER:     // a scan's data ends before the picture does
         case JWRN_MUST_RESYNC:    // a restart marker is missing: data between was lost
         case JWRN_HUFF_BAD_CODE:  // the data is corrupt
         case JWRN_ARITH_BAD_CODE:
+        case JWRN_BOGUS_PROGRESSION:  // a scan repeats or skips a step of the progression
             ErrorExit(info);
         default:
             return;
     }
+}
+
+// Called before each pass over the data while the scans are read in.
+void StopPastTheScanLimit(j_common_ptr info) {
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > JpegCodec::MaxScans) ErrorExit(info);
+}
+
+// A progressive picture whose every coefficient of every component has come to its last bit:
+// its scans were all there.
+bool ProgressionComplete(const jpeg_decompress_struct& info) {
+    if (!info.progressive_mode || info.coef_bits == nullptr) return false;
+    for (int c = 0; c < info.num_components; ++c)
+        for (int k = 0; k < DCTSIZE2; ++k)
+            if (info.coef_bits[c][k] != 0) return false;
+    return true;
+}
+
+// The most libjpeg may take for the picture's buffers (JpegCodec::BufferFloorBytes and on).
+long BufferLimit(const jpeg_decompress_struct& info, std::size_t fileBytes) {
+    const std::uint64_t limit = info.arith_code
+                                    ? JpegCodec::ArithmeticBufferBytes
+                                    : JpegCodec::BufferFloorBytes + JpegCodec::BufferBytesPerByte * fileBytes;
+    return static_cast<long>(std::min<std::uint64_t>(limit, std::numeric_limits<long>::max()));
 }
 
 // The scale to read a picture at, in eighths (1, 2, 4 or 8: the scales libjpeg-turbo reads
@@ -95,46 +130,61 @@ void CmykToRgba(std::uint8_t* row, JDIMENSION width, bool inverted) {
     }
 }
 
-// Decodes into `pixels`; false on any libjpeg error. No object with a destructor lives in
-// this frame, so the long jump back from an error skips nothing.
-bool DecodeInto(std::span<const std::uint8_t> bytes, int drawnSide, std::vector<std::uint8_t>& pixels,
-                int& width, int& height) {
+// Decodes into `rows`; false on any libjpeg error. No object with a destructor lives in this
+// frame, so the long jump back from an error skips nothing.
+bool DecodeInto(std::span<const std::uint8_t> bytes, int drawnSide, PixelRows& rows) {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
+    jpeg_progress_mgr progress{};
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = ErrorExit;
     errors.base.output_message = SilentMessage;
     errors.base.emit_message = WarningsOnDataEndTheRead;
+    progress.progress_monitor = StopPastTheScanLimit;
     if (setjmp(errors.jump) != 0) {
+        // Only the buffer limit of an arithmetic-coded file stops a picture for its size.
+        rows.TooLarge = info.arith_code && errors.base.msg_code == JERR_NO_BACKING_STORE;
         jpeg_destroy_decompress(&info);
         return false;
     }
     jpeg_create_decompress(&info);
-    // A progressive (or other multi-scan) picture is held whole as coefficients before any
-    // row comes out, and a few bytes can claim any size: without a backing store, libjpeg
-    // fails when its whole-picture buffers would pass this bound.
-    info.mem->max_memory_to_use = static_cast<long>(JpegCodec::MaxBufferBytes);
+    info.progress = &progress;
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || info.image_width == 0 || info.image_height == 0 ||
-        info.image_width > static_cast<JDIMENSION>(PictureLimits::MaxDimension) ||
-        info.image_height > static_cast<JDIMENSION>(PictureLimits::MaxDimension)) {
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || info.image_width == 0 || info.image_height == 0) {
         jpeg_destroy_decompress(&info);
         return false;
     }
+    if (info.image_width > static_cast<JDIMENSION>(PictureLimits::MaxDimension) ||
+        info.image_height > static_cast<JDIMENSION>(PictureLimits::MaxDimension)) {
+        rows.TooLarge = true;
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    // Without a backing store, libjpeg fails when its buffers would pass this limit: a
+    // multi-scan picture takes them whole before any of its data is read.
+    info.mem->max_memory_to_use = BufferLimit(info, bytes.size());
+    const bool multiScan = jpeg_has_multiple_scans(&info) != 0;
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     if (ChooseScale(info, drawnSide) == 0) {
         jpeg_destroy_decompress(&info);
         return false;
     }
+    // A multi-scan picture is read in whole here: one whose bytes ran out between its scans
+    // is whole only when its progression came to an end.
     jpeg_start_decompress(&info);
-    width = static_cast<int>(info.output_width);
-    height = static_cast<int>(info.output_height);
-    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    if (multiScan && errors.bytesEnded && !ProgressionComplete(info)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    rows.Width = static_cast<int>(info.output_width);
+    rows.Height = static_cast<int>(info.output_height);
+    const std::size_t stride = static_cast<std::size_t>(rows.Width) * 4;
     // Room for the whole picture is reserved, but its memory is only written (and so only
     // taken) row by row as the data proves the rows exist.
+    auto& pixels = rows.Rgba;
     pixels.clear();
-    pixels.reserve(stride * static_cast<std::size_t>(height));
+    pixels.reserve(stride * static_cast<std::size_t>(rows.Height));
     while (info.output_scanline < info.output_height) {
         pixels.resize(stride * (info.output_scanline + 1));
         JSAMPROW row = pixels.data() + stride * info.output_scanline;
@@ -152,17 +202,15 @@ bool JpegCodec::HasSignature(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
-std::shared_ptr<const CGImage> JpegCodec::Decode(std::span<const std::uint8_t> bytes, int drawnSide) {
-    if (!HasSignature(bytes) || bytes.size() > MaxFileBytes) return nullptr;
-    std::vector<std::uint8_t> pixels;
-    int width = 0;
-    int height = 0;
-    if (!DecodeInto(bytes, drawnSide, pixels, width, height)) return nullptr;
-    return std::make_shared<const CGImage>(width, height, std::move(pixels));
+BitmapRead JpegCodec::Read(std::span<const std::uint8_t> bytes, int drawnSide) {
+    if (!HasSignature(bytes)) return {};
+    PixelRows rows;
+    const bool read = DecodeInto(bytes, drawnSide, rows);
+    return BitmapRead::Of(read, std::move(rows));
 }
 
 std::shared_ptr<const CGImage> JpegCodec::DecodeFile(const std::filesystem::path& path, int drawnSide) {
-    const auto bytes = ReadImageFile(path, MaxFileBytes);
+    const auto bytes = ReadImageFile(path);
     return bytes ? Decode(*bytes, drawnSide) : nullptr;
 }
 

@@ -56,7 +56,7 @@ void ClientBaseCore::InvokeAsync(const BeginOperationDelegate& begin, std::optio
         call->Finish(std::move(results), std::move(error));
     };
     try {
-        begin(inValues, onEnded, userState);
+        begin(std::move(inValues), onEnded, userState);
     } catch (...) {
         Post([call, error = std::current_exception()] { call->Finish({}, error); });
     }

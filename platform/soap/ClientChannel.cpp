@@ -23,8 +23,7 @@ void ClientChannel::FailLater(const std::shared_ptr<AsyncResult>& result, std::e
     }
 }
 
-std::shared_ptr<IAsyncResult> ClientChannel::BeginInvoke(const std::string& operation,
-                                                         const ObjectArray& args,
+std::shared_ptr<IAsyncResult> ClientChannel::BeginInvoke(const std::string& operation, ObjectArray args,
                                                          const AsyncCallback& callback,
                                                          const std::any& state) {
     const OperationDescription& op = contract_->Operation(operation);
@@ -40,8 +39,9 @@ std::shared_ptr<IAsyncResult> ClientChannel::BeginInvoke(const std::string& oper
         return result;
     }
     SoapCallLimits limits{binding_.OpenTimeout(), binding_.SendTimeout(), binding_.MaxReceivedMessageSize()};
-    HttpRequest request = SoapCall::MakeRequest(endpoint_.Uri(), contract_->Namespace(), op, args, limits,
-                                                cookieManager_ ? cookieManager_->CookieContainer() : nullptr);
+    HttpRequest request =
+        SoapCall::MakeRequest(endpoint_.Uri(), contract_->Namespace(), op, std::move(args), limits,
+                              cookieManager_ ? cookieManager_->CookieContainer() : nullptr);
     if (!communication_->TryEnter()) {
         FailLater(result, std::make_exception_ptr(CommunicationException(CommunicationErrorKind::Closed,
                                                                          "The client has been closed")));

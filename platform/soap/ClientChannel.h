@@ -38,7 +38,8 @@ class ClientChannel {
 
     // Sends the request; callback runs on a worker when the exchange has ended. A call that
     // cannot be sent (closed client, unusable address) completes with its error all the same.
-    std::shared_ptr<IAsyncResult> BeginInvoke(const std::string& operation, const ObjectArray& args,
+    // The arguments are handed over: their texts go into the request, not copies of them.
+    std::shared_ptr<IAsyncResult> BeginInvoke(const std::string& operation, ObjectArray args,
                                               const AsyncCallback& callback, const std::any& state);
     // Waits for the exchange and returns its result (absent for an operation without one),
     // or throws its failure. outs receives nothing: the operations have no out-parameters.

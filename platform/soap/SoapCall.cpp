@@ -8,12 +8,12 @@
 namespace platform {
 
 HttpRequest SoapCall::MakeRequest(const std::string& url, const std::string& ns,
-                                  const OperationDescription& op, const ObjectArray& arguments,
+                                  const OperationDescription& op, ObjectArray arguments,
                                   const SoapCallLimits& limits, std::shared_ptr<CookieContainer> cookies) {
     HttpRequest request;
     request.Url = url;
     request.SoapAction = op.Action;
-    request.Body = SoapEnvelope::BuildRequest(ns, op, arguments);
+    request.Body = SoapEnvelope::BuildRequest(ns, op, std::move(arguments));
     request.ConnectTimeout = limits.ConnectTimeout;
     request.TotalTimeout = limits.TotalTimeout;
     request.MaxReplySize = limits.MaxReplySize;

@@ -24,8 +24,9 @@ struct SoapCallLimits {
 class SoapCall {
   public:
     // Throws std::invalid_argument for a wrong argument count or a text XML cannot carry.
+    // The arguments are handed over (SoapEnvelope::BuildRequest).
     static HttpRequest MakeRequest(const std::string& url, const std::string& ns,
-                                   const OperationDescription& op, const ObjectArray& arguments,
+                                   const OperationDescription& op, ObjectArray arguments,
                                    const SoapCallLimits& limits, std::shared_ptr<CookieContainer> cookies);
     // Rethrows the transport failure, or reads the reply (SoapEnvelope::ReadReply).
     static SoapValue ReadResponse(const std::string& ns, const OperationDescription& op,

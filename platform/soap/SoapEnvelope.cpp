@@ -214,8 +214,9 @@ class TextCarriageReturnWriter : public pugi::xml_writer {
     std::string out;
 };
 
-std::string Save(const pugi::xml_document& doc) {
+std::string Save(const pugi::xml_document& doc, std::size_t expectedBytes = 0) {
     TextCarriageReturnWriter writer;
+    writer.out.reserve(expectedBytes);
     doc.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
     return std::move(writer.out);
 }
@@ -239,7 +240,7 @@ pugi::xml_node AppendEnvelope(pugi::xml_document& doc) {
 }  // namespace
 
 std::string SoapEnvelope::BuildRequest(const std::string& ns, const OperationDescription& operation,
-                                       const ObjectArray& arguments) {
+                                       ObjectArray arguments) {
     if (arguments.size() != operation.ParameterNames.size())
         throw std::invalid_argument(operation.Name + " takes " +
                                     std::to_string(operation.ParameterNames.size()) + " arguments, not " +
@@ -248,12 +249,18 @@ std::string SoapEnvelope::BuildRequest(const std::string& ns, const OperationDes
     auto body = AppendEnvelope(doc);
     auto request = body.append_child(operation.Name.c_str());
     request.append_attribute("xmlns") = ns.c_str();
+    // The envelope and the element names around the texts.
+    std::size_t expectedBytes = 1024 + ns.size();
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (const auto* text = std::get_if<std::string>(&arguments[i]))
+        expectedBytes += 2 * operation.ParameterNames[i].size() + 8;
+        if (auto* text = std::get_if<std::string>(&arguments[i])) {
             CheckSendable(operation, operation.ParameterNames[i], *text);
+            expectedBytes += text->size();
+        }
         WriteValue(request.append_child(operation.ParameterNames[i].c_str()), arguments[i]);
+        arguments[i] = std::monostate{};
     }
-    return Save(doc);
+    return Save(doc, expectedBytes);
 }
 
 std::string SoapEnvelope::BuildFault(const std::string& faultCode, const std::string& faultString) {

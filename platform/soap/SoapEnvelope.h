@@ -17,9 +17,11 @@ class SoapEnvelope {
     // value is sent with xsi:nil="true"; a carriage return in a text as "&#13;". Throws
     // std::invalid_argument when the argument count does not match the operation, or when a
     // text holds a character XML 1.0 cannot carry (a C0 control other than tab, line feed
-    // and carriage return, U+FFFE, U+FFFF) or is not UTF-8.
+    // and carriage return, U+FFFE, U+FFFF) or is not UTF-8. Each text is let go as soon as the
+    // document holds it, so that a large one (a picture as base-64) is held at most twice
+    // while the request is built: in the document and in the request's text.
     static std::string BuildRequest(const std::string& ns, const OperationDescription& operation,
-                                    const ObjectArray& arguments);
+                                    ObjectArray arguments);
 
     // Reads the reply of one exchange into the operation's result, or throws
     // CommunicationException (fault, HTTP status, malformed, missing or mistyped result).

@@ -9,6 +9,7 @@
 
 #include "platform/core/File.h"
 #include "platform/core/TerminalText.h"
+#include "platform/graphics/PictureLimits.h"
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UIAlertButton.h"
 #include "platform/ui/UIAlertView.h"
@@ -698,9 +699,15 @@ void UIDriver::PickPicture(const std::filesystem::path& file) {
         throw UIDriverError(UIViewDescription::Quote(file.string()) + ": " + File::NotThere(searched));
     // The picker hands over the whole picture (up to the decoder's area cap): it is kept and
     // sent, not only drawn.
+    bool tooLarge = false;
     auto picture = path.is_absolute() || std::filesystem::exists(path)
-                       ? UIImage::FromFile(std::filesystem::absolute(path).string())
+                       ? UIImage::FromFile(std::filesystem::absolute(path).string(), 0, &tooLarge)
                        : nullptr;
+    if (!picture && tooLarge)
+        throw UIDriverError(UIViewDescription::Quote(file.string()) + " is too large a picture (at most " +
+                            std::to_string(PictureLimits::MaxDimension) + " pixels a side and " +
+                            std::to_string(PictureLimits::MaxFileBytes / (1024 * 1024)) +
+                            " MB; a PNG at most " + PictureLimits::MaxPixelsText + " pixels)");
     if (!picture)
         throw UIDriverError(UIViewDescription::Quote(file.string()) + " is not a picture file (PNG or JPEG)");
     picker->PickedPicture(picture);

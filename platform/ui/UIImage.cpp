@@ -18,7 +18,7 @@ UIImage::UIImage(std::shared_ptr<const platform::CGImage> bitmap, CGFloat scale,
     if (!bitmap_) throw std::invalid_argument("an image needs a bitmap");
 }
 
-std::shared_ptr<UIImage> UIImage::FromFile(const std::string& name, int drawnSide) {
+std::shared_ptr<UIImage> UIImage::FromFile(const std::string& name, int drawnSide, bool* tooLarge) {
     if (name.empty()) return nullptr;
     std::filesystem::path path(name);
     if (path.is_relative() && Environment::HasCurrent()) path = Environment::Current().BundleFolder() / path;
@@ -26,6 +26,7 @@ std::shared_ptr<UIImage> UIImage::FromFile(const std::string& name, int drawnSid
     if (!std::filesystem::is_regular_file(path, error) && !path.has_extension()) path += ".png";
     if (!std::filesystem::is_regular_file(path, error)) return nullptr;
     auto picture = ImageDecoder::DecodePictureFile(path, drawnSide);
+    if (tooLarge != nullptr) *tooLarge = picture.TooLarge;
     if (!picture.Bitmap) return nullptr;
     const auto stem = path.stem().string();
     CGFloat scale = 1;
@@ -102,6 +103,10 @@ std::shared_ptr<UIImage> UIImage::CreateResizableImage(UIEdgeInsets capInsets) c
 
 std::vector<std::uint8_t> UIImage::AsPNG() const {
     return PngCodec::Encode(*bitmap_);
+}
+
+std::optional<std::vector<std::uint8_t>> UIImage::AsPNG(std::size_t maxBytes) const {
+    return PngCodec::Encode(*bitmap_, maxBytes);
 }
 
 }  // namespace platform

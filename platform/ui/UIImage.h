@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,8 +35,10 @@ class UIImage : public NSObject {
     // or JPEG (with the orientation of its EXIF tag). A name without extension also tries
     // ".png"; a "@2x"/"@3x" name has that scale. Null when the file is missing or not a
     // readable image. With a drawn side (the longest side, in pixels, the picture will be
-    // drawn at; see PixelSideFor) a large JPEG is read already scaled down toward it.
-    static std::shared_ptr<UIImage> FromFile(const std::string& name, int drawnSide = 0);
+    // drawn at; see PixelSideFor) a large JPEG is read already scaled down toward it. When
+    // asked, `tooLarge` tells a picture refused only for its size (PictureLimits).
+    static std::shared_ptr<UIImage> FromFile(const std::string& name, int drawnSide = 0,
+                                             bool* tooLarge = nullptr);
     // PNG or JPEG bytes; null when they are not a readable image.
     static std::shared_ptr<UIImage> LoadFromData(std::span<const std::uint8_t> bytes, int drawnSide = 0);
     // The longest side, in the main screen's pixels, of a picture drawn at this size in points.
@@ -58,6 +61,8 @@ class UIImage : public NSObject {
 
     // PNG bytes of the bitmap (the orientation is not applied).
     std::vector<std::uint8_t> AsPNG() const;
+    // The same, or nullopt when they would pass maxBytes (the encoding stops there).
+    std::optional<std::vector<std::uint8_t>> AsPNG(std::size_t maxBytes) const;
 
     // The name the image was loaded by (file name only), empty for images made in code.
     const std::string& FileName() const { return fileName_; }

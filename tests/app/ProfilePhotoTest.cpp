@@ -19,6 +19,7 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/app/ClientTest.h"
+#include "tests/app/ConsoleLines.h"
 #include "tests/support/PictureFiles.h"
 
 namespace {
@@ -130,6 +131,27 @@ TEST_F(ProfilePhotoTest, AStoredPhotoFileIsShownWithoutAServiceCall) {
     ASSERT_NE(home->headImageView->Image(), nullptr);
     EXPECT_EQ(home->headImageView->Image()->Bitmap()->PixelAt(0, 0), PictureRed);
     EXPECT_TRUE(Calls("GetHeadImage").empty());
+}
+
+// A stored photo that cannot be read (a broken write, a file put there by hand) counts as
+// none: it is set aside with a console line, as the store files are, and the back office's
+// photo shows.
+TEST_F(ProfilePhotoTest, AnUnreadableStoredPhotoIsSetAsideAndTheBackOfficesShows) {
+    platform::File::WriteAtomic(PhotoFile(), std::string_view("\x89PNG half a photo"));
+    office.Data().SetHeadImage(Key, platform::Base64::Encode(platform::PngCodec::Encode(
+                                        testsupport::TwoColourPicture(8, 8, PictureBlue, PictureBlue))));
+    apptest::ConsoleLines console;
+    ShowHome();
+    EXPECT_EQ(Calls("GetHeadImage").size(), 1u);
+    ASSERT_NE(home->headImageView->Image(), nullptr);
+    EXPECT_EQ(home->headImageView->Image()->Bitmap()->PixelAt(0, 0), PictureBlue);
+    EXPECT_FALSE(fs::exists(PhotoFile()));
+    EXPECT_EQ(platform::File::ReadAll(PhotoFile().string() + ".corrupt"), "\x89PNG half a photo");
+    EXPECT_TRUE(console.Contains(std::string("unreadable ") + Key + ".png (not a picture) kept as " + Key +
+                                 ".png.corrupt"))
+        << ::testing::PrintToString(console.Lines());
+    ShowHome();  // no photo now: the back office is asked again
+    EXPECT_EQ(Calls("GetHeadImage").size(), 2u);
 }
 
 TEST_F(ProfilePhotoTest, APickedPictureIsSqueezedStoredSentAndShown) {

@@ -11,6 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     const auto picture = platform::ImageDecoder::DecodePicture(bytes);
+    FUZZ_CHECK(!(picture.Bitmap && picture.TooLarge));
     if (picture.Bitmap) {
         const auto& bitmap = *picture.Bitmap;
         FUZZ_CHECK(bitmap.Width() > 0 && bitmap.Height() > 0);

@@ -9,6 +9,8 @@
 #include "service/HrServiceClient.h"
 #include "service/ServiceTexts.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/PeakMemory.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/Signal.h"
 #include "tests/support/SoapReplies.h"
 #include "tests/support/TestEnvironment.h"
@@ -210,6 +212,29 @@ TEST_F(HrServiceClientTest, TextsAreEscapedAndAnAbsentTextIsSentAsNil) {
     EXPECT_NE(body.find("<userName>" + name + "</userName>"), std::string::npos);
     EXPECT_NE(body.find("<deviceModel xsi:nil=\"true\"/>"), std::string::npos);
     EXPECT_EQ(testsupport::ElementText(body, "password"), password);
+}
+
+// A picture's text, tens of megabytes, is handed on from the start call to the request: the
+// request is built holding it at most twice (the document, then the request's text), not a
+// copy at every step.
+TEST_F(HrServiceClientTest, AnUploadHandsItsPictureOnWithoutCopies) {
+    testsupport::RefusingPort nobody;  // no server's memory counts
+    auto client = std::make_shared<HrServiceClient>(
+        platform::BasicHttpBinding{},
+        platform::EndpointAddress("http://127.0.0.1:" + std::to_string(nobody.Port()) + "/HrService.svc"));
+    client->UploadPictureCompleted.Subscribe([this](HrServiceClient&, const auto&) { done.Notify(); });
+    std::string picture(32u * 1024 * 1024, 'A');
+    std::size_t copy = 0;
+    {
+        testsupport::PeakMemory memory;
+        std::string one = picture;
+        copy = memory.GrowthBytes();
+        EXPECT_EQ(one.size(), picture.size());
+    }
+    testsupport::PeakMemory memory;
+    client->UploadPictureAsync("U-1", "ATT-1", "id", "name.png", std::move(picture));
+    EXPECT_LT(memory.GrowthBytes(), copy * 5 / 2) << "one copy: " << copy;
+    ASSERT_TRUE(done.WaitFor(1));
 }
 
 TEST_F(HrServiceClientTest, UserStateArrivesAndIsEmptyWithoutOne) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 namespace testsupport {
 
@@ -103,6 +104,33 @@ std::vector<std::uint8_t> EncodeCmykJpeg(const platform::CGImage& image, InkForm
     return writer.Finish();
 }
 
+namespace {
+
+// Sampling, progression, restarts and entropy coding of a colour JPEG's writer.
+void SetCoding(jpeg_compress_struct& info, const JpegCoding& coding) {
+    info.arith_code = coding.arithmetic ? TRUE : FALSE;
+    info.restart_interval = coding.restartInterval;
+    if (coding.fullColour)
+        for (int c = 0; c < info.num_components; ++c)
+            info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+    if (coding.progressive) jpeg_simple_progression(&info);
+    static const jpeg_scan_info firstScan{3, {0, 1, 2, 0}, 0, 0, 0, 0};
+    if (coding.progressive && coding.firstScanOnly) {
+        info.scan_info = &firstScan;
+        info.num_scans = 1;
+    }
+    static const jpeg_scan_info bySpectrum[] = {{3, {0, 1, 2, 0}, 0, 0, 0, 0},
+                                                {1, {0, 0, 0, 0}, 1, 63, 0, 0},
+                                                {1, {1, 0, 0, 0}, 1, 63, 0, 0},
+                                                {1, {2, 0, 0, 0}, 1, 63, 0, 0}};
+    if (coding.progressive && coding.spectralOnly) {
+        info.scan_info = bySpectrum;
+        info.num_scans = 4;
+    }
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> EncodeJpeg(const platform::CGImage& image, JpegCoding coding) {
     if (coding.cmyk) {
         JpegMemoryWriter writer(image.Width(), image.Height(), 4, JCS_CMYK);
@@ -121,19 +149,22 @@ std::vector<std::uint8_t> EncodeJpeg(const platform::CGImage& image, JpegCoding 
         return writer.Finish();
     }
     JpegMemoryWriter writer(image.Width(), image.Height(), 4, JCS_EXT_RGBA);
-    writer.Info().arith_code = coding.arithmetic ? TRUE : FALSE;
-    if (coding.fullColour)
-        for (int c = 0; c < writer.Info().num_components; ++c)
-            writer.Info().comp_info[c].h_samp_factor = writer.Info().comp_info[c].v_samp_factor = 1;
-    if (coding.progressive) jpeg_simple_progression(&writer.Info());
-    static const jpeg_scan_info firstScan{3, {0, 1, 2, 0}, 0, 0, 0, 0};
-    if (coding.progressive && coding.firstScanOnly) {
-        writer.Info().scan_info = &firstScan;
-        writer.Info().num_scans = 1;
-    }
+    SetCoding(writer.Info(), coding);
     jpeg_start_compress(&writer.Info(), TRUE);
     const std::size_t stride = static_cast<std::size_t>(image.Width()) * 4;
     for (int y = 0; y < image.Height(); ++y) writer.WriteRow(image.Rgba().data() + stride * y);
+    return writer.Finish();
+}
+
+std::vector<std::uint8_t> EncodeFlatJpeg(int width, int height, platform::CGImage::Pixel colour,
+                                         JpegCoding coding) {
+    JpegMemoryWriter writer(width, height, 4, JCS_EXT_RGBA);
+    SetCoding(writer.Info(), coding);
+    jpeg_start_compress(&writer.Info(), TRUE);
+    std::vector<std::uint8_t> row;
+    row.reserve(static_cast<std::size_t>(width) * 4);
+    for (int x = 0; x < width; ++x) row.insert(row.end(), {colour.R, colour.G, colour.B, 255});
+    for (int y = 0; y < height; ++y) writer.WriteRow(row.data());
     return writer.Finish();
 }
 
@@ -194,16 +225,53 @@ class PngMemoryWriter {
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeBlackPng(int width, int height) {
+std::vector<std::uint8_t> EncodeBlackPng(int width, int height, bool interlaced) {
     PngMemoryWriter writer;
     png_set_IHDR(writer.Png(), writer.Info(), static_cast<png_uint_32>(width),
-                 static_cast<png_uint_32>(height), 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(writer.Png(), 1);
+                 static_cast<png_uint_32>(height), 1, PNG_COLOR_TYPE_GRAY,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(writer.Png(), 9);
     png_set_filter(writer.Png(), 0, PNG_FILTER_NONE);
     png_write_info(writer.Png(), writer.Info());
+    const int passes = interlaced ? png_set_interlace_handling(writer.Png()) : 1;
     std::vector<std::uint8_t> row((static_cast<std::size_t>(width) + 7) / 8, 0);
-    for (int y = 0; y < height; ++y) png_write_row(writer.Png(), row.data());
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < height; ++y) png_write_row(writer.Png(), row.data());
+    png_write_end(writer.Png(), nullptr);
+    return writer.Take();
+}
+
+std::vector<std::uint8_t> EncodePngWithText(const platform::CGImage& image, std::size_t textBytes) {
+    PngMemoryWriter writer;
+    png_set_IHDR(writer.Png(), writer.Info(), static_cast<png_uint_32>(image.Width()),
+                 static_cast<png_uint_32>(image.Height()), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::string letters(textBytes, 'a');
+    png_text text{};
+    text.compression = PNG_TEXT_COMPRESSION_zTXt;
+    text.key = const_cast<png_charp>("Comment");
+    text.text = letters.data();
+    text.text_length = letters.size();
+    png_set_text(writer.Png(), writer.Info(), &text, 1);
+    png_write_info(writer.Png(), writer.Info());
+    for (int y = 0; y < image.Height(); ++y)
+        png_write_row(writer.Png(), image.Rgba().data() + image.BytesPerRow() * static_cast<std::size_t>(y));
+    png_write_end(writer.Png(), nullptr);
+    return writer.Take();
+}
+
+std::vector<std::uint8_t> EncodeInterlacedPng(const platform::CGImage& image) {
+    PngMemoryWriter writer;
+    png_set_IHDR(writer.Png(), writer.Info(), static_cast<png_uint_32>(image.Width()),
+                 static_cast<png_uint_32>(image.Height()), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_ADAM7,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(writer.Png(), writer.Info());
+    const int passes = png_set_interlace_handling(writer.Png());
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < image.Height(); ++y)
+            png_write_row(writer.Png(),
+                          image.Rgba().data() + image.BytesPerRow() * static_cast<std::size_t>(y));
     png_write_end(writer.Png(), nullptr);
     return writer.Take();
 }

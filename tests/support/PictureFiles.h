@@ -49,13 +49,18 @@ std::vector<std::uint8_t> EncodeCmykJpeg(const platform::CGImage& image, InkForm
 
 // How a JPEG is coded: in one scan or several (progressive), with Huffman or arithmetic
 // coding, colour sampled at half the resolution (4:2:0) or whole (4:4:4), or as CMYK. A
-// progressive file may hold its first scan only (each block's mean: a coarse picture).
+// progressive file may hold its first scan only (each block's mean: a coarse picture), or
+// split its coefficients by frequency alone (per component a scan of the means, then one of
+// the rest, each whole at once). A restart interval (in MCUs) puts restart markers between
+// its stretches of data.
 struct JpegCoding {
     bool progressive = false;
     bool arithmetic = false;
     bool fullColour = false;
     bool cmyk = false;
     bool firstScanOnly = false;
+    bool spectralOnly = false;
+    unsigned restartInterval = 0;
 };
 std::vector<std::uint8_t> EncodeJpeg(const platform::CGImage& image, JpegCoding coding);
 
@@ -65,8 +70,16 @@ std::vector<std::uint8_t> WithClaimedSize(std::vector<std::uint8_t> jpeg, int wi
 
 // A large JPEG of one grey level, written a row at a time (the picture is never held whole).
 std::vector<std::uint8_t> EncodeGreyJpeg(int width, int height, std::uint8_t level);
-// A large PNG of one bit a pixel, all black, written a row at a time.
-std::vector<std::uint8_t> EncodeBlackPng(int width, int height);
+// A large JPEG of one colour in the given coding (not CMYK), written a row at a time.
+std::vector<std::uint8_t> EncodeFlatJpeg(int width, int height, platform::CGImage::Pixel colour,
+                                         JpegCoding coding);
+// A large PNG of one bit a pixel, all black, written a row at a time (interlaced: in its
+// seven passes).
+std::vector<std::uint8_t> EncodeBlackPng(int width, int height, bool interlaced = false);
+// A PNG of the pixels with one compressed text chunk (zTXt) of `textBytes` letters.
+std::vector<std::uint8_t> EncodePngWithText(const platform::CGImage& image, std::size_t textBytes);
+// The pixels as an interlaced (Adam7) 8-bit RGBA PNG.
+std::vector<std::uint8_t> EncodeInterlacedPng(const platform::CGImage& image);
 // The pixels as a 16-bit PNG (each sample v stored as v * 257) with no gAMA, sRGB or iCCP
 // chunk, as many tools write them; with the alpha channel or without.
 std::vector<std::uint8_t> EncodePng16(const platform::CGImage& image, bool alpha);

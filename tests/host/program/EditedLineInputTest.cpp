@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <thread>
 
@@ -87,15 +88,20 @@ TEST(EditedLineInputTest, AnAbandonedLineIsDroppedAndCtrlDEndsTheInput) {
     Terminal terminal;
     host::EditedLineInput input("> ", terminal.In(), terminal.Out());
     Reader reader(input);
+    std::atomic<bool> lineTaken{false};
     std::thread typist([&] {
         terminal.Type("tap Nowh");
         terminal.WaitShown("tap Nowh");
         input.AbandonLine();  // Ctrl-C
         terminal.Type("tap Back\r");
+        // Between two lines the terminal is in line mode, where Ctrl-D is no key but the end
+        // of the terminal's input: it is typed once the next line is read.
+        while (!lineTaken) std::this_thread::yield();
         terminal.Type("\x04");  // Ctrl-D on an empty line
     });
     EXPECT_EQ(reader.Next(), Read::Line);
     EXPECT_EQ(reader.line, "tap Back");
+    lineTaken = true;
     EXPECT_EQ(reader.Next(), Read::EndOfInput);
     typist.join();
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "platform/graphics/CGBitmapContext.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/PictureFiles.h"
 
 namespace {
@@ -54,21 +56,48 @@ TEST(CGBitmapContextTest, AppliesTheOrientation) {
     }
 }
 
-TEST(CGBitmapContextTest, EachOfTheEightOrientationsTurnsAndMirrorsItsOwnWay) {
-    constexpr CGImage::Pixel R = PictureRed, G{20, 200, 20, 255}, B = PictureBlue, Y{230, 220, 30, 255};
-    // Stored 40 x 20 in four quadrants; drawn upright into a square, the quadrants' colours
-    // from the top left, the top right, the bottom left and the bottom right.
-    const auto stored = testsupport::FourColourPicture(40, 20, R, G, B, Y);
+constexpr CGImage::Pixel R = PictureRed, G{20, 200, 20, 255}, B = PictureBlue, Y{230, 220, 30, 255};
+
+// Draws a picture stored in four quadrants into a side x side square under each orientation:
+// upright, the quadrants' colours from the top left, the top right, the bottom left and the
+// bottom right.
+void ExpectEachOrientationUpright(const CGImage& stored, int side) {
+    const int near = side / 4, far = side - 1 - side / 4;
     for (const auto& c : testsupport::EightOrientations(R, G, B, Y)) {
-        CGBitmapContext context(20, 20, 8, 80, CGImageAlphaInfo::PremultipliedFirst);
-        context.DrawImage({0, 0, 20, 20}, stored, c.orientation);
+        CGBitmapContext context(side, side, 8, static_cast<std::size_t>(side) * 4,
+                                CGImageAlphaInfo::PremultipliedFirst);
+        context.DrawImage({0, 0, static_cast<double>(side), static_cast<double>(side)}, stored,
+                          c.orientation);
         const auto image = context.ToImage();
         const int o = static_cast<int>(c.orientation);
-        EXPECT_TRUE(NearColour(image->PixelAt(4, 4), c.topLeft, 2)) << o;
-        EXPECT_TRUE(NearColour(image->PixelAt(15, 4), c.topRight, 2)) << o;
-        EXPECT_TRUE(NearColour(image->PixelAt(4, 15), c.bottomLeft, 2)) << o;
-        EXPECT_TRUE(NearColour(image->PixelAt(15, 15), c.bottomRight, 2)) << o;
+        EXPECT_TRUE(NearColour(image->PixelAt(near, near), c.topLeft, 2)) << o;
+        EXPECT_TRUE(NearColour(image->PixelAt(far, near), c.topRight, 2)) << o;
+        EXPECT_TRUE(NearColour(image->PixelAt(near, far), c.bottomLeft, 2)) << o;
+        EXPECT_TRUE(NearColour(image->PixelAt(far, far), c.bottomRight, 2)) << o;
     }
+}
+
+TEST(CGBitmapContextTest, EachOfTheEightOrientationsTurnsAndMirrorsItsOwnWay) {
+    ExpectEachOrientationUpright(testsupport::FourColourPicture(40, 20, R, G, B, Y), 20);
+}
+
+// A picture far larger than its rectangle is drawn from a copy of about the drawn size, never
+// a copy of itself (a camera's 8192 x 8192 picture is 256 MiB): each orientation still shows
+// its own way, and the mean of a block is taken with its alpha.
+TEST(CGBitmapContextTest, ALargePictureIsDrawnAtItsDrawnSize) {
+    const auto stored = testsupport::FourColourPicture(2048, 2048, R, G, B, Y);
+    testsupport::PeakMemory memory;
+    ExpectEachOrientationUpright(stored, 96);
+    EXPECT_LT(memory.GrowthBytes(), stored.Rgba().size() / 4);
+
+    // Every other column clear: half-covered red, not a darker red.
+    std::vector<std::uint8_t> striped;
+    for (int y = 0; y < 1000; ++y)
+        for (int x = 0; x < 1000; ++x)
+            striped.insert(striped.end(), {220, 20, 20, static_cast<std::uint8_t>(x % 2 == 0 ? 255 : 0)});
+    CGBitmapContext context(50, 50, 8, 200, CGImageAlphaInfo::PremultipliedFirst);
+    context.DrawImage({0, 0, 50, 50}, CGImage(1000, 1000, std::move(striped)));
+    EXPECT_TRUE(NearColour(context.ToImage()->PixelAt(25, 25), CGImage::Pixel{220, 20, 20, 128}, 3));
 }
 
 TEST(CGBitmapContextTest, TransparentUntilDrawnAndRefusesOtherLayouts) {

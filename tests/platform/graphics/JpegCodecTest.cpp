@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/JpegCodec.h"
 #include "platform/graphics/PngCodec.h"
+#include "tests/support/HostilePictures.h"
 #include "tests/support/PictureFiles.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -134,9 +137,6 @@ TEST(JpegCodecTest, APictureWhoseDataEndsEarlyIsRefused) {
             EXPECT_EQ(platform::ImageDecoder::Decode(cut, 96), nullptr)
                 << name << " cut to " << percent << " %";
         }
-        // All the data but the end marker: the file still ends before its picture does.
-        const std::vector<std::uint8_t> noEnd(whole.begin(), whole.end() - 2);
-        EXPECT_EQ(platform::JpegCodec::Decode(noEnd), nullptr) << name;
     }
     const auto whole = testsupport::EncodeJpeg(picture);
     // Bytes of the entropy-coded data changed: corrupt.
@@ -157,6 +157,106 @@ TEST(JpegCodecTest, APictureWhoseDataEndsEarlyIsRefused) {
         ASSERT_NE(image, nullptr) << name;
         ExpectQuadrants(*image, name);
     }
+}
+
+// A file whose bytes end after its picture's data, without the end marker (a camera or a
+// transfer that dropped the last two bytes), holds the whole picture.
+TEST(JpegCodecTest, AFileWithoutItsEndMarkerReads) {
+    using testsupport::JpegCoding;
+    const auto picture =
+        testsupport::FourColourPicture(512, 384, PictureRed, PictureGreen, PictureBlue, PictureYellow);
+    for (const auto& [coding, name] :
+         {std::pair{JpegCoding{}, "baseline"}, std::pair{JpegCoding{.progressive = true}, "progressive"},
+          std::pair{JpegCoding{.fullColour = true, .restartInterval = 8}, "baseline with restarts"}}) {
+        const auto whole = testsupport::EncodeJpeg(picture, coding);
+        ASSERT_EQ(whole[whole.size() - 2], 0xFF);
+        ASSERT_EQ(whole.back(), 0xD9);
+        const std::vector<std::uint8_t> noEnd(whole.begin(), whole.end() - 2);
+        for (int drawnSide : {0, 96}) {
+            const auto image = platform::ImageDecoder::Decode(noEnd, drawnSide);
+            ASSERT_NE(image, nullptr) << name << " " << drawnSide;
+            EXPECT_EQ(image->Width(), drawnSide == 0 ? 512 : 128) << name;
+            ExpectQuadrants(*image, name);
+        }
+    }
+}
+
+// Each warning that data was lost or is corrupt ends the read: every case here raises that
+// one and no other that does. Their honest files read.
+TEST(JpegCodecTest, EachWarningOfLostOrCorruptDataEndsTheRead) {
+    using testsupport::JpegCoding;
+    const auto picture =
+        testsupport::FourColourPicture(512, 512, PictureRed, PictureGreen, PictureBlue, PictureYellow);
+    const auto small =
+        testsupport::FourColourPicture(64, 64, PictureRed, PictureGreen, PictureBlue, PictureYellow);
+    const auto baseline = testsupport::EncodeJpeg(picture);
+    const auto arithmetic = testsupport::EncodeJpeg(picture, JpegCoding{.arithmetic = true});
+    const auto arithmeticRestarts =
+        testsupport::EncodeJpeg(picture, JpegCoding{.arithmetic = true, .restartInterval = 16});
+    const auto progressive = testsupport::EncodeJpeg(picture, JpegCoding{.progressive = true});
+    const auto smallArithmetic = testsupport::EncodeJpeg(small, JpegCoding{.arithmetic = true});
+    for (const auto& honest : {baseline, arithmetic, arithmeticRestarts, progressive, smallArithmetic})
+        ASSERT_NE(platform::JpegCodec::Decode(honest), nullptr);
+    const std::vector<std::pair<std::vector<std::uint8_t>, const char*>> cases = {
+        // JWRN_HIT_MARKER: the scan's data ends (at the end marker) before the picture does.
+        {testsupport::WithScanDataCut(baseline, 0.5), "data cut short"},
+        // JWRN_HUFF_BAD_CODE: one bits where codes were, with bits enough after them.
+        {testsupport::WithScanEndTurnedToOnes(baseline), "codes no table holds"},
+        // JWRN_ARITH_BAD_CODE: a pattern that decodes to a magnitude no sample has.
+        {testsupport::WithScanDataScrambled(smallArithmetic, 259), "arithmetic data scrambled"},
+        // JWRN_MUST_RESYNC: a restart interval lost; arithmetic-coded data reads on as zeros
+        // and says nothing else.
+        {testsupport::WithoutRestartInterval(arithmeticRestarts, 3), "restart interval lost"},
+        // JWRN_JPEG_EOF of arithmetic-coded data, which tells no missing bits.
+        {std::vector<std::uint8_t>(arithmetic.begin(),
+                                   arithmetic.begin() + static_cast<long>(arithmetic.size() / 2)),
+         "arithmetic data cut short"},
+        // JWRN_JPEG_EOF between two scans, the progression not at its end.
+        {testsupport::CutBeforeScan(progressive, 9), "progressive scans missing"},
+        // JWRN_BOGUS_PROGRESSION: a scan that refines what was already refined.
+        {testsupport::WithScanRepeated(progressive, -1, 1), "scan repeated"},
+    };
+    for (const auto& [bytes, name] : cases) {
+        EXPECT_EQ(platform::JpegCodec::Decode(bytes), nullptr) << name;
+        EXPECT_EQ(platform::ImageDecoder::Decode(bytes, 96), nullptr) << name;
+    }
+}
+
+// A scan costs a pass over the whole picture, however few its bytes: a file of more scans
+// than the limit is refused, as is a file that repeats one of its scans (the scan bomb).
+TEST(JpegCodecTest, ScansPastTheLimitEndTheRead) {
+    using testsupport::JpegCoding;
+    const auto picture =
+        testsupport::FourColourPicture(256, 256, PictureRed, PictureGreen, PictureBlue, PictureYellow);
+    // Four scans each coding its coefficients whole: a repeat of one codes them again, which
+    // libjpeg takes without a warning.
+    const auto bySpectrum =
+        testsupport::EncodeJpeg(picture, JpegCoding{.progressive = true, .spectralOnly = true});
+    const int scans = 4;
+    const auto atTheLimit =
+        testsupport::WithScanRepeated(bySpectrum, 1, platform::JpegCodec::MaxScans - scans);
+    const auto image = platform::JpegCodec::Decode(atTheLimit);
+    ASSERT_NE(image, nullptr);
+    ExpectQuadrants(*image, "at the limit");
+    const auto past = testsupport::WithScanRepeated(bySpectrum, 1, platform::JpegCodec::MaxScans - scans + 1);
+    EXPECT_EQ(platform::JpegCodec::Decode(past), nullptr);
+    // A flat progressive picture with its last scan, a few bytes, a thousand times over.
+    const auto flat = testsupport::EncodeFlatJpeg(1024, 1024, PictureGreen, JpegCoding{.progressive = true});
+    const auto bomb = testsupport::WithScanRepeated(flat, -1, 1000);
+    EXPECT_LT(bomb.size(), flat.size() + 100'000);
+    EXPECT_EQ(platform::JpegCodec::Decode(bomb), nullptr);
+    EXPECT_EQ(platform::ImageDecoder::Decode(bomb, 96), nullptr);
+}
+
+// A progressive picture within the side and area limits reads whatever its coefficients take:
+// its bytes can hold them. (48 million pixels with whole colour: 288 MB of coefficients.)
+TEST(JpegCodecTest, ALargeProgressivePictureWithinTheLimitsReads) {
+    const auto bytes = testsupport::EncodeFlatJpeg(
+        8000, 6000, PictureBlue, testsupport::JpegCoding{.progressive = true, .fullColour = true});
+    const auto image = platform::ImageDecoder::Decode(bytes, 96);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->Width(), 1000);
+    EXPECT_TRUE(NearColour(image->PixelAt(500, 375), PictureBlue, 8));
 }
 
 TEST(JpegCodecTest, CmykAndYcckPicturesReadAsTheirColours) {
@@ -239,6 +339,58 @@ TEST(ImageDecoderTest, OrientationComesFromTheJpegExifTag) {
               ImageOrientation::Up);
     EXPECT_EQ(platform::ImageDecoder::DecodePicture(platform::PngCodec::Encode(picture)).Orientation,
               ImageOrientation::Up);
+}
+
+// A picture refused only for its size is told from bytes that hold none, a broken one or one
+// that claims more than its data holds.
+TEST(ImageDecoderTest, APictureRefusedForItsSizeIsCalledTooLarge) {
+    using testsupport::JpegCoding;
+    const auto small =
+        testsupport::FourColourPicture(32, 32, PictureRed, PictureGreen, PictureBlue, PictureYellow);
+    const auto good = testsupport::EncodeJpeg(small);
+    const std::vector<std::pair<std::vector<std::uint8_t>, const char*>> tooLarge = {
+        {WithWidth(good, platform::PictureLimits::MaxDimension + 1), "JPEG wider than the side limit"},
+        {testsupport::EncodeBlackPng(platform::PictureLimits::MaxDimension + 1, 1),
+         "PNG wider than the side limit"},
+        {testsupport::EncodeBlackPng(8193, 8193), "PNG over the area limit"},
+        {testsupport::WithClaimedSize(
+             testsupport::EncodeJpeg(small,
+                                     JpegCoding{.progressive = true, .arithmetic = true, .fullColour = true}),
+             16384, 16384),
+         "arithmetic-coded progressive JPEG over its buffer limit"},
+    };
+    for (const auto& [bytes, name] : tooLarge) {
+        const auto picture = platform::ImageDecoder::DecodePicture(bytes);
+        EXPECT_EQ(picture.Bitmap, nullptr) << name;
+        EXPECT_TRUE(picture.TooLarge) << name;
+    }
+    const std::vector<std::pair<std::vector<std::uint8_t>, const char*>> noPicture = {
+        {{}, "no bytes"},
+        {std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)),
+         "cut JPEG"},
+        {testsupport::WithClaimedSize(testsupport::EncodeJpeg(small, JpegCoding{.progressive = true}), 16384,
+                                      16384),
+         "progressive JPEG claiming more than its bytes hold"},
+        {testsupport::PngWithImageData(8192, 8192, 1, 0, false, testsupport::JunkImageData(8200)),
+         "PNG of junk"},
+    };
+    for (const auto& [bytes, name] : noPicture) {
+        const auto picture = platform::ImageDecoder::DecodePicture(bytes);
+        EXPECT_EQ(picture.Bitmap, nullptr) << name;
+        EXPECT_FALSE(picture.TooLarge) << name;
+    }
+    // A file over the byte limit is not read at all.
+    testsupport::TempFolder folder;
+    const auto path = folder.Path() / "huge.png";
+    {
+        std::ofstream file(path, std::ios::binary);
+        const auto png = testsupport::EncodeBlackPng(8, 8);
+        file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    std::filesystem::resize_file(path, platform::PictureLimits::MaxFileBytes + 1);
+    EXPECT_TRUE(platform::ImageDecoder::DecodePictureFile(path).TooLarge);
+    std::filesystem::resize_file(path, platform::PictureLimits::MaxFileBytes);
+    EXPECT_FALSE(platform::ImageDecoder::DecodePictureFile(path).TooLarge);
 }
 
 TEST(ImageDecoderTest, DecodesFilesAndRefusesMissingOnes) {

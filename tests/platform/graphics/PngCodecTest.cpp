@@ -6,6 +6,8 @@
 
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/PngCodec.h"
+#include "tests/support/HostilePictures.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/PictureFiles.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -89,6 +91,68 @@ TEST(PngCodecTest, APictureOverTheAreaLimitIsRefusedThoughEachSideIsWithin) {
     const auto thin = PngCodec::Decode(testsupport::EncodeBlackPng(PictureLimits::MaxDimension, 3));
     ASSERT_NE(thin, nullptr);
     EXPECT_EQ(thin->PixelAt(100, 2), (CGImage::Pixel{0, 0, 0, 255}));
+}
+
+TEST(PngCodecTest, AnInterlacedPictureReadsWhole) {
+    const auto original = Checkerboard(37, 21);
+    const auto decoded = PngCodec::Decode(testsupport::EncodeInterlacedPng(original));
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->Width(), 37);
+    EXPECT_EQ(decoded->Rgba(), original.Rgba());
+}
+
+// A file whose data is not what its header claims costs what its data holds, not what it
+// claims: 8192 x 8192 pixels, 256 MiB decoded, in a few kilobytes. Junk data fails at its
+// first rows; data too short to inflate to the rows is refused before room is taken for
+// them; an interlaced picture's first pass, which reaches its last row with a sixty-fourth
+// of the data, takes no room before the rest of the data has shown up.
+TEST(PngCodecTest, AFileWhoseDataIsNotWhatItsHeaderClaimsCostsLittle) {
+    constexpr int Side = 8192;
+    constexpr std::size_t Claimed = std::size_t{Side} * Side * 4;
+    const auto black = testsupport::ImageDataOf(testsupport::EncodeBlackPng(Side, Side));
+    const auto interlaced = testsupport::ImageDataOf(testsupport::EncodeBlackPng(Side, Side, true));
+    // Passes 1 to 3 of the interlaced picture whole, then junk.
+    auto passesThenJunk = std::vector<std::uint8_t>(
+        interlaced.begin(), interlaced.begin() + static_cast<long>(interlaced.size() / 8));
+    const auto junk = testsupport::JunkImageData(8200);
+    passesThenJunk.insert(passesThenJunk.end(), junk.begin() + 2, junk.end());
+    const std::vector<std::pair<std::vector<std::uint8_t>, const char*>> cases = {
+        {testsupport::PngWithImageData(Side, Side, 1, PNG_COLOR_TYPE_GRAY, false, junk), "junk data"},
+        {testsupport::PngWithImageData(
+             Side, Side, 1, PNG_COLOR_TYPE_GRAY, false,
+             std::vector<std::uint8_t>(black.begin(),
+                                       black.begin() + static_cast<long>(black.size() * 9 / 10))),
+         "data cut short"},
+        {testsupport::PngWithImageData(Side, Side, 1, PNG_COLOR_TYPE_GRAY, true, passesThenJunk),
+         "interlaced, junk after three passes"},
+    };
+    // What room reserved and never written costs in this build: nothing, but under a sanitizer
+    // that keeps its own account of the heap.
+    std::size_t reserving = 0;
+    {
+        testsupport::PeakMemory memory;
+        std::vector<std::uint8_t>().reserve(Claimed);
+        reserving = memory.GrowthBytes();
+    }
+    for (const auto& [bytes, name] : cases) {
+        EXPECT_LT(bytes.size(), 20'000u) << name;
+        testsupport::PeakMemory memory;
+        EXPECT_EQ(PngCodec::Decode(bytes), nullptr) << name;
+        EXPECT_LT(memory.GrowthBytes(), reserving + Claimed / 8) << name << ", reserving costs " << reserving;
+    }
+}
+
+// Text chunks are not kept: libpng would hold each inflated, up to 8 MB, a thousand of them.
+TEST(PngCodecTest, TextChunksTakeNoMemory) {
+    const auto picture = Checkerboard(8, 8);
+    const auto png =
+        testsupport::WithChunkRepeated(testsupport::EncodePngWithText(picture, 7'900'000), "zTXt", 39);
+    EXPECT_LT(png.size(), 1'000'000u);
+    testsupport::PeakMemory memory;
+    const auto decoded = PngCodec::Decode(png);
+    EXPECT_LT(memory.GrowthBytes(), 32u * 1024 * 1024);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->Rgba(), picture.Rgba());
 }
 
 TEST(PngCodecTest, SixteenBitFilesWithoutColourSpaceReadAsSrgb) {

@@ -116,12 +116,16 @@ TEST_F(ImagePickerTest, WithoutEditingOnlyTheOriginalAndCancelDismisses) {
 }
 
 // A name that is no file says so and where it was looked for; a file that is there but no
-// picture says that instead.
+// picture says that instead, and a picture refused only for its size that it is too large.
 TEST_F(ImagePickerTest, AMissingFileIsSaidToBeMissingWithWhereItWasLookedFor) {
     const auto library = pictureFile.parent_path();
     const auto working = std::filesystem::current_path();
     const auto notPicture = test.DataFolder() / "notes.png";
     std::ofstream(notPicture) << "no picture";
+    const auto tooLarge = test.DataFolder() / "wide.png";
+    const auto wide = testsupport::EncodeBlackPng(8193, 8193);
+    std::ofstream(tooLarge, std::ios::binary)
+        .write(reinterpret_cast<const char*>(wide.data()), static_cast<std::streamsize>(wide.size()));
     const struct {
         bool withLibrary;
         std::filesystem::path file;
@@ -138,6 +142,10 @@ TEST_F(ImagePickerTest, AMissingFileIsSaidToBeMissingWithWhereItWasLookedFor) {
          "\"bad\\x1b[2J.png\": it is not there (looked for in " + library.string() + " and " +
              working.string() + ")"},
         {true, notPicture, "\"" + notPicture.string() + "\" is not a picture file (PNG or JPEG)"},
+        {true, tooLarge,
+         "\"" + tooLarge.string() +
+             "\" is too large a picture (at most 16384 pixels a side and 64 MB; a PNG at most 8192 x 8192 "
+             "pixels)"},
     };
     screen->PresentViewController(picker, false);
     driver.Settle();

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/core/Console.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/UIWebView.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/WebEngine.h"
+#include "platform/ui/WebPageDialogs.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/RefusingPort.h"
 #include "tests/support/TestEnvironment.h"
@@ -79,6 +81,20 @@ const char* RequestingPage = R"PAGE(<html><head><title>Requests</title></head><b
   i.src = '/answer?by=image';">Picture</button>
 <script>function say(t) { document.getElementById('out').textContent = t; }</script></body></html>)PAGE";
 
+// A page that opens alert after alert as it loads, and one that greets once.
+const char* NaggingPage = R"PAGE(<html><head><title>Nagging</title></head><body><script>
+for (var i = 0; i < 6; i++) alert('nag ' + i);
+document.title = 'Nagged';</script></body></html>)PAGE";
+const char* GreetingPage =
+    "<html><head><title>Greeting</title></head><body><script>alert('Welcome');</script></body></html>";
+
+// What a page asks of another server (HELD/ stands for its address) while it shows a dialog or
+// spins after the answer.
+const char* AskingPage = R"PAGE(<html><head><title>Asking</title></head><body><p id="out">none</p>
+<button onclick="new Image().src = 'HELD/wait.png'; alert('Please wait')">Ask</button>
+<button onclick="alert('Saved'); var t = Date.now() + 60000; while (Date.now() < t) {}">Busy</button>
+</body></html>)PAGE";
+
 // A script that runs for a while, counting its calls.
 const char* SpinPage = R"PAGE(<html><head><title>Spin</title></head><body><script>
 var spins = 0;
@@ -131,7 +147,8 @@ std::string TypeName(UIWebViewNavigationType type) {
 class WebViewTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        server.SetResponder([](const testsupport::RecordedRequest& request) {
+        held.HoldReplies(true);
+        server.SetResponder([this](const testsupport::RecordedRequest& request) {
             // The engine would keep idle connections open, and the server's end waits for them.
             auto page = [](int status, std::string body) {
                 return testsupport::CannedReply(status, std::move(body), "text/html; charset=utf-8", 0,
@@ -145,6 +162,13 @@ class WebViewTest : public ::testing::Test {
             if (request.Path == "/files") return page(200, FilesPage);
             if (request.Path == "/spin") return page(200, SpinPage);
             if (request.Path == "/requests") return page(200, RequestingPage);
+            if (request.Path == "/nagging") return page(200, NaggingPage);
+            if (request.Path == "/greeting") return page(200, GreetingPage);
+            if (request.Path == "/asking") {
+                std::string asking = AskingPage;
+                asking.replace(asking.find("HELD/"), 5, held.Url("/"));
+                return page(200, asking);
+            }
             if (request.Path == "/answer")
                 return testsupport::CannedReply(200, "Saved", "text/plain", 0, {{"Connection", "close"}});
             auto attachment = [](const char* type, const char* name, std::string body) {
@@ -182,6 +206,12 @@ class WebViewTest : public ::testing::Test {
         webView->LoadStarted += [this](const std::shared_ptr<UIWebView>&) { events.push_back("started"); };
         webView->LoadFinished += [this](const std::shared_ptr<UIWebView>&) { events.push_back("finished"); };
         webView->LoadError += [this](const std::shared_ptr<UIWebView>&, const NSError& error) {
+            // A load that a newer one interrupted reports its cancel, as the phone's view does;
+            // the screens take it as no failure, and so do these tests.
+            if (error.Domain == NSURLErrorDomain && error.Code == NSURLErrorCancelled) {
+                events.push_back("cancelled");
+                return;
+            }
             events.push_back("failed");
             failure = error;
         };
@@ -202,6 +232,8 @@ class WebViewTest : public ::testing::Test {
     }
 
     testsupport::TestEnvironment env;
+    // Another server, whose answers the page waits for as long as the test holds them.
+    testsupport::LoopbackServer held{4, std::chrono::seconds(1)};
     testsupport::LoopbackServer server{8, std::chrono::seconds(1)};
     std::shared_ptr<UIWindow> window;
     std::shared_ptr<UIWebView> webView;
@@ -504,6 +536,87 @@ TEST_F(WebViewTest, PageDialogsAreAlertViewsAPersonAnswers) {
     driver.ChooseButton("OK");
 }
 
+// A page that loops on dialogs loses them; a page the client loads next has them again.
+TEST_F(WebViewTest, DialogsRefusedToALoopingPageShowAgainForTheNextPage) {
+    ConsoleRecord console;
+    UIDriver driver(env.Env());
+    Load(server.Url("/nagging"));
+    for (int i = 0; i < WebPageDialogs::RunLimit; ++i) {
+        ASSERT_TRUE(RunUntil([&] { return !driver.Alerts().empty(); }));
+        EXPECT_EQ(driver.Alerts().front().Message, "nag " + std::to_string(i));
+        driver.ChooseButton("OK");
+    }
+    ASSERT_TRUE(RunUntil([&] { return Saw("finished"); }));
+    EXPECT_EQ(webView->EvaluateJavascript("document.title"), "Nagged");
+    EXPECT_TRUE(driver.Alerts().empty());
+    EXPECT_EQ(console.Count("The page opened dialog after dialog"), 1u);
+
+    events.clear();
+    Load(server.Url("/greeting"));
+    ASSERT_TRUE(RunUntil([&] { return !driver.Alerts().empty(); }));
+    EXPECT_EQ(driver.Alerts().front().Message, "Welcome");
+    driver.ChooseButton("OK");
+    ASSERT_TRUE(RunUntil([&] { return Saw("finished"); }));
+}
+
+// What the page asks for while its dialog waits for a person is not awaited: the dialog is
+// what the person has to answer, and a command must not wait for the page meanwhile.
+TEST_F(WebViewTest, APageHeldByItsDialogIsNotAwaitedForWhatItRequested) {
+    ASSERT_TRUE(LoadPage("/asking"));
+    UIDriver driver(env.Env());
+    driver.Tap("Ask");
+    ASSERT_TRUE(RunUntil([&] { return !driver.Alerts().empty() && held.RequestCount() == 1; }));
+    EXPECT_TRUE(RunUntil([&] { return webView->PageLoading() == false; }));
+    // Answered, the page's request counts again.
+    driver.ChooseButton("OK");
+    EXPECT_EQ(webView->PageLoading(), true);
+}
+
+// Loads of a document end with it: those a page left under way when the next document came,
+// and all when its process ended, are no longer awaited.
+TEST_F(WebViewTest, APagesRequestsAreNotAwaitedOnceItsDocumentOrProcessIsGone) {
+    const struct {
+        const char* how;
+        std::function<void()> leave;
+    } cases[] = {
+        {"the next document", [&] { ASSERT_TRUE(LoadPage("/next")); }},
+        {"the process ended",
+         [&] {
+             events.clear();
+             ASSERT_GT(testsupport::KillWebProcesses(), 0);
+             ASSERT_TRUE(RunUntil([&] { return Saw("failed"); }));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(LoadPage("/asking"));
+        const auto before = held.RequestCount();
+        webView->EvaluateJavascript("new Image().src = '" + held.Url("/never.png") + "'");
+        ASSERT_TRUE(RunUntil([&] { return held.RequestCount() > before; }));
+        EXPECT_EQ(webView->PageLoading(), true);
+        c.leave();
+        EXPECT_TRUE(RunUntil([&] { return webView->PageLoading() == false; }));
+    }
+}
+
+// Once the page goes on by itself (its last request ended, its dialog answered), its next turn
+// is awaited, so that its script has shown what came; a page that spins instead of taking that
+// turn is waited for a moment only.
+TEST_F(WebViewTest, ThePagesNextTurnIsAwaitedBriefly) {
+    ASSERT_TRUE(LoadPage("/asking"));
+    UIDriver driver(env.Env());
+    driver.Tap("Busy");
+    ASSERT_TRUE(RunUntil([&] { return !driver.Alerts().empty(); }));
+    // The answer lets the page spin, before the turn asked after it can run.
+    driver.ChooseButton("OK");
+    EXPECT_EQ(webView->PageLoading(), true);
+    EXPECT_TRUE(RunUntil([&] { return webView->PageLoading() == false; }));
+    // The page spins for a minute: its process goes, so that the next test's pages run.
+    events.clear();
+    ASSERT_GT(testsupport::KillWebProcesses(), 0);
+    ASSERT_TRUE(RunUntil([&] { return Saw("failed"); }));
+}
+
 TEST_F(WebViewTest, TheDriverReadsAPageThatRedefinesTheFunctionsOfItsScripts) {
     ASSERT_TRUE(LoadPage("/shaped"));
     UIDriver driver(env.Env());
@@ -680,6 +793,31 @@ TEST_F(WebViewTest, AProcessThatStopsAnsweringIsEndedAndTheNextLoadWorks) {
     EXPECT_EQ(console.Count("The page's process stopped answering and was ended: "), 2u);
     engine.SetEvaluationLimit(10s);
     ASSERT_TRUE(LoadPage("/next"));
+}
+
+// A probe that the page answers, late but within the limit, ends nothing: a slow script is
+// no stopped process.
+TEST_F(WebViewTest, APageThatAnswersTheProbeKeepsItsProcess) {
+    ASSERT_TRUE(LoadPage("/spin"));
+    auto& engine = env.Env().Service<WebEngine>();
+    engine.SetEvaluationLimit(100ms);
+    engine.SetUnresponsiveLimit(3s);
+    ConsoleRecord console;
+    std::optional<std::chrono::steady_clock::time_point> ranOut;
+    env.Loop().Post([&] {
+        webView->EvaluateJavascript("spin()");
+        ranOut = std::chrono::steady_clock::now();
+    });
+    ASSERT_TRUE(RunUntil([&] { return ranOut.has_value(); }));
+    EXPECT_EQ(console.Count("A page script ran out of time"), 1u);
+    // Past the limit, measured from when the probe went out.
+    const auto limitPassed = *ranOut + 4s;
+    RunUntil([&] { return Saw("failed") || std::chrono::steady_clock::now() > limitPassed; });
+    EXPECT_FALSE(Saw("failed"));
+    EXPECT_EQ(console.Count("The page's process stopped answering"), 0u);
+    engine.SetEvaluationLimit(10s);
+    EXPECT_EQ(webView->EvaluateJavascript("spins"), "1");
+    EXPECT_EQ(webView->DocumentAddress(), server.Url("/spin"));
 }
 
 TEST_F(WebViewTest, APageThatAllocatesWithoutEndLosesItsProcess) {

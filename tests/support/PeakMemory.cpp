@@ -1,0 +1,34 @@
+#include "tests/support/PeakMemory.h"
+
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+namespace testsupport {
+namespace {
+
+// A "Name:   1234 kB" line of /proc/self/status, in bytes.
+std::size_t StatusBytes(const std::string& name) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with(name + ":")) return std::stoull(line.substr(name.size() + 1)) * 1024;
+    throw std::runtime_error("/proc/self/status has no " + name);
+}
+
+}  // namespace
+
+PeakMemory::PeakMemory() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";  // the peak resident size starts again from the present one
+    clear.close();
+    if (!clear)
+        throw std::runtime_error("cannot set back the peak of resident memory (/proc/self/clear_refs)");
+    startBytes_ = StatusBytes("VmRSS");
+}
+
+std::size_t PeakMemory::GrowthBytes() const {
+    const auto peak = StatusBytes("VmHWM");
+    return peak > startBytes_ ? peak - startBytes_ : 0;
+}
+
+}  // namespace testsupport
