@@ -247,12 +247,27 @@ std::string FrontEnd::UnreadableEcho(const std::string& line) {
 std::string FrontEnd::Echo(const std::string& line, const Command& command) {
     // The line as the screen would print it: its control characters must not act on the terminal.
     if (command.kind != Command::Kind::Type) return platform::BoundedText(line);
+    if (MayBeUnquotedSecret(command)) return UnreadableEcho(line);
     const auto field = TypeTarget(command);
     if (!field || !field->SecureTextEntry()) return platform::BoundedText(line);
     // A transcript shows a secret as the screen does.
     std::string echo = "type ";
     if (command.args.size() == 2) echo += platform::UIViewDescription::Quote(command.args[0]) + " ";
     return echo + Masked(command.args.back());
+}
+
+bool FrontEnd::MayBeUnquotedSecret(const Command& command) {
+    // type FIELD TEXT whose field names nothing, while a secure field is being edited, is most
+    // likely a secret with a blank left unquoted, meant for that field.
+    if (command.kind != Command::Kind::Type || command.args.size() != 2 || driver_.Find(command.args[0]))
+        return false;
+    const auto alerts = driver_.Alerts();
+    if (!alerts.empty() && !alerts.front().Fields.empty() && WholeNumber(command.args[0])) return false;
+    Command intoEdited;
+    intoEdited.kind = Command::Kind::Type;
+    intoEdited.args = {command.args[1]};
+    const auto edited = TypeTarget(intoEdited);
+    return edited && edited->SecureTextEntry();
 }
 
 std::shared_ptr<platform::UITextField> FrontEnd::TypeTarget(const Command& command) {
@@ -387,6 +402,10 @@ void FrontEnd::Execute(const Command& command) {
 }
 
 void FrontEnd::Type(const Command& command) {
+    if (MayBeUnquotedSecret(command))
+        throw platform::UIDriverError(
+            "nothing on the screen is called the first word (not shown: a secure field is being edited); "
+            "quote texts with blanks");
     const auto alerts = driver_.Alerts();
     const bool alertWithFields = !alerts.empty() && !alerts.front().Fields.empty();
     if (command.args.size() == 2) {

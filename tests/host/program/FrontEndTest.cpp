@@ -583,6 +583,14 @@ TEST_F(FrontEndTest, TheEchoOfATypeLineThatDoesNotReadShowsNoSecret) {
         for (const auto& said : {outcome.echo, outcome.text, outcome.error})
             EXPECT_EQ(said.find("s3cret"), std::string::npos) << said;
     }
+    // Two words into the secure field being edited read as a field and a text: the first names
+    // nothing, so both may be the secret's.
+    Step("tap txtSecret");
+    const auto outcome = frontEnd->Perform("type s3cret two");
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(outcome.echo, "type \u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022");
+    for (const auto& said : {outcome.echo, outcome.text, outcome.error})
+        EXPECT_EQ(said.find("s3cret"), std::string::npos) << said;
 }
 
 // In a script the echo stands above the command before it runs, so a long one shows what it is.
