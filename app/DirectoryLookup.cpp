@@ -15,9 +15,9 @@ std::optional<std::string> DirectoryLookup::Request(const std::optional<std::str
 }
 
 ServiceInfo DirectoryLookup::FirstEntry(const std::optional<std::string>& reply) {
-    if (!reply) throw ReplyFormatError("the directory sent no reply text");
+    if (!reply) RecordReader::Refuse("the directory sent no reply text");
     auto entries = RecordReader::ReadServiceInfoList(*reply);
-    if (entries.empty()) throw ReplyFormatError("the directory sent an empty list");
+    if (entries.empty()) RecordReader::Refuse("the directory sent an empty list");
     return entries.front();
 }
 

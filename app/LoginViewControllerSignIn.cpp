@@ -80,7 +80,7 @@ void LoginViewController::OnLoginCompleted(const Weak& screen, platform::RunLoop
     try {
         // A cancelled call throws here; an absent or null reply is no record.
         auto result = e.Result();
-        if (!result) throw ReplyFormatError("the sign-in reply is empty");
+        if (!result) RecordReader::Refuse("the sign-in reply is empty");
         user = RecordReader::ReadUserRecord(*result);
     } catch (const std::exception&) {
         OnMain(screen, loop, [](LoginViewController& self) { self.ShowLoginException(); });
@@ -132,7 +132,7 @@ void LoginViewController::OnShiftScheduleReceived(const Weak& screen, platform::
     } else {
         try {
             auto result = e.Result();
-            if (!result) throw ReplyFormatError("the shift list reply is empty");
+            if (!result) RecordReader::Refuse("the shift list reply is empty");
             shifts = RecordReader::ReadShiftList(*result);
         } catch (const std::exception&) {
             failed = true;

@@ -9,6 +9,7 @@
 #include "app/SettingsKeys.h"
 #include "app/SettingsTexts.h"
 #include "app/SharedTexts.h"
+#include "platform/core/Console.h"
 #include "platform/core/Environment.h"
 #include "platform/core/File.h"
 #include "platform/store/UserDefaults.h"
@@ -136,17 +137,25 @@ void SettingViewController::OnClearCacheAlertClicked(long buttonIndex) {
     if (buttonIndex != 1) return;
     const auto folder = platform::Environment::Current().DocumentsFolder() / CacheFolder;
     if (!platform::File::IsFolder(folder)) return;
+    std::string failure;
     try {
         for (const auto& entry : platform::File::ListFolder(folder)) {
             if (platform::File::IsFolder(entry)) continue;  // sub-folders stay
             try {
                 platform::File::Delete(entry);
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
                 // A file that cannot go stays; the others are still deleted.
+                if (failure.empty()) failure = error.what();
             }
         }
-    } catch (const std::exception&) {
-        return;  // the folder cannot be listed: nothing was cleared
+    } catch (const std::exception& error) {
+        failure = error.what();  // the folder cannot be listed: nothing was cleared
+    }
+    // A cache that kept pictures is not told as cleared.
+    if (!failure.empty()) {
+        platform::Console::WriteLine("The picture cache was not cleared: " + failure);
+        MessageBanner::Show(ErrorTitle, CacheNotClearedText, MessageBanner::ErrorKind);
+        return;
     }
     MessageBanner::Show(SuccessTitle, CacheClearedText, MessageBanner::SuccessKind);
 }

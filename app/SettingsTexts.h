@@ -12,6 +12,8 @@ inline constexpr const char* CachePicturesLabel = "Keep pictures";
 inline constexpr const char* ClearCacheLabel = "Clear picture cache";
 inline constexpr const char* ClearCacheQuestion = "Delete all cached pictures?";
 inline constexpr const char* CacheClearedText = "The picture cache has been cleared.";
+// Some cached picture could not be deleted (the folder is read-only ...): no success is told.
+inline constexpr const char* CacheNotClearedText = "Some cached pictures could not be deleted.";
 
 // The three languages: names shown and codes, each code naming a language folder of the
 // application bundle ("<code>.lproj").

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/core/Console.h"
+#include "platform/core/JsonText.h"
 #include "service/WireNames.h"
 
 namespace hr {
@@ -15,11 +17,23 @@ namespace {
 // linearly on every insert, quadratic in the member count of a hostile reply.
 using Json = nlohmann::json;
 
+// A broken character (a lone surrogate escape, bytes that are not UTF-8) reads as U+FFFD and
+// the rest of the reply stands: one cut name must not keep a person from signing in.
 Json Parse(const std::string& text) {
     try {
-        return Json::parse(text);
+        return Json::parse(platform::WithBrokenCharactersReplaced(text));
     } catch (const Json::exception& e) {
         throw ReplyFormatError(std::string("the reply is not JSON: ") + e.what());
+    }
+}
+
+// Reads a reply; one that is refused says why on the console.
+template <typename Read>
+auto Refusing(const char* reply, Read read) {
+    try {
+        return read();
+    } catch (const ReplyFormatError& error) {
+        RecordReader::Refuse(std::string(reply) + ": " + error.what());
     }
 }
 
@@ -167,6 +181,9 @@ ShiftRecord ToShift(const Json& value, const Names& names) {
     return shift;
 }
 
+UserRecord ToUserRecord(const std::string& json);
+AppVersionRecord ToAppVersion(const std::string& json);
+
 template <typename T, typename Convert>
 std::vector<T> ToList(const Json& value, const char* what, const Names& names, Convert convert) {
     const Json& array = Array(value, what);
@@ -178,11 +195,43 @@ std::vector<T> ToList(const Json& value, const char* what, const Names& names, C
 
 }  // namespace
 
+void RecordReader::Refuse(const std::string& why) {
+    platform::Console::WriteLine("A service reply was refused: " + why);
+    throw ReplyFormatError(why);
+}
+
 std::vector<ServiceInfo> RecordReader::ReadServiceInfoList(const std::string& json) {
-    return ToList<ServiceInfo>(Parse(json), "the directory reply", ServiceInfoNames(), ToServiceInfo);
+    return Refusing("the directory reply", [&] {
+        return ToList<ServiceInfo>(Parse(json), "the directory reply", ServiceInfoNames(), ToServiceInfo);
+    });
 }
 
 UserRecord RecordReader::ReadUserRecord(const std::string& json) {
+    return Refusing("the sign-in reply", [&] { return ToUserRecord(json); });
+}
+
+std::vector<ShiftRecord> RecordReader::ReadShiftList(const std::string& json) {
+    return Refusing("the shift list", [&] {
+        return ToList<ShiftRecord>(Parse(json), "the shift list", ShiftNames(), ToShift);
+    });
+}
+
+AppVersionRecord RecordReader::ReadAppVersion(const std::string& json) {
+    return Refusing("the version reply", [&] { return ToAppVersion(json); });
+}
+
+std::optional<std::string> RecordReader::ReadString(const std::string& json) {
+    return Refusing("a text reply", [&]() -> std::optional<std::string> {
+        const Json parsed = Parse(json);
+        if (parsed.is_null()) return std::nullopt;
+        if (!parsed.is_string()) throw ReplyFormatError("the reply is not a JSON string");
+        return parsed.get<std::string>();
+    });
+}
+
+namespace {
+
+UserRecord ToUserRecord(const std::string& json) {
     const Json parsed = Parse(json);
     const Names names("UserRecord", {"Success", "Status", "BindingMode", "UserKey", "Spare1", "PersonId",
                                      "Spare2", "InfoPart1", "DisplayName", "Spare3", "InfoPart2", "InfoPart3",
@@ -209,11 +258,7 @@ UserRecord RecordReader::ReadUserRecord(const std::string& json) {
     return user;
 }
 
-std::vector<ShiftRecord> RecordReader::ReadShiftList(const std::string& json) {
-    return ToList<ShiftRecord>(Parse(json), "the shift list", ShiftNames(), ToShift);
-}
-
-AppVersionRecord RecordReader::ReadAppVersion(const std::string& json) {
+AppVersionRecord ToAppVersion(const std::string& json) {
     const Json parsed = Parse(json);
     const Names names("AppVersionRecord",
                       {"Version", "MinimumVersion", "ForceUpdate", "DownloadAddress", "Description"});
@@ -227,11 +272,6 @@ AppVersionRecord RecordReader::ReadAppVersion(const std::string& json) {
     return version;
 }
 
-std::optional<std::string> RecordReader::ReadString(const std::string& json) {
-    const Json parsed = Parse(json);
-    if (parsed.is_null()) return std::nullopt;
-    if (!parsed.is_string()) throw ReplyFormatError("the reply is not a JSON string");
-    return parsed.get<std::string>();
-}
+}  // namespace
 
 }  // namespace hr

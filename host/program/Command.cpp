@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/core/TerminalText.h"
+
 namespace host {
 
 namespace {
@@ -14,19 +16,27 @@ constexpr int MaxWaitSeconds = 24 * 3600;
 struct Word {
     std::string text;
     bool quoted = false;
+    bool outlet = false;  // #"..." as the screen prints a name that needs quotes
 };
 
+// A CR is a blank: one left by a CR LF line end is no part of a word.
+bool Blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
 std::vector<Word> Words(std::string_view line) {
-    // A script from an editor that ends its lines with CR LF: the CR is no part of the line.
-    if (line.ends_with('\r')) line.remove_suffix(1);
     std::vector<Word> words;
     std::size_t i = 0;
     while (i < line.size()) {
-        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+        if (Blank(line[i])) {
             ++i;
             continue;
         }
         Word word;
+        if (line[i] == '#' && i + 1 < line.size() && line[i + 1] == '"') {
+            word.outlet = true;
+            ++i;
+        }
         if (line[i] == '"') {
             word.quoted = true;
             ++i;
@@ -52,10 +62,9 @@ std::vector<Word> Words(std::string_view line) {
                 }
             }
             if (!closed) throw CommandError("a quoted text is not closed");
-            if (i < line.size() && line[i] != ' ' && line[i] != '\t')
-                throw CommandError("put a blank after the closing quote");
+            if (i < line.size() && !Blank(line[i])) throw CommandError("put a blank after the closing quote");
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+            while (i < line.size() && !Blank(line[i])) {
                 if (line[i] == '"') throw CommandError("a quote inside a word; quote the whole text");
                 word.text += line[i++];
             }
@@ -65,11 +74,23 @@ std::vector<Word> Words(std::string_view line) {
     return words;
 }
 
-// An outlet name as the screen prints it ("#btnLogin") names the outlet.
+// An outlet name as the screen prints it ("#btnLogin", #"two words") names the outlet.
 std::string Name(const Word& word) {
     if (!word.quoted && word.text.size() > 1 && word.text[0] == '#') return word.text.substr(1);
     return word.text;
 }
+
+std::string Quoted(const std::string& text) {
+    return platform::QuotedText(text);
+}
+
+// The system reads a file name up to a NUL: "a\0b" would name the file "a".
+const std::string& FileName(const std::string& text) {
+    if (text.find('\0') != std::string::npos) throw CommandError("no file name holds a NUL: " + Quoted(text));
+    return text;
+}
+
+bool SameWord(const std::string& typed, const char* word);
 
 // Unquoted words after the command make one name: tap Sign in == tap "Sign in".
 std::string JoinedName(const std::vector<Word>& words, const std::string& command) {
@@ -94,10 +115,10 @@ std::chrono::milliseconds Seconds(const std::string& text) {
         used = 0;
     }
     if (used != text.size() || !std::isfinite(seconds) || seconds < 0)
-        throw CommandError("wait needs a number of seconds, not \"" + text + "\"");
+        throw CommandError("wait needs a number of seconds, not " + Quoted(text));
     if (seconds > MaxWaitSeconds)
         throw CommandError("wait takes at most " + std::to_string(MaxWaitSeconds) + " seconds (a day), not " +
-                           text);
+                           Quoted(text));
     return std::chrono::milliseconds(std::llround(seconds * 1000));
 }
 
@@ -150,11 +171,13 @@ void ReadPick(const std::vector<Word>& words, Command& command) {
     if (words.size() != 2)
         throw CommandError(words.size() < 2 ? "pick needs a picture file"
                                             : "pick takes one file: quote a name with blanks");
-    command.args.push_back(words[1].text);
+    command.args.push_back(FileName(words[1].text));
 }
-// The words as they stand, the command's own first: the device commands read them.
+// The words as they stand, the command's own first: the device commands read them (scan's
+// second, a file name).
 void ReadWords(const std::vector<Word>& words, Command& command) {
     for (const auto& word : words) command.args.push_back(word.text);
+    if (SameWord(words[0].text, "scan") && words.size() > 1) FileName(words[1].text);
 }
 void ReadWait(const std::vector<Word>& words, Command& command) {
     if (words.size() != 2) throw CommandError("wait needs a number of seconds");
@@ -256,7 +279,7 @@ std::optional<Command> Command::Parse(const std::string& line) {
         entry.read(words, command);
         return command;
     }
-    throw CommandError("unknown command \"" + words[0].text + "\" (try help)");
+    throw CommandError("unknown command " + Quoted(words[0].text) + " (try help)");
 }
 
 std::string Command::HelpText() {
@@ -269,7 +292,8 @@ std::string Command::HelpText() {
     return text +
            "Quote texts with blanks: type txtPassword \"two words\". Inside quotes \\\" is a quote and\n"
            "\\\\ a backslash; any other backslash is kept (\"pa\\ss\" types pa\\ss). Names match exactly\n"
-           "first, then ignoring letter case. Lines starting with # are comments.\n";
+           "first, then ignoring letter case; a name the screen prints quoted is typed as it prints\n"
+           "(tap #\"two words\"). Lines starting with # are comments.\n";
 }
 
 }  // namespace host

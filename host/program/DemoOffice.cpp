@@ -1,17 +1,21 @@
 #include "host/program/DemoOffice.h"
 
-#include <iostream>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "host/backoffice/DemoAccounts.h"
 #include "host/backoffice/DemoData.h"
+#include "platform/core/Console.h"
 #include "platform/core/File.h"
+#include "platform/store/CorruptFile.h"
 
 namespace host {
 
 namespace {
+
+// The state keeps uploaded pictures as base-64: room for a good many, not for a device's bytes.
+constexpr std::size_t MaxStateFileBytes = 256u * 1024u * 1024u;
 
 BackOffice::Options OfficeOptions(int port, const std::filesystem::path& logFile) {
     BackOffice::Options options;
@@ -34,13 +38,15 @@ DemoOffice::DemoOffice(int port, const std::filesystem::path& logFile, const std
             (port != 0 ? " (is another hrclient --demo running? --port 0 picks a free port)" : ""));
     }
     DemoData::Fill(office_, today);
-    std::error_code missing;
-    if (std::filesystem::exists(stateFile_, missing)) {
+    if (platform::File::Exists(stateFile_)) {
         try {
-            office_.Data().RestoreState(platform::File::ReadAll(stateFile_));
+            office_.Data().RestoreState(platform::File::ReadAll(stateFile_, MaxStateFileBytes));
         } catch (const std::exception& error) {
-            stateNote_ = "demo state " + stateFile_.string() + " is unreadable (" + error.what() +
-                         "): starting from the demo data, and it is written anew at the next change\n";
+            // Set aside as the client's store files are: a pipe or a device there is read no more.
+            platform::CorruptFile::KeepAside(stateFile_, error.what());
+            stateNote_ =
+                "demo state " + stateFile_.string() +
+                " is unreadable: starting from the demo data, and it is written anew at the next change\n";
         }
     }
     office_.Data().SetStateChangedHandler([this] { SaveState(); });
@@ -58,8 +64,8 @@ void DemoOffice::SaveState() {
         platform::File::WriteAtomic(stateFile_, office_.Data().StateJson(),
                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     } catch (const std::exception& error) {
-        std::cerr << "hrclient: cannot save the demo state to " << stateFile_.string() << ": " << error.what()
-                  << std::endl;
+        platform::Console::WriteLine("cannot save the demo state to " + stateFile_.string() + ": " +
+                                     error.what());
     }
 }
 

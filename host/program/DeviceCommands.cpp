@@ -7,6 +7,7 @@
 
 #include "host/program/Command.h"
 #include "platform/core/Environment.h"
+#include "platform/core/TerminalText.h"
 #include "platform/sensors/FrameSource.h"
 #include "platform/sensors/PositionSource.h"
 
@@ -26,7 +27,8 @@ double Degrees(const std::string& text, double limit, const char* what) {
     const auto value = DecimalNumber(text);
     if (!value || std::fabs(*value) > limit)
         throw CommandError(std::string(what) + " must be a number of degrees from -" +
-                           std::to_string(int(limit)) + " to " + std::to_string(int(limit)) + ": " + text);
+                           std::to_string(int(limit)) + " to " + std::to_string(int(limit)) + ": " +
+                           platform::QuotedText(text));
     return *value;
 }
 
@@ -41,7 +43,8 @@ void Locate(platform::Environment& environment, const std::vector<std::string>& 
     if (words.size() == 4) {
         const auto value = DecimalNumber(words[3]);
         if (!value || *value <= 0)
-            throw CommandError("the accuracy must be a positive number of metres: " + words[3]);
+            throw CommandError("the accuracy must be a positive number of metres: " +
+                               platform::QuotedText(words[3]));
         accuracy = *value;
     }
     source.SetFix(latitude, longitude, accuracy);
@@ -60,8 +63,10 @@ void Scan(platform::Environment& environment, const std::vector<std::string>& wo
 
 }  // namespace
 
-void DeviceCommands::Perform(platform::Environment& environment, const std::vector<std::string>& words) {
-    if (words.at(0) == "locate") return Locate(environment, words);
+void DeviceCommands::Perform(platform::Environment& environment, Command::Kind kind,
+                             const std::vector<std::string>& words) {
+    // The command word as typed, in any letter case.
+    if (kind == Command::Kind::Locate) return Locate(environment, words);
     Scan(environment, words);
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "host/program/Command.h"
+
 namespace platform {
 class Environment;
 }
@@ -20,7 +22,8 @@ class DeviceCommands {
   public:
     // The line's words, the command's own first. Throws CommandError for a line it cannot
     // carry out.
-    static void Perform(platform::Environment& environment, const std::vector<std::string>& words);
+    static void Perform(platform::Environment& environment, Command::Kind kind,
+                        const std::vector<std::string>& words);
 };
 
 }  // namespace host

@@ -50,6 +50,10 @@ void EditedLineInput::LineDone(char* text) {
 
 LineInput::Read EditedLineInput::Next(std::string& line) {
     if (stopped_) return Read::Stopped;
+    {
+        std::lock_guard lock(noticesMutex_);
+        reading_ = true;
+    }
     reading = this;
     done_ = false;
     line_.reset();
@@ -70,6 +74,7 @@ LineInput::Read EditedLineInput::Next(std::string& line) {
                 std::fputs("\n", rl_outstream);
                 std::fflush(rl_outstream);
                 reading = nullptr;
+                EndReading();
                 return Read::Stopped;
             }
         }
@@ -80,8 +85,10 @@ LineInput::Read EditedLineInput::Next(std::string& line) {
         // Ctrl-D on an empty line: the prompt's line ends.
         std::fputs("\n", rl_outstream);
         std::fflush(rl_outstream);
+        EndReading();
         return Read::EndOfInput;
     }
+    EndReading();
     line = *line_;
     if (line.find_first_not_of(" \t") != std::string::npos &&
         (history_length == 0 || history_get(history_base + history_length - 1) == nullptr ||
@@ -102,6 +109,7 @@ void EditedLineInput::AbandonLine() {
 bool EditedLineInput::Notice(const std::string& text) {
     {
         std::lock_guard lock(noticesMutex_);
+        if (!reading_) return false;
         notices_ += text;
     }
     wake_.Send(NoticeByte);
@@ -131,9 +139,20 @@ void EditedLineInput::ShowNotices() {
     if (text.empty()) return;
     // Above the prompt and what is typed after it, which then show again as they were.
     rl_clear_visible_line();
-    std::fputs(text.c_str(), rl_outstream);
+    std::fwrite(text.data(), 1, text.size(), rl_outstream);
     std::fflush(rl_outstream);
     rl_forced_update_display();
+}
+
+void EditedLineInput::EndReading() {
+    std::string text;
+    {
+        std::lock_guard lock(noticesMutex_);
+        reading_ = false;
+        text.swap(notices_);
+    }
+    std::fwrite(text.data(), 1, text.size(), rl_outstream);
+    std::fflush(rl_outstream);
 }
 
 }  // namespace host

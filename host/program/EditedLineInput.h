@@ -26,12 +26,15 @@ class EditedLineInput : public LineInput {
     void Stop() override;
     void AbandonLine() override;
     bool Typed() const override { return true; }
-    // Any thread: shows the text above the line being typed, or at the next read.
+    // Any thread: shows the text above the line being typed; false while no line is read (the
+    // caller prints it, in order with what it prints).
     bool Notice(const std::string& text) override;
 
   private:
     void Abandon();
     void ShowNotices();
+    // The read is over: notices that came meanwhile are printed now, before what follows.
+    void EndReading();
     static void LineDone(char* text);
 
     std::string prompt_;
@@ -41,6 +44,7 @@ class EditedLineInput : public LineInput {
     std::atomic<bool> stopped_{false};
     std::mutex noticesMutex_;
     std::string notices_;
+    bool reading_ = false;  // with noticesMutex_
     // The line the callback handed over; nullopt once the input ended.
     bool done_ = false;
     std::optional<std::string> line_;

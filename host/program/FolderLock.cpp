@@ -9,12 +9,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/TerminalText.h"
+
 namespace host {
 
 FolderLock::FolderLock(const std::filesystem::path& folder) {
     const auto path = folder / FileName;
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ < 0) throw std::runtime_error("cannot make the lock file " + path.string() + ": " + std::strerror(errno));
+    if (fd_ < 0)
+        throw std::runtime_error("cannot make the lock file " + path.string() + ": " + std::strerror(errno));
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         // The holder wrote its process id into the file.
@@ -25,13 +28,17 @@ FolderLock::FolderLock(const std::filesystem::path& folder) {
         ::close(fd_);
         fd_ = -1;
         if (error == EWOULDBLOCK)
-            throw std::runtime_error("the data folder " + folder.string() + " is in use by another hrclient" +
-                                     (holder.empty() ? std::string() : " (process " + holder + ")") +
-                                     "; one folder serves one running program at a time (--data picks another)");
-        throw std::runtime_error("cannot lock the data folder " + folder.string() + ": " + std::strerror(error));
+            throw std::runtime_error(
+                "the data folder " + folder.string() + " is in use by another hrclient" +
+                (holder.empty() ? std::string()
+                                : " (process " + platform::EscapeControlCharacters(holder) + ")") +
+                "; one folder serves one running program at a time (--data picks another)");
+        throw std::runtime_error("cannot lock the data folder " + folder.string() + ": " +
+                                 std::strerror(error));
     }
     const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
+    if (::ftruncate(fd_, 0) != 0 ||
+        ::pwrite(fd_, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
         // The lock holds without the note; only the message to a second program is poorer.
     }
 }

@@ -68,6 +68,14 @@ std::vector<std::string> ScreenLines(const std::vector<std::string>& lines) {
     return screens;
 }
 
+// A secret as the screen shows it: a bullet a character.
+std::string Masked(std::string_view secret) {
+    std::string masked;
+    for (const unsigned char c : secret)
+        if ((c & 0xC0) != 0x80) masked += "\u2022";
+    return masked;
+}
+
 std::string FireTime(const platform::UILocalNotification& notification) {
     return platform::TimeZone::Local().ToLocal(notification.FireDate()).ToString();
 }
@@ -84,9 +92,7 @@ FrontEnd::FrontEnd(platform::Environment& environment, Options options, BusyProb
       busy_(busy ? std::move(busy) : [] { return false; }),
       driver_(environment) {}
 
-FrontEnd::Outcome FrontEnd::Perform(const std::string& typed) {
-    // A CR LF line end leaves its CR, which is no part of the command.
-    const std::string line = typed.ends_with('\r') ? typed.substr(0, typed.size() - 1) : typed;
+FrontEnd::Outcome FrontEnd::Perform(const std::string& line) {
     Watch();
     interrupted_ = false;
     Outcome outcome;
@@ -97,12 +103,9 @@ FrontEnd::Outcome FrontEnd::Perform(const std::string& typed) {
         ~Performing() { flag = false; }
     } performing{performing_};
     try {
-        const auto first = line.find_first_not_of(" \t\r");
-        if (first != std::string::npos && line[first] != '#')
-            outcome.echo = platform::EscapeControlCharacters(line);
+        outcome.echo = Echo(line);
         const auto command = Command::Parse(line);
         if (!command) return outcome;
-        outcome.echo = Echo(line, *command);
         switch (command->kind) {
             case Command::Kind::Help:
                 outcome.text = Command::HelpText();
@@ -119,8 +122,11 @@ FrontEnd::Outcome FrontEnd::Perform(const std::string& typed) {
                 Execute(*command);
         }
         const std::string before = lastScreen_;
-        const std::string screen = Screen();
-        if (interrupted_) {
+        bool cut = false;
+        const std::string screen = SettledScreen(cut);
+        // Said only when the wait was cut short: a client that had settled anyway shows its
+        // screen as any command's.
+        if (cut) {
             outcome.text = notices_ + "interrupted: the screen as it stands\n" + screen;
         } else {
             outcome.text =
@@ -133,7 +139,8 @@ FrontEnd::Outcome FrontEnd::Perform(const std::string& typed) {
         outcome.failed = true;
         outcome.error = error.what();
     }
-    if (outcome.failed) outcome.text = notices_ + "error: " + outcome.error + "\n";
+    // One line, whatever the error quotes.
+    if (outcome.failed) outcome.text = notices_ + platform::TerminalLine("error: " + outcome.error) + "\n";
     notices_.clear();
     return outcome;
 }
@@ -199,18 +206,70 @@ std::string FrontEnd::Changes(const std::string& before, const std::string& afte
     return changed.empty() ? "the screen did not change\n" : changed;
 }
 
+std::string FrontEnd::Echo(const std::string& line) {
+    const auto first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#') return {};
+    try {
+        if (const auto command = Command::Parse(line)) return Echo(line, *command);
+    } catch (const CommandError&) {
+        return UnreadableEcho(line);
+    }
+    return {};
+}
+
+std::string FrontEnd::UnreadableEcho(const std::string& line) {
+    // A type line that does not read (blanks in an unquoted password, a quote left open) may
+    // hold a secret: what follows the field is masked, whatever the field is. A first word that
+    // names nothing on the screen may be the secret's own (type TEXT into the field being
+    // edited): then all is masked.
+    auto word = [&](std::size_t from) {
+        const auto start = line.find_first_not_of(" \t\r", from);
+        if (start == std::string::npos) return std::pair{line.size(), line.size()};
+        const auto end = line.find_first_of(" \t\r", start);
+        return std::pair{start, end == std::string::npos ? line.size() : end};
+    };
+    const auto [commandStart, commandEnd] = word(0);
+    if (!SameIgnoringCase(line.substr(commandStart, commandEnd - commandStart), "type"))
+        return platform::BoundedText(line);
+    std::string echo = "type";
+    auto rest = commandEnd;
+    const auto [fieldStart, fieldEnd] = word(commandEnd);
+    auto field = line.substr(fieldStart, fieldEnd - fieldStart);
+    if (field.size() > 1 && field[0] == '#') field.erase(0, 1);
+    if (fieldEnd > fieldStart && line.find('"', fieldStart) >= fieldEnd &&
+        word(fieldEnd).first < line.size() && driver_.Find(field)) {
+        echo += " " + platform::BoundedText(line.substr(fieldStart, fieldEnd - fieldStart));
+        rest = fieldEnd;
+    }
+    const auto start = line.find_first_not_of(" \t\r", rest);
+    if (start == std::string::npos) return echo;
+    return echo + " " + Masked(std::string_view(line).substr(start));
+}
+
 std::string FrontEnd::Echo(const std::string& line, const Command& command) {
     // The line as the screen would print it: its control characters must not act on the terminal.
-    if (command.kind != Command::Kind::Type) return platform::EscapeControlCharacters(line);
+    if (command.kind != Command::Kind::Type) return platform::BoundedText(line);
+    if (MayBeUnquotedSecret(command)) return UnreadableEcho(line);
     const auto field = TypeTarget(command);
-    if (!field || !field->SecureTextEntry()) return platform::EscapeControlCharacters(line);
+    if (!field || !field->SecureTextEntry()) return platform::BoundedText(line);
     // A transcript shows a secret as the screen does.
-    std::string masked;
-    for (const unsigned char c : command.args.back())
-        if ((c & 0xC0) != 0x80) masked += "\u2022";
     std::string echo = "type ";
     if (command.args.size() == 2) echo += platform::UIViewDescription::Quote(command.args[0]) + " ";
-    return echo + masked;
+    return echo + Masked(command.args.back());
+}
+
+bool FrontEnd::MayBeUnquotedSecret(const Command& command) {
+    // type FIELD TEXT whose field names nothing, while a secure field is being edited, is most
+    // likely a secret with a blank left unquoted, meant for that field.
+    if (command.kind != Command::Kind::Type || command.args.size() != 2 || driver_.Find(command.args[0]))
+        return false;
+    const auto alerts = driver_.Alerts();
+    if (!alerts.empty() && !alerts.front().Fields.empty() && WholeNumber(command.args[0])) return false;
+    Command intoEdited;
+    intoEdited.kind = Command::Kind::Type;
+    intoEdited.args = {command.args[1]};
+    const auto edited = TypeTarget(intoEdited);
+    return edited && edited->SecureTextEntry();
 }
 
 std::shared_ptr<platform::UITextField> FrontEnd::TypeTarget(const Command& command) {
@@ -237,14 +296,19 @@ std::shared_ptr<platform::UITextField> FrontEnd::TypeTarget(const Command& comma
 }
 
 std::string FrontEnd::Screen() {
+    bool cut = false;
+    return SettledScreen(cut);
+}
+
+std::string FrontEnd::SettledScreen(bool& cut) {
     Watch();
-    WaitUntilQuiet();
+    cut = WaitUntilQuiet();
     const bool settled = !driver_.Pages().loading;
     lastScreen_ = driver_.DescribeScreen();
     // Reading a page can find that it stopped answering: the end of its process belongs to the
     // screen of this command, once the pages have settled again.
     if (settled && driver_.Pages().loading) {
-        WaitUntilQuiet();
+        cut = WaitUntilQuiet();
         lastScreen_ = driver_.DescribeScreen();
     }
     std::lock_guard lock(shownMutex_);
@@ -257,22 +321,44 @@ std::string FrontEnd::ShownScreen() const {
     return shown_;
 }
 
-void FrontEnd::WaitUntilQuiet() {
+bool FrontEnd::WaitUntilQuiet() {
     driver_.Settle();
     auto& loop = environment_.MainLoop();
     // The pages report what they still await (a decision, a load's start or end), so the wait
     // ends with the engine's last report; a page that never finishes holds it only so long.
     const auto interrupted = [this] { return interrupted_.load(); };
-    if (loop.RunUntil([&] { return interrupted() || (!busy_() && !driver_.Pages().loading); },
-                      options_.pageTimeout))
-        return;
-    loop.RunUntil([&] { return interrupted() || !busy_(); }, options_.quietTimeout);
+    const auto quiet = [&] {
+        awaiting_ = busy_() ? Awaiting::Calls : driver_.Pages().loading ? Awaiting::Pages : Awaiting::Nothing;
+        return awaiting_ == Awaiting::Nothing;
+    };
+    struct Settled {
+        std::atomic<Awaiting>& awaiting;
+        ~Settled() { awaiting = Awaiting::Nothing; }
+    } settled{awaiting_};
+    if (loop.RunUntil([&] { return interrupted() || quiet(); }, options_.pageTimeout)) return !quiet();
+    return loop.RunUntil([&] { return interrupted() || !busy_(); }, options_.quietTimeout) && busy_();
+}
+
+std::string FrontEnd::Awaited() const {
+    switch (awaiting_.load()) {
+        case Awaiting::Calls:
+            return "a service call to answer";
+        case Awaiting::Pages:
+            return "a page to load";
+        case Awaiting::Nothing:
+            break;
+    }
+    return "a call that holds the client";
 }
 
 void FrontEnd::Interrupt() {
     interrupted_ = true;
     // Wakes the loop, which then finds the wait over.
     environment_.MainLoop().Post([] {});
+}
+
+void FrontEnd::Left() {
+    interrupted_ = false;
 }
 
 void FrontEnd::Execute(const Command& command) {
@@ -315,7 +401,7 @@ void FrontEnd::Execute(const Command& command) {
             break;
         case Command::Kind::Locate:
         case Command::Kind::Scan:
-            DeviceCommands::Perform(environment_, command.args);
+            DeviceCommands::Perform(environment_, command.kind, command.args);
             break;
         case Command::Kind::Notifications:
         case Command::Kind::Help:
@@ -325,6 +411,10 @@ void FrontEnd::Execute(const Command& command) {
 }
 
 void FrontEnd::Type(const Command& command) {
+    if (MayBeUnquotedSecret(command))
+        throw platform::UIDriverError(
+            "nothing on the screen is called the first word (not shown: a secure field is being edited); "
+            "quote texts with blanks");
     const auto alerts = driver_.Alerts();
     const bool alertWithFields = !alerts.empty() && !alerts.front().Fields.empty();
     if (command.args.size() == 2) {
@@ -382,7 +472,7 @@ void FrontEnd::ChooseTab(const std::string& name) {
     // The index the screen prints.
     const auto number = WholeNumber(name);
     if (!number || static_cast<std::size_t>(*number) >= tabs.size())
-        throw platform::UIDriverError("the tab bar has no tab \"" + name + "\"");
+        throw platform::UIDriverError("the tab bar has no tab " + platform::UIViewDescription::Quote(name));
     driver_.Tap(tabs[static_cast<std::size_t>(*number)]);
 }
 
@@ -390,7 +480,15 @@ void FrontEnd::Open(const std::string& className) {
     driver_.Settle();
     auto screen =
         std::dynamic_pointer_cast<platform::UIViewController>(platform::ClassRegistry::Create(className));
-    if (!screen) throw platform::UIDriverError("no screen is exported as \"" + className + "\"");
+    if (!screen) {
+        std::string names;
+        for (const auto& name : platform::ClassRegistry::Names())
+            if (std::dynamic_pointer_cast<platform::UIViewController>(platform::ClassRegistry::Create(name)))
+                names += (names.empty() ? "" : ", ") + name;
+        throw platform::UIDriverError("no screen is exported as " +
+                                      platform::UIViewDescription::Quote(className) + "; the screens are " +
+                                      names);
+    }
     auto window = platform::UIApplication::SharedApplication()->KeyWindow();
     auto controller = window ? window->RootViewController() : nullptr;
     // The navigation stack that shows: under what is presented, in the chosen tab.

@@ -57,25 +57,38 @@ class FrontEnd {
 
     // One line from the terminal or the script.
     Outcome Perform(const std::string& line);
+    // The line as a transcript shows it: typed secrets masked (everything after the field of a
+    // type line that does not read), control characters escaped; empty for a blank line or a
+    // comment.
+    std::string Echo(const std::string& line);
     // Lets the client settle and describes the screen.
     std::string Screen();
     // Any thread: the screen as last described, for a person who stopped waiting while the
     // main thread is still busy (nothing on screen changes until it is free again).
     std::string ShownScreen() const;
     // From any thread (Ctrl-C): the command being performed stops waiting for the client to
-    // settle and prints the screen as it stands.
+    // settle and prints the screen as it stands, said so when that cut its wait short.
     void Interrupt();
+    // From any thread: the person stopped waiting for the command being performed (a
+    // synchronous call holds it), so an interrupt given for that wait no longer cuts short the
+    // settling that follows the call.
+    void Left();
     // Where notices that arrive between commands go (main thread).
     void SetNoticeSink(NoticeSink sink) { sink_ = std::move(sink); }
-    // Main thread: a text for the person between commands, as a notice (the screen of a
-    // command the person stopped waiting for).
-    void Say(const std::string& text) { Notice(text); }
+    // Any thread: what the client's settling waits for now, for a person kept waiting ("a
+    // service call to answer").
+    std::string Awaited() const;
 
   private:
     void Execute(const Command& command);
     // The field a type command writes to: null when there is none.
     std::shared_ptr<platform::UITextField> TypeTarget(const Command& command);
+    bool MayBeUnquotedSecret(const Command& command);
     std::string Echo(const std::string& line, const Command& command);
+    std::string UnreadableEcho(const std::string& line);
+    // Lets the client settle and describes the screen; cut: an interrupt ended the wait while
+    // the client was still busy.
+    std::string SettledScreen(bool& cut);
     void Type(const Command& command);
     void ChooseButton(const std::string& name);
     void ChooseTab(const std::string& name);
@@ -88,7 +101,8 @@ class FrontEnd {
     // Pushes a new screen of the exported class onto the navigation stack on screen.
     void Open(const std::string& className);
     void Wait(std::chrono::milliseconds duration);
-    void WaitUntilQuiet();
+    // True when an interrupt ended the wait before the client was quiet.
+    bool WaitUntilQuiet();
 
     platform::Environment& environment_;
     Options options_;
@@ -100,6 +114,8 @@ class FrontEnd {
     std::uint64_t watch_ = 0;
     bool performing_ = false;
     std::atomic<bool> interrupted_{false};
+    enum class Awaiting { Nothing, Calls, Pages };
+    std::atomic<Awaiting> awaiting_{Awaiting::Nothing};
     std::string notices_;     // arrived during the command being performed
     std::string lastScreen_;  // as last printed
     mutable std::mutex shownMutex_;

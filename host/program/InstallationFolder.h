@@ -25,8 +25,8 @@ class InstallationFolder {
     static void Create(const std::filesystem::path& folder);
 
     // Removes the settings, the keychain, the documents, the request log and the demo back
-    // office's state, and only those,
-    // so a mistyped --data never loses anything else.
+    // office's state, with the copies of them set aside as unreadable and the temporaries of
+    // their writes, and only those, so a mistyped --data never loses anything else.
     static void Clear(const std::filesystem::path& folder);
 };
 

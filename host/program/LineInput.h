@@ -20,9 +20,16 @@ class LineInput {
     virtual void AbandonLine() {}
     // True when a person types the lines (a prompt, line editing).
     virtual bool Typed() const { return false; }
-    // Any thread: shows a notice without mixing it into the line being typed; false when the
-    // input has no display of its own and the caller prints it.
+    // Any thread: shows a notice without mixing it into the line being typed; false when no
+    // line is being typed to show it above (or the input has no display of its own): the
+    // caller prints it.
     virtual bool Notice(const std::string& /*text*/) { return false; }
+
+  protected:
+    // A line as read from a file or a pipe, made the line a person wrote: a CR of a CR LF end is
+    // no part of it, nor is a byte-order mark at the start of the input (editors of other
+    // systems save them).
+    static void TakeLine(std::string& line, bool first);
 };
 
 // Lines of a stream: a script file, or a test's text.
@@ -35,6 +42,7 @@ class StreamLineInput : public LineInput {
   private:
     std::istream& in_;
     std::atomic<bool> stopped_{false};
+    bool first_ = true;
 };
 
 }  // namespace host

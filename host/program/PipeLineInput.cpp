@@ -12,19 +12,25 @@ void PipeLineInput::Stop() {
     wake_.Send('s');
 }
 
+LineInput::Read PipeLineInput::Taken(std::string& line) {
+    TakeLine(line, first_);
+    first_ = false;
+    return Read::Line;
+}
+
 LineInput::Read PipeLineInput::Next(std::string& line) {
     for (;;) {
         if (stopped_) return Read::Stopped;
         if (const auto end = buffer_.find('\n'); end != std::string::npos) {
             line = buffer_.substr(0, end);
             buffer_.erase(0, end + 1);
-            return Read::Line;
+            return Taken(line);
         }
         if (ended_) {
             if (buffer_.empty()) return Read::EndOfInput;
             line = std::move(buffer_);
             buffer_.clear();
-            return Read::Line;
+            return Taken(line);
         }
         pollfd waits[2] = {{fd_, POLLIN, 0}, {wake_.ReadEnd(), POLLIN, 0}};
         if (::poll(waits, 2, -1) < 0) continue;  // a signal: look again

@@ -17,11 +17,14 @@ class PipeLineInput : public LineInput {
     void Stop() override;
 
   private:
+    Read Taken(std::string& line);
+
     int fd_;
     WakePipe wake_;
     std::atomic<bool> stopped_{false};
     std::string buffer_;
     bool ended_ = false;
+    bool first_ = true;
 };
 
 }  // namespace host

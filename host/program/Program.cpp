@@ -24,6 +24,7 @@
 #include "platform/core/Console.h"
 #include "platform/core/Environment.h"
 #include "platform/core/File.h"
+#include "platform/core/TerminalText.h"
 #include "platform/core/TimeZone.h"
 #include "platform/net/NetworkConditions.h"
 #include "platform/net/NetworkReachability.h"
@@ -42,6 +43,12 @@ namespace host {
 namespace {
 
 constexpr const char* ProgramName = "hrclient";
+
+// One line of the program's own on standard error, through the terminal's line writer: the
+// paths and texts in it come from outside.
+void Say(std::ostream& err, const std::string& line) {
+    platform::WriteLine(err, std::string(ProgramName) + ": " + line);
+}
 
 // The device token the phone's system hands over after launch; fixed, so replays match.
 const std::vector<std::uint8_t> DeviceToken = {
@@ -169,22 +176,21 @@ int RunClient(const ProgramOptions& options, const std::vector<std::string>& arg
         std::string introduction = demo->Introduction();
         for (std::size_t start = 0, end; start < introduction.size(); start = end + 1) {
             end = introduction.find('\n', start);
-            err << ProgramName << ": " << introduction.substr(start, end - start) << "\n";
+            Say(err, introduction.substr(start, end - start));
         }
     }
-    err << ProgramName << ": data folder " << folder.string() << "\n";
+    Say(err, "data folder " + folder.string());
     if (const auto library = PhotoLibrary(bundle, options.demo); !library.empty()) {
         environment.Service<platform::ImagePickerSources>().SetLibraryFolder(library);
-        err << ProgramName << ": photo library " << library.string() << " (pick NAME in the image picker)\n";
+        Say(err, "photo library " + library.string() + " (pick NAME in the image picker)");
     }
-    if (!scripted) err << ProgramName << ": type help for the commands, quit to end\n";
-    err << std::flush;
+    if (!scripted) Say(err, "type help for the commands, quit to end");
     // A display that cannot be opened is found before the first command, not at the first page.
     if (const char* display = std::getenv("DISPLAY"); display != nullptr && *display != '\0')
         platform::WebEngine::OpenDisplay();
 
     FrontEnd frontEnd(environment, {}, OutstandingServiceCalls);
-    TerminalSession session(environment, frontEnd, {!terminal, scripted});
+    TerminalSession session(environment, frontEnd, {.echo = !terminal, .stopOnFailure = scripted});
     const auto input = Input(scripted ? script : in, terminal);
     auto end = TerminalSession::End::ClientStopped;
     SignalWatch signals([&session](int signal) { session.Signal(signal); });
@@ -195,21 +201,22 @@ int RunClient(const ProgramOptions& options, const std::vector<std::string>& arg
     std::vector<std::string> commandLine{ProgramName};
     commandLine.insert(commandLine.end(), args.begin(), args.end());
     hr::Application::Main(commandLine);
+    // A person at the prompt hears of it at once, not at the next line typed.
+    session.ClientStopped();
     environment.MainLoop().Stop();
     person.join();
     if (end == TerminalSession::End::Signalled) {
-        err << ProgramName << ": ended by " << SignalWatch::Name(session.EndingSignal()) << "\n";
+        Say(err, std::string("ended by ") + SignalWatch::Name(session.EndingSignal()));
         return Program::ExitSignalled + session.EndingSignal();
     }
-    if (end == TerminalSession::End::EndOfInput && !scripted)
-        err << ProgramName << ": end of input: the program ends\n";
+    if (end == TerminalSession::End::EndOfInput && !scripted) Say(err, "end of input: the program ends");
     if (end == TerminalSession::End::ClientStopped) {
-        err << ProgramName << ": the client stopped (its last console lines say why)\n";
+        Say(err, "the client stopped (its last console lines say why)");
         return Program::ExitClientStopped;
     }
     if (end == TerminalSession::End::CommandFailed) {
-        err << ProgramName << ": " << *options.scriptFile << " line " << session.FailedLine() << ": "
-            << session.Failure() << "\n";
+        Say(err,
+            *options.scriptFile + " line " + std::to_string(session.FailedLine()) + ": " + session.Failure());
         return Program::ExitScriptFailed;
     }
     return Program::ExitNormal;
@@ -223,17 +230,18 @@ int Program::Run(const std::vector<std::string>& args, std::istream& in, std::os
     try {
         options = ProgramOptions::Parse(args);
     } catch (const ArgumentError& error) {
-        err << ProgramName << ": " << error.what() << "\nTry " << ProgramName << " --help.\n";
+        Say(err, error.what());
+        platform::WriteLine(err, std::string("Try ") + ProgramName + " --help.");
         return ExitBadArguments;
     }
     if (options.help) {
-        out << ProgramOptions::HelpText() << "\n" << Command::HelpText();
+        platform::WriteLines(out, ProgramOptions::HelpText() + "\n" + Command::HelpText());
         return ExitNormal;
     }
     try {
         return RunClient(options, args, in, out, err);
     } catch (const std::exception& error) {
-        err << ProgramName << ": " << error.what() << "\n";
+        Say(err, error.what());
         return ExitStartFailed;
     }
 }

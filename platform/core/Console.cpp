@@ -25,8 +25,7 @@ void Console::WriteLine(std::string_view line) {
     // Lines carry servers' and pages' texts: one line each, nothing the terminal acts on.
     const std::string escaped = EscapeControlCharacters(line);
     std::lock_guard lock(ConsoleMutex());
-    std::cerr << ConsolePrefix() << escaped << '\n';
-    std::cerr.flush();
+    platform::WriteLine(std::cerr, ConsolePrefix() + escaped);
     if (ConsoleObserver()) ConsoleObserver()(escaped);
 }
 

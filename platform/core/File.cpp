@@ -53,7 +53,7 @@ void File::WriteAtomic(const std::filesystem::path& path, std::span<const std::u
                        std::optional<std::filesystem::perms> mode) {
     // A random name, so that concurrent writers of one file never share a temporary.
     std::filesystem::path temporary = path;
-    temporary += ".tmp-" + Guid::NewGuid().ToString();
+    temporary += TemporarySuffix + Guid::NewGuid().ToString();
     const mode_t createMode = mode ? static_cast<mode_t>(*mode) : 0666;
     Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode));
     if (fd.Get() < 0) ThrowErrno(errno, "cannot create", temporary);
@@ -80,9 +80,15 @@ void File::WriteAtomic(const std::filesystem::path& path, std::string_view text,
     WriteAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), mode);
 }
 
-std::vector<std::uint8_t> File::ReadAllBytes(const std::filesystem::path& path) {
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+std::vector<std::uint8_t> File::ReadAllBytes(const std::filesystem::path& path, std::size_t maxBytes) {
+    // Opening a pipe for reading waits for a writer; without blocking it opens at once.
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.Get() < 0) ThrowErrno(errno, "cannot open", path);
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0) ThrowErrno(errno, "cannot read", path);
+    if (!S_ISREG(info.st_mode))
+        throw std::system_error(std::make_error_code(std::errc::invalid_argument),
+                                "not a regular file: " + path.string());
     std::vector<std::uint8_t> bytes;
     std::uint8_t buffer[65536];
     for (;;) {
@@ -92,13 +98,17 @@ std::vector<std::uint8_t> File::ReadAllBytes(const std::filesystem::path& path) 
             ThrowErrno(errno, "cannot read", path);
         }
         if (got == 0) break;
+        // A file may grow while it is read, and some report no size at all (/proc).
+        if (bytes.size() + static_cast<std::size_t>(got) > maxBytes)
+            throw std::system_error(std::make_error_code(std::errc::file_too_large),
+                                    "larger than " + std::to_string(maxBytes) + " bytes: " + path.string());
         bytes.insert(bytes.end(), buffer, buffer + got);
     }
     return bytes;
 }
 
-std::string File::ReadAll(const std::filesystem::path& path) {
-    const auto bytes = ReadAllBytes(path);
+std::string File::ReadAll(const std::filesystem::path& path, std::size_t maxBytes) {
+    const auto bytes = ReadAllBytes(path, maxBytes);
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -111,7 +121,15 @@ std::string File::NotThere(const std::filesystem::path& path) {
     std::error_code error;
     auto absolute = std::filesystem::absolute(path, error);
     if (error) absolute = path;
-    return "it is not there (looked for in " + absolute.lexically_normal().parent_path().string() + ")";
+    const std::filesystem::path folder = absolute.lexically_normal().parent_path();
+    return NotThere(std::span(&folder, 1));
+}
+
+std::string File::NotThere(std::span<const std::filesystem::path> folders) {
+    std::string list;
+    for (std::size_t i = 0; i < folders.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == folders.size() ? " and " : ", ") + folders[i].string();
+    return "it is not there (looked for in " + list + ")";
 }
 
 bool File::IsFolder(const std::filesystem::path& path) {

@@ -17,19 +17,29 @@ class File {
     // the target, so a reader (or a crash) sees the old content or the new, never a part.
     // With a mode the file has exactly that mode (e.g. owner read/write only) from the
     // moment it is created; without one it gets the usual mode under the umask.
+    // The temporary's name: the target's, this, and a random part.
+    static constexpr const char* TemporarySuffix = ".tmp-";
     static void WriteAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                             std::optional<std::filesystem::perms> mode = std::nullopt);
     static void WriteAtomic(const std::filesystem::path& path, std::string_view text,
                             std::optional<std::filesystem::perms> mode = std::nullopt);
 
-    static std::string ReadAll(const std::filesystem::path& path);
-    static std::vector<std::uint8_t> ReadAllBytes(const std::filesystem::path& path);
+    // The whole of a regular file of at most maxBytes. Anything else throws std::system_error,
+    // at once and without reading on: a folder, a pipe (which would hold the reader until a
+    // writer came), a device (a link to /dev/zero never ends), a file larger than the bound.
+    static constexpr std::size_t DefaultMaxBytes = 64u * 1024u * 1024u;
+    static std::string ReadAll(const std::filesystem::path& path, std::size_t maxBytes = DefaultMaxBytes);
+    static std::vector<std::uint8_t> ReadAllBytes(const std::filesystem::path& path,
+                                                  std::size_t maxBytes = DefaultMaxBytes);
 
     // Something (file or folder) exists at the path; false when it cannot be told.
     static bool Exists(const std::filesystem::path& path);
     // Why a path that does not exist cannot be read, naming the folder it was looked for in
     // (a relative path is taken from the working folder): "it is not there (looked for in F)".
     static std::string NotThere(const std::filesystem::path& path);
+    // The same for a name looked for in several folders, in that order: "... (looked for in A
+    // and B)".
+    static std::string NotThere(std::span<const std::filesystem::path> folders);
     // A folder (or a link to one) exists at the path.
     static bool IsFolder(const std::filesystem::path& path);
     // Makes the folder and any folder above it that is missing; a folder already there is

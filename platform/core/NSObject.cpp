@@ -49,6 +49,14 @@ bool ClassRegistry::IsRegistered(const std::string& name) {
     return registry.factories.count(name) != 0;
 }
 
+std::vector<std::string> ClassRegistry::Names() {
+    auto& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    std::vector<std::string> names;
+    for (const auto& entry : registry.factories) names.push_back(entry.first);
+    return names;
+}
+
 std::shared_ptr<NSObject> ClassRegistry::Create(const std::string& name) {
     Factory factory;
     {

@@ -39,6 +39,8 @@ class ClassRegistry {
     using Factory = std::function<std::shared_ptr<NSObject>()>;
     static void Register(const std::string& name, Factory factory);
     static bool IsRegistered(const std::string& name);
+    // Every exported name, in order.
+    static std::vector<std::string> Names();
     // Null when no class is exported under the name.
     static std::shared_ptr<NSObject> Create(const std::string& name);
 };

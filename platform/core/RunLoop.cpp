@@ -20,7 +20,8 @@ bool RunLoop::IsMainThread() const {
 void RunLoop::Post(Step step) {
     {
         std::lock_guard lock(mutex_);
-        posted_.push_back(std::move(step));
+        // A stopped loop runs nothing more: the step goes at once (what it holds is released).
+        if (!stopped_) posted_.push_back(std::move(step));
     }
     wake_.notify_all();
     WakeSource();

@@ -43,7 +43,7 @@ class RunLoop {
     void BindToCurrentThread();
     bool IsMainThread() const;
 
-    // Queues a step from any thread.
+    // Queues a step from any thread; once the loop has stopped, the step is dropped unrun.
     void Post(Step step);
 
     // Runs the step on the main thread and blocks until it has run (inline on the main

@@ -105,6 +105,9 @@ HttpResponse HttpExchange::Finish(CURL* easy, CURLcode code) {
         case CURLE_OPERATION_TIMEDOUT:
             fail(CommunicationErrorKind::Timeout, "The service did not answer in time");
             break;
+        case CURLE_ABORTED_BY_CALLBACK:
+            fail(CommunicationErrorKind::Aborted, "The call was given up: the program ends");
+            break;
         case CURLE_FILESIZE_EXCEEDED:
             fail(CommunicationErrorKind::ReplyTooLarge,
                  "The reply is over the limit of " + std::to_string(request_.MaxReplySize) + " bytes");

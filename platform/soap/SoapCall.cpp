@@ -39,11 +39,25 @@ std::exception_ptr SoapCall::InvalidAddressError(const std::string& address) {
         "The service address \"" + address + "\" is not an absolute http or https address"));
 }
 
-HttpResponse SoapCall::Perform(void* easyHandle, HttpRequest request) {
+namespace {
+
+int AbandonWhen(void* abandon, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return (*static_cast<const std::function<bool()>*>(abandon))() ? 1 : 0;
+}
+
+}  // namespace
+
+HttpResponse SoapCall::Perform(void* easyHandle, HttpRequest request, const std::function<bool()>& abandon) {
     CURL* easy = static_cast<CURL*>(easyHandle);
     curl_easy_reset(easy);
     HttpExchange exchange(std::move(request));
     exchange.Configure(easy);
+    if (abandon) {
+        // curl asks at least once a second, also while nothing arrives.
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &AbandonWhen);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &abandon);
+    }
     CURLcode code = curl_easy_perform(easy);
     return exchange.Finish(easy, code);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,8 +33,10 @@ class SoapCall {
                                   const HttpResponse& response);
     // The failure of every call to an address that is not absolute http or https.
     static std::exception_ptr InvalidAddressError(const std::string& address);
-    // Runs the exchange on the calling thread with a reusable easy handle.
-    static HttpResponse Perform(void* easyHandle, HttpRequest request);
+    // Runs the exchange on the calling thread with a reusable easy handle. Once `abandon` holds
+    // (asked at least once a second) the exchange ends as Aborted.
+    static HttpResponse Perform(void* easyHandle, HttpRequest request,
+                                const std::function<bool()>& abandon = nullptr);
 };
 
 }  // namespace platform

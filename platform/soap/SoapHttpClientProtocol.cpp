@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include "platform/core/Environment.h"
 #include "platform/soap/AsyncResult.h"
 #include "platform/soap/CommunicationException.h"
 #include "platform/soap/EndpointAddress.h"
@@ -74,7 +75,12 @@ ObjectArray SoapHttpClientProtocol::Invoke(const std::string& methodName, const 
             SoapEngine::GlobalInit();
             easy_ = curl_easy_init();
         }
-        response = SoapCall::Perform(easy_, std::move(request));
+        // A call on the main thread of a platform whose loop has stopped (the program ends) has
+        // nobody to answer: it is given up rather than held to its time-out.
+        std::function<bool()> abandon;
+        if (Environment::HasCurrent() && Environment::Current().MainLoop().IsMainThread())
+            abandon = [&loop = Environment::Current().MainLoop()] { return loop.Stopped(); };
+        response = SoapCall::Perform(easy_, std::move(request), abandon);
     }
     return ObjectArray{SoapCall::ReadResponse(contract_->Namespace(), op, response)};
 }

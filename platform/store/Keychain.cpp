@@ -118,9 +118,17 @@ Keychain::Keychain(Environment& environment) {
 }
 
 void Keychain::Load() {
-    if (path_.empty() || !std::filesystem::exists(path_)) return;
+    if (path_.empty() || !File::Exists(path_)) return;
+    std::string text;
     try {
-        const auto document = json::parse(File::ReadAll(path_));
+        // A pipe, a device or a file too large for a keychain is set aside unread.
+        text = File::ReadAll(path_, CorruptFile::MaxStoreFileBytes);
+    } catch (const std::system_error& error) {
+        CorruptFile::KeepAside(path_, error.what());
+        return;
+    }
+    try {
+        const auto document = json::parse(text);
         std::vector<KeychainItem> items;
         for (const auto& object : document.at("items")) items.push_back(FromJson(object));
         if (HasDuplicates(items)) throw std::runtime_error("duplicate items");

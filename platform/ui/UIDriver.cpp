@@ -7,6 +7,8 @@
 #include <functional>
 #include <typeinfo>
 
+#include "platform/core/File.h"
+#include "platform/core/TerminalText.h"
 #include "platform/graphics/PictureLimits.h"
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UIAlertButton.h"
@@ -33,14 +35,20 @@ namespace platform {
 
 namespace {
 
+// A view as an error names it: as its printed line starts, one line whatever its parts hold.
 std::string Describe(const UIView& view) {
     const auto description = view.Describe();
     std::string text = description.Kind;
-    if (!view.AccessibilityIdentifier().empty()) text += " #" + view.AccessibilityIdentifier();
+    if (!view.AccessibilityIdentifier().empty())
+        text += " " + UIViewDescription::Name(view.AccessibilityIdentifier());
     if (!description.Text.empty()) text += " " + UIViewDescription::Quote(description.Text);
     if (description.Text.empty() && !description.ImageName.empty())
         text += " image " + UIViewDescription::Quote(description.ImageName);
-    return text;
+    return TerminalLine(text);
+}
+
+std::string NothingCalled(const std::string& name) {
+    return "nothing on the screen is called " + UIViewDescription::Quote(name);
 }
 
 std::string Describe(const std::shared_ptr<UIView>& view) {
@@ -116,7 +124,7 @@ std::string UIDriver::ScreenName(const UIViewController& controller) {
 
 std::string UIDriver::Line(const UIViewDescription& description, const std::string& identifier) {
     std::string line = description.Kind;
-    if (!identifier.empty()) line += " #" + identifier;
+    if (!identifier.empty()) line += " " + UIViewDescription::Name(identifier);
     if (!description.Text.empty()) line += " " + UIViewDescription::Quote(description.Text);
     if (!description.Detail.empty()) line += " " + description.Detail;
     if (!description.State.empty()) {
@@ -142,9 +150,9 @@ void UIDriver::Walk(const std::shared_ptr<UIView>& view, int depth, std::vector<
             // What a person reads first: the title; the class tells the screens apart.
             std::string title = controller->Title();
             if (title.empty()) title = controller->NavigationItem()->Title();
-            *text += indent(depth) + "screen ";
-            if (!title.empty()) *text += UIViewDescription::Quote(title) + " ";
-            *text += "[" + ScreenName(*controller) + "]\n";
+            std::string line = indent(depth) + "screen ";
+            if (!title.empty()) line += UIViewDescription::Quote(title) + " ";
+            *text += TerminalLine(line + "[" + ScreenName(*controller) + "]") + "\n";
         }
         ++depth;
     }
@@ -155,8 +163,10 @@ void UIDriver::Walk(const std::shared_ptr<UIView>& view, int depth, std::vector<
     auto description = view->Describe();
     int childDepth = depth;
     if (description.Listed) {
+        // Each line goes out through the terminal's rule, so no field of a description can put
+        // a control character or a line break of its own into the printout.
         if (text != nullptr)
-            *text += indent(depth) + Line(description, view->AccessibilityIdentifier()) + "\n";
+            *text += TerminalLine(indent(depth) + Line(description, view->AccessibilityIdentifier())) + "\n";
         nodes.push_back({view, description, depth});
         ++childDepth;
     }
@@ -225,11 +235,18 @@ std::shared_ptr<UIView> UIDriver::Match(const std::string& name, bool controlsFi
                    element->Info().ElementRole == UIWebPageElement::Role::Button;
         return std::dynamic_pointer_cast<UIControl>(node.view) != nullptr;
     };
+    // A control that shows nothing of its own (a switch in a cell) prints as its kind alone,
+    // and answers to that word.
+    auto onlyKind = [&](const Node& node) {
+        return std::dynamic_pointer_cast<UIControl>(node.view) &&
+               node.view->AccessibilityIdentifier().empty() && node.description.Text.empty() &&
+               node.description.ImageName.empty();
+    };
     // Exactly first, then ignoring letter case; within each, by outlet name, shown text,
-    // placeholder (or a page field's label), then the image of a control that shows only an
-    // image.
+    // placeholder (or a page field's label), the image of a control that shows only an image,
+    // then the kind of a control that shows nothing else.
     for (const bool ignoreCase : {false, true}) {
-        for (int pass = 0; pass < 5; ++pass) {
+        for (int pass = 0; pass < 6; ++pass) {
             if (pass == 1 && !controlsFirst) continue;
             for (const auto& node : nodes) {
                 bool match = false;
@@ -248,6 +265,7 @@ std::shared_ptr<UIView> UIDriver::Match(const std::string& name, bool controlsFi
                                 SameName(element->Info().Label, name, ignoreCase);
                 }
                 if (pass == 4) match = SameImage(node.description.ImageName, name, ignoreCase);
+                if (pass == 5) match = onlyKind(node) && SameName(node.description.Kind, name, ignoreCase);
                 if (match) return node.view;
             }
         }
@@ -257,7 +275,7 @@ std::shared_ptr<UIView> UIDriver::Match(const std::string& name, bool controlsFi
 
 std::shared_ptr<UIView> UIDriver::Get(const std::string& name) {
     auto view = Find(name);
-    if (!view) throw UIDriverError("nothing on the screen is called \"" + name + "\"");
+    if (!view) throw UIDriverError(NothingCalled(name));
     return view;
 }
 
@@ -291,7 +309,7 @@ std::shared_ptr<UIView> UIDriver::HitAt(CGPoint point) {
 
 void UIDriver::Tap(const std::string& name) {
     auto view = Match(name, true);
-    if (!view) throw UIDriverError("nothing on the screen is called \"" + name + "\"");
+    if (!view) throw UIDriverError(NothingCalled(name));
     Tap(view);
 }
 
@@ -519,7 +537,8 @@ void UIDriver::ChooseButton(const std::string& title) {
         if (auto button = std::dynamic_pointer_cast<UIAlertButton>(subview);
             button && button->CurrentTitle() == title)
             return Tap(button);
-    throw UIDriverError("the " + modal->Describe().Kind + " has no button \"" + title + "\"");
+    throw UIDriverError("the " + modal->Describe().Kind + " has no button " +
+                        UIViewDescription::Quote(title));
 }
 
 void UIDriver::ChooseButton(long index) {
@@ -597,13 +616,13 @@ void UIDriver::ScrollTo(const std::string& scrollView, const std::string& name) 
     CheckThread();
     // What a tap by that name would reach.
     auto view = Match(name, true);
-    if (!view) throw UIDriverError("nothing on the screen is called \"" + name + "\"");
+    if (!view) throw UIDriverError(NothingCalled(name));
     if (auto element = std::dynamic_pointer_cast<UIWebPageElement>(view)) {
         // A page scrolls itself: as little as needed for the element to show in its view.
         auto page = element->Page();
         if (!page) throw UIDriverError("the page is gone");
         if (!scrollView.empty() && ViewToSwipe(scrollView) != page)
-            throw UIDriverError(Describe(view) + " is not in " + scrollView);
+            throw UIDriverError(Describe(view) + " is not in " + UIViewDescription::Quote(scrollView));
         const CGRect rect = element->Info().Rect;
         const CGSize size = page->Bounds().Size;
         CGPoint by;
@@ -618,7 +637,8 @@ void UIDriver::ScrollTo(const std::string& scrollView, const std::string& name) 
     std::shared_ptr<UIScrollView> scroll;
     if (!scrollView.empty()) {
         scroll = std::dynamic_pointer_cast<UIScrollView>(ViewToSwipe(scrollView));
-        if (!scroll) throw UIDriverError(Describe(view) + " is not in " + scrollView);
+        if (!scroll)
+            throw UIDriverError(Describe(view) + " is not in " + UIViewDescription::Quote(scrollView));
         if (!view->IsDescendantOfView(scroll.get()))
             throw UIDriverError(Describe(view) + " is not in " + Describe(scroll));
     } else {
@@ -685,13 +705,8 @@ void UIDriver::PickPicture(const std::filesystem::path& file) {
     } else {
         searched.push_back(path.parent_path());
     }
-    if (!std::filesystem::exists(path, error)) {
-        std::string folders;
-        for (std::size_t i = 0; i < searched.size(); ++i)
-            folders += (i == 0 ? "" : i + 1 == searched.size() ? " and " : ", ") + searched[i].string();
-        throw UIDriverError(UIViewDescription::Quote(file.string()) + " is not there (looked for in " +
-                            folders + ")");
-    }
+    if (!std::filesystem::exists(path, error))
+        throw UIDriverError(UIViewDescription::Quote(file.string()) + ": " + File::NotThere(searched));
     // The picker hands over the whole picture (up to the decoder's area cap): it is kept and
     // sent, not only drawn.
     bool tooLarge = false;
@@ -699,11 +714,12 @@ void UIDriver::PickPicture(const std::filesystem::path& file) {
                        ? UIImage::FromFile(std::filesystem::absolute(path).string(), 0, &tooLarge)
                        : nullptr;
     if (!picture && tooLarge)
-        throw UIDriverError("\"" + file.string() + "\" is too large a picture (at most " +
+        throw UIDriverError(UIViewDescription::Quote(file.string()) + " is too large a picture (at most " +
                             std::to_string(PictureLimits::MaxDimension) + " pixels a side and " +
                             std::to_string(PictureLimits::MaxFileBytes / (1024 * 1024)) +
                             " MB; a PNG at most " + PictureLimits::MaxPixelsText + " pixels)");
-    if (!picture) throw UIDriverError("\"" + file.string() + "\" is not a picture file (PNG or JPEG)");
+    if (!picture)
+        throw UIDriverError(UIViewDescription::Quote(file.string()) + " is not a picture file (PNG or JPEG)");
     picker->PickedPicture(picture);
     Settle();
 }

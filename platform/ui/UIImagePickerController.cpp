@@ -22,6 +22,9 @@ const char* SourceName(UIImagePickerControllerSourceType source) {
     }
 }
 
+// How many of the library's pictures the picker's line names.
+constexpr std::size_t ListedPictures = 40;
+
 // The picker's screen as the driver prints it: its source and, for the library, the
 // picture files it offers.
 class PickerView : public UIView {
@@ -44,8 +47,12 @@ class PickerView : public UIView {
             for (const auto& entry : std::filesystem::directory_iterator(folder, error))
                 if (entry.is_regular_file(error)) names.push_back(entry.path().filename().string());
             std::sort(names.begin(), names.end());
+            // Each as pick takes it back; a library of thousands lists its first few.
             std::string list;
-            for (const auto& name : names) list += (list.empty() ? "" : ", ") + name;
+            for (std::size_t i = 0; i < names.size() && i < ListedPictures; ++i)
+                list += (list.empty() ? "" : ", ") + UIViewDescription::Quote(names[i]);
+            if (names.size() > ListedPictures)
+                list += " and " + std::to_string(names.size() - ListedPictures) + " more";
             description.Detail = "pictures: " + (list.empty() ? std::string("none") : list);
         }
         return description;

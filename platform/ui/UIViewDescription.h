@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
+#include "platform/core/TerminalText.h"
 
 namespace platform {
 
@@ -21,13 +22,12 @@ struct UIViewDescription {
     // The image's file name of a control that shows only an image: a person names it so.
     std::string ImageName;
 
-    // A text in double quotes on one line: quotes, backslashes, line breaks and tabs escaped
-    // as \" \\ \n \r \t, other control characters as \xHH (C0 and DEL) or \uHHHH (C1 and
-    // bidirectional controls), so that no text can send the terminal an escape sequence. A text
-    // longer than MaxQuotedCharacters is cut there, on a character boundary, and the closing
-    // quote is followed by how much was left out: "..." (+1200 characters left out).
+    // A text as the printout shows it (QuotedText): in double quotes, escaped, cut.
     static std::string Quote(std::string_view text);
-    static constexpr std::size_t MaxQuotedCharacters = 4000;
+    static constexpr std::size_t MaxQuotedCharacters = platform::MaxQuotedCharacters;
+    // An outlet or page element name as the printout shows it and a command names it: #name, or
+    // #"..." quoted as a text when it holds blanks, quotes, backslashes or what would be escaped.
+    static std::string Name(std::string_view identifier);
     // How long a passing message still stands, for its detail, in whole seconds as a person
     // reads a countdown: "3 s left" (2.5 s reads as 3; only a message that is gone reads 0).
     static std::string TimeLeft(Duration left);

@@ -12,6 +12,7 @@
 #include "platform/core/Console.h"
 #include "platform/core/Environment.h"
 #include "platform/core/RunLoop.h"
+#include "platform/ui/RuntimeFolder.h"
 #include "platform/ui/WebMemoryWatch.h"
 #include "platform/ui/XvfbDisplay.h"
 
@@ -109,11 +110,6 @@ void UsePrivateDisplay(EngineProcess& process) {
     setenv("DISPLAY", process.display->Name().c_str(), 1);
     setenv("XAUTHORITY", process.display->AuthorityFile().c_str(), 1);
     setenv("GDK_BACKEND", "x11", 1);
-    // Without a runtime folder GLib would make one in the user's cache folder; the display's
-    // own folder (private, removed with it) serves.
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime == nullptr || *runtime == '\0')
-        setenv("XDG_RUNTIME_DIR", process.display->AuthorityFile().parent_path().c_str(), 1);
 }
 
 // GTK on the display in DISPLAY when it opens, else on a private one. A display that was given
@@ -175,11 +171,15 @@ void StartProcessEngine() {
 
 WebEngine::WebEngine(Environment& env) : env_(env) {
     if (!env.MainLoop().IsMainThread()) throw std::logic_error("the web engine starts on the main thread");
+    // Before GTK's first try, whichever display it opens; made before the engine's process state,
+    // it goes after it at the end.
+    RuntimeFolder::Ensure();
     StartProcessEngine();
     env_.MainLoop().SetSource(std::make_shared<GlibSource>());
 }
 
 void WebEngine::OpenDisplay() {
+    RuntimeFolder::Ensure();
     OpenProcessDisplay();
 }
 

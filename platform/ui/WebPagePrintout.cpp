@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "platform/core/JsonText.h"
+
 namespace platform {
 namespace {
 
@@ -40,54 +42,6 @@ long PrintoutCount(const Json& object, const char* key, long fallback) {
     return static_cast<long>(value);
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// The UTF-16 unit of a "\uXXXX" escape at `at`, if there is one.
-std::optional<unsigned> EscapedUnit(std::string_view text, std::size_t at) {
-    if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') return std::nullopt;
-    unsigned unit = 0;
-    for (std::size_t k = at + 2; k < at + 6; ++k) {
-        const int digit = HexDigit(text[k]);
-        if (digit < 0) return std::nullopt;
-        unit = unit * 16 + static_cast<unsigned>(digit);
-    }
-    return unit;
-}
-
-// JSON.stringify writes a lone surrogate (a text cut inside an emoji) as its escape, which is
-// no character and fails the whole answer: each one becomes U+FFFD, as a decoder shows it.
-std::string WithoutLoneSurrogates(std::string_view answer) {
-    std::string out;
-    out.reserve(answer.size());
-    for (std::size_t i = 0; i < answer.size(); ++i) {
-        if (answer[i] != '\\' || i + 1 >= answer.size()) {
-            out += answer[i];
-            continue;
-        }
-        const auto unit = EscapedUnit(answer, i);
-        if (!unit || *unit < 0xd800 || *unit > 0xdfff) {
-            // An escape other than a surrogate's goes as it is, with the character it escapes.
-            out += answer.substr(i, 2);
-            ++i;
-            continue;
-        }
-        const auto low = EscapedUnit(answer, i + 6);
-        if (*unit <= 0xdbff && low && *low >= 0xdc00 && *low <= 0xdfff) {
-            out += answer.substr(i, 12);
-            i += 11;
-        } else {
-            out += "\\ufffd";
-            i += 5;
-        }
-    }
-    return out;
-}
-
 UIWebPageElement::Role ItemRole(const std::string& role) {
     using Role = UIWebPageElement::Role;
     return role == "link" ? Role::Link : role == "button" ? Role::Button : Role::Field;
@@ -97,7 +51,7 @@ UIWebPageElement::Role ItemRole(const std::string& role) {
 
 WebPagePrintout WebPagePrintout::Read(std::string_view answer) {
     WebPagePrintout printout;
-    const auto page = Json::parse(WithoutLoneSurrogates(answer), nullptr, false);
+    const auto page = Json::parse(WithBrokenCharactersReplaced(answer), nullptr, false);
     if (!page.is_object()) return printout;
     printout.Title = PrintoutText(page, "title");
     // The page's own count of what it left out, plus what it sent beyond the bounds.

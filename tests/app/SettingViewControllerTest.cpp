@@ -129,4 +129,23 @@ TEST_F(SettingViewControllerTest, ClearCacheAsksThenDeletesTheFilesDirectlyInThe
     }
 }
 
+// A cache that kept pictures is not told as cleared: the person sees that it was not.
+TEST_F(SettingViewControllerTest, ACacheWhoseFilesCannotGoIsNotToldAsCleared) {
+    Open();
+    const fs::path cache = home.test.Env().DocumentsFolder() / hr::CacheFolder;
+    fs::create_directories(cache.parent_path());
+    // A folder whose files nobody may delete, whoever runs the test.
+    fs::create_directory_symlink("/proc/self/fdinfo", cache);
+    driver.TapRow(0, 4);
+    driver.ChooseButton(hr::OkButtonText);
+    const auto messages = driver.TransientMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], hr::CacheNotClearedText);
+    const auto screen = driver.DescribeScreen();
+    EXPECT_NE(
+        screen.find("banner \"" + std::string(hr::CacheNotClearedText) + "\" title \"" + hr::ErrorTitle),
+        std::string::npos)
+        << screen;
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/ui/UIWindow.h"
 #include "service/HrServiceClient.h"
 #include "tests/app/ClientTest.h"
+#include "tests/app/ConsoleLines.h"
 
 namespace apptest {
 namespace {
@@ -173,6 +174,74 @@ TEST_F(SignInTest, RefusalShowsTheServersStatusText) {
     EXPECT_EQ(Banners(), (std::vector<std::string>{Banner(hr::LoginFailedTitle, "", "error")}));
     EXPECT_FALSE(App().CurrentUser.has_value());
     EXPECT_TRUE(Requests("GetShiftSchedule").empty());
+}
+
+// One broken character (a UTF-16 back office cuts a name inside an emoji, or sends a byte that
+// is not UTF-8) reads as U+FFFD: the rest of the reply stands, and nobody is locked out.
+TEST_F(SignInTest, ABrokenCharacterReadsAsAReplacementAndTheReplyStands) {
+    const std::string replacement = "\xEF\xBF\xBD";
+    office.Data().AddUser(User("alice", "alice123"));
+    platform::UserDefaults::StandardUserDefaults().SetString(hr::TrueText, hr::AlarmEnabledKey);
+    platform::UserDefaults::StandardUserDefaults().SetString("0|1", hr::AlarmKindsKey);
+    StartSignedOut();
+
+    // A refusal's text is the back office's, with the replacement where the character broke.
+    office.SetHook(SoapService::HrService, "Login", [](const host::SoapRequest&) {
+        return SoapReply::Text("{\"Success\":false,\"Status\":\"Locked \\ud83d until \xff Monday\"}");
+    });
+    SignIn("alice", "alice123");
+    WaitForOutcome();
+    EXPECT_EQ(
+        Banners(),
+        (std::vector<std::string>{Banner(
+            hr::LoginFailedTitle, "Locked " + replacement + " until " + replacement + " Monday", "error")}));
+
+    // The name and one shift's member broken: Alice signs in, and every reminder is there.
+    office.SetHook(SoapService::HrService, "Login", [](const host::SoapRequest&) {
+        return SoapReply::Text(
+            R"({"Success":true,"UserKey":"K-alice","PersonId":"P1","DisplayName":"Alice \ud83d Archer"})");
+    });
+    office.SetHook(SoapService::HrService, "GetShiftSchedule", [](const host::SoapRequest&) {
+        return SoapReply::Text(R"([{"Date":"2026-01-02","StartTime":"09:00","EndTime":"18:00"},)"
+                               "{\"Date\":\"2026-01-03\",\"StartTime\":\"09:00\",\"EndTime\":\"18:00\","
+                               "\"Note\":\"\\udc00\xfe\"}]");
+    });
+    driver().Tap("btnLogin");
+    WaitFor([&] { return App().Shifts.has_value(); }, "the shift list");
+    WaitForOutcome();
+    ASSERT_TRUE(App().CurrentUser.has_value());
+    EXPECT_EQ(App().CurrentUser->DisplayName, "Alice " + replacement + " Archer");
+    EXPECT_EQ(TopScreenName(), "Zerakmoor_HomeTabController");
+    EXPECT_EQ(platform::UIApplication::SharedApplication()->ScheduledLocalNotifications().size(), 4u);
+}
+
+// A reply that still cannot be used says why on the console, not only in a banner.
+TEST_F(SignInTest, ARefusedReplySaysWhyOnTheConsole) {
+    office.Data().AddUser(User("alice", "alice123"));
+    StartSignedOut();
+    const struct {
+        SoapReply reply;
+        std::string said;
+    } cases[] = {
+        {SoapReply::Text("Welcome!"),
+         "A service reply was refused: the sign-in reply: the reply is not JSON"},
+        {SoapReply::Nil(), "A service reply was refused: the sign-in reply is empty"},
+        {SoapReply::Text("[1]"),
+         "A service reply was refused: the sign-in reply: a UserRecord is not a JSON object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        ConsoleLines console;
+        office.SetHook(SoapService::HrService, "Login",
+                       [reply = c.reply](const host::SoapRequest&) { return reply; });
+        SignIn("alice", "alice123");
+        WaitForOutcome();
+        EXPECT_EQ(Banners(), (std::vector<std::string>{Banner(hr::ErrorTitle, hr::FailureText, "error")}));
+        const auto lines = console.Lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.starts_with(c.said);
+        })) << ::testing::PrintToString(lines);
+    }
 }
 
 TEST_F(SignInTest, PlainBindingAsksForConfirmationOnly) {

@@ -1,6 +1,7 @@
 // The JSON replies of both services, read as every record kind.
 #include <cstddef>
 #include <cstdint>
+#include <iostream>
 #include <string>
 
 #include "service/RecordReader.h"
@@ -18,6 +19,12 @@ void Try(Read read) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // A refused reply says why on the console: not once per input here.
+    static const bool quiet = [] {
+        std::cerr.rdbuf(nullptr);
+        return true;
+    }();
+    (void)quiet;
     const std::string json(reinterpret_cast<const char*>(data), size);
     Try([&] { hr::RecordReader::ReadServiceInfoList(json); });
     Try([&] { hr::RecordReader::ReadUserRecord(json); });

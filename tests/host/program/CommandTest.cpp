@@ -121,8 +121,14 @@ TEST(CommandTest, ErrorsNameWhatIsWrong) {
     };
     const std::vector<Case> cases = {
         {"tap \"\"", "tap needs a name, not \"\""},
-        {"wait 86401", "wait takes at most 86400 seconds (a day), not 86401"},
+        {"wait 86401", "wait takes at most 86400 seconds (a day), not \"86401\""},
         {"wait soon", "wait needs a number of seconds, not \"soon\""},
+        // What the line holds is quoted as the screen quotes texts, so no byte of it acts on the
+        // terminal and no NUL cuts the message short.
+        {std::string("da\x1b[2J\0nce", 10), "unknown command \"da\\x1b[2J\\x00nce\" (try help)"},
+        {"wait \"\u202e9\"", "wait needs a number of seconds, not \"\\u202e9\""},
+        {std::string("pick \"a\0b.png\"", 14), "no file name holds a NUL: \"a\\x00b.png\""},
+        {std::string("scan \"a\0b.png\"", 14), "no file name holds a NUL: \"a\\x00b.png\""},
     };
     for (const auto& c : cases) {
         try {
@@ -138,4 +144,26 @@ TEST(CommandTest, ErrorsNameWhatIsWrong) {
 TEST(CommandTest, SplitsAsTheScreenQuotes) {
     EXPECT_EQ(Command::Split("a \"b c\" \"\" d"), (std::vector<std::string>{"a", "b c", "", "d"}));
     EXPECT_EQ(Command::Split("a \"b c\"\r"), (std::vector<std::string>{"a", "b c"}));
+}
+
+// A name the printout quotes (#"two words", #"a\"b") is named as it printed.
+TEST(CommandTest, NamesAnOutletAsThePrintoutQuotesIt) {
+    const struct {
+        std::string line;
+        Kind kind;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"tap #\"two words\"", Kind::Tap, {"two words"}},
+        {"tap #\"say \\\"hi\\\"\"", Kind::Tap, {"say \"hi\""}},
+        {"type #\"pass word\" secret", Kind::Type, {"pass word", "secret"}},
+        {"scroll #\"the list\" to #\"row 1\"", Kind::Scroll, {"the list", "row 1"}},
+        {"tap #plain", Kind::Tap, {"plain"}},
+    };
+    for (const auto& c : cases) {
+        const auto command = Command::Parse(c.line);
+        ASSERT_TRUE(command) << c.line;
+        EXPECT_EQ(command->kind, c.kind) << c.line;
+        EXPECT_EQ(command->args, c.args) << c.line;
+    }
+    EXPECT_THROW(Command::Parse("tap #\"open"), CommandError);
 }

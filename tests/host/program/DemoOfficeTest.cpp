@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -11,7 +12,7 @@
 namespace {
 
 constexpr std::chrono::year_month_day DemoOfficeToday{std::chrono::year(2026), std::chrono::January,
-                                                     std::chrono::day(1)};
+                                                      std::chrono::day(1)};
 
 std::string DemoUsersLine(const host::DemoOffice& office) {
     const auto text = office.Introduction();
@@ -35,11 +36,26 @@ TEST(DemoOfficeTest, TheIntroductionSaysWhatTheSavedStateHolds) {
         ASSERT_TRUE(bob);
         const nlohmann::json saved = {
             {"boundDevices", {{{"userKey", bob->userKey}, {"deviceId", "an-earlier-device"}}}},
-            {"passwordDigests", {{std::string(host::DemoSignInUser), host::PasswordDigest::Make("changed")}}}};
+            {"passwordDigests",
+             {{std::string(host::DemoSignInUser), host::PasswordDigest::Make("changed")}}}};
         platform::File::WriteAtomic(state, saved.dump());
     }
     host::DemoOffice next(0, folder.Path() / "log", state, DemoOfficeToday);
-    EXPECT_EQ(DemoUsersLine(next),
-              "demo users: alice (password reset in an earlier run) and bob / bob123 sign in; carol / carol123 "
-              "binds the device first; dave / dave123 is refused");
+    EXPECT_EQ(
+        DemoUsersLine(next),
+        "demo users: alice (password reset in an earlier run) and bob / bob123 sign in; carol / carol123 "
+        "binds the device first; dave / dave123 is refused");
+}
+
+// A state file that is no regular file (a pipe would hold the start for ever) is set aside
+// unread, as the client's store files are, and the demo starts from its data.
+TEST(DemoOfficeTest, AStateThatIsNoFileIsSetAsideAndTheDemoStarts) {
+    testsupport::TempFolder folder;
+    const auto state = folder.Path() / "state.json";
+    ASSERT_EQ(::mkfifo(state.c_str(), 0600), 0);
+    host::DemoOffice office(0, folder.Path() / "log", state, DemoOfficeToday);
+    EXPECT_NE(office.Introduction().find("state.json is unreadable"), std::string::npos)
+        << office.Introduction();
+    EXPECT_TRUE(platform::File::Exists(folder.Path() / "state.json.corrupt"));
+    EXPECT_FALSE(platform::File::Exists(state));
 }

@@ -11,6 +11,7 @@
 #include "host/backoffice/BackOffice.h"
 #include "host/backoffice/DemoAccounts.h"
 #include "host/backoffice/DemoData.h"
+#include "platform/ui/XvfbDisplay.h"
 #include "tests/host/program/ProgramRun.h"
 #include "tests/support/TestEnvironment.h"
 #include "views/ViewTexts.h"
@@ -311,8 +312,8 @@ TEST_F(DemoScenarioTest, APickedPhotoAndAChosenLanguageAreThereAtTheNextStart) {
                            "tab Settings\nopen Zerakmoor_ChangeLanguageController\ntap English\ntap OK\n");
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_TRUE(Shows(first.err, "photo library ")) << first.err;
-    EXPECT_TRUE(
-        Shows(After("button 0"), "image picker \"camera\" pictures: camera-sideways.jpg, portrait.png"))
+    EXPECT_TRUE(Shows(After("button 0"),
+                      "image picker \"camera\" pictures: \"camera-sideways.jpg\", \"portrait.png\""))
         << first.out;
     EXPECT_TRUE(Shows(After("pick"), "image #headImageView picture 96 x 96 (tappable)")) << first.out;
     EXPECT_TRUE(Shows(After("tap English"), "cell \"English\" (checkmark)")) << first.out;
@@ -397,18 +398,34 @@ TEST_F(DemoScenarioTest, ADisplayThatCannotBeOpenedGivesWayToAPrivateOneBeforeTh
     EXPECT_TRUE(Shows(After("tab Bulletins"), "link \"Office closed on Friday\"")) << run.out;
 }
 
-// A run with a web screen writes nothing in the user's own folders: the toolkit's settings and
-// runtime files stay in memory or in the private display's folder.
+// A run with a web screen writes nothing in the user's own folders, whichever display the engine
+// uses (none given, one that cannot be opened, one that works) and with no runtime folder given:
+// the toolkit's settings stay in memory, its runtime files in a private folder.
 TEST_F(DemoScenarioTest, AWebScreenLeavesNothingInTheUsersFolders) {
-    testsupport::TempFolder home;
-    const auto run =
-        Run(SetUp() + SignIn(host::DemoSignInUser, host::DemoSignInPassword) + "tab Bulletins\n", 0, {},
-            {"HOME=" + home.Path().string(),
-             "XDG_CACHE_HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "DISPLAY="});
-    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
-    EXPECT_TRUE(Shows(After("tab Bulletins"), "link \"Office closed on Friday\"")) << run.out;
-    std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path()))
-        left.push_back(entry.path().string());
-    EXPECT_TRUE(left.empty()) << left.front();
+    const auto working = platform::XvfbDisplay::Start();
+    const struct {
+        const char* what;
+        std::vector<std::string> display;
+    } displays[] = {
+        {"no display", {"DISPLAY="}},
+        {"a display that cannot be opened", {"DISPLAY=:64999"}},
+        {"a display that works",
+         {"DISPLAY=" + working->Name(), "XAUTHORITY=" + working->AuthorityFile().string()}},
+    };
+    for (const auto& display : displays) {
+        SCOPED_TRACE(display.what);
+        testsupport::TempFolder home;
+        std::vector<std::string> environment{"HOME=" + home.Path().string(), "XDG_CACHE_HOME=",
+                                             "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_RUNTIME_DIR="};
+        environment.insert(environment.end(), display.display.begin(), display.display.end());
+        const auto run =
+            Run(SetUp() + SignIn(host::DemoSignInUser, host::DemoSignInPassword) + "tab Bulletins\n", 0,
+                {"--fresh"}, environment);
+        ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+        EXPECT_TRUE(Shows(After("tab Bulletins"), "link \"Office closed on Friday\"")) << run.out;
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path()))
+            left.push_back(entry.path().string());
+        EXPECT_TRUE(left.empty()) << left.front();
+    }
 }

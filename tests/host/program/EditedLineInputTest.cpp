@@ -118,3 +118,23 @@ TEST(EditedLineInputTest, StopEndsAWaitingRead) {
     EXPECT_EQ(reader.Next(), Read::Stopped);
     stopper.join();
 }
+
+// A notice shows above the line being typed; while no line is read (a command runs), the input
+// has nowhere to show it and says so, and the caller prints it in order with its own output.
+TEST(EditedLineInputTest, ANoticeShowsAboveTheLineBeingTypedAndIsTheCallersOtherwise) {
+    Terminal terminal;
+    host::EditedLineInput input("> ", terminal.In(), terminal.Out());
+    Reader reader(input);
+    EXPECT_FALSE(input.Notice("finished: tap Submit\n"));
+    std::thread typist([&] {
+        terminal.Type("tap Se");
+        terminal.WaitShown("tap Se");
+        EXPECT_TRUE(input.Notice("notification \"Your shift starts soon.\"\n"));
+        terminal.WaitShown("Your shift starts soon.");
+        terminal.Type("nd\r");
+    });
+    EXPECT_EQ(reader.Next(), Read::Line);
+    EXPECT_EQ(reader.line, "tap Send");
+    typist.join();
+    EXPECT_FALSE(input.Notice("finished: tap Send\n"));
+}

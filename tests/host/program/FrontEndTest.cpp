@@ -43,6 +43,9 @@ struct World {
     bool released = false;
     std::thread worker;
     std::vector<std::string> heard;
+    // The session's output, for a button that looks at what was printed before it ran.
+    std::ostringstream* out = nullptr;
+    bool echoedBefore = false;
 };
 World* world = nullptr;
 
@@ -112,6 +115,11 @@ class PlayScreen : public UIViewController {
             // Bounded, so that a session that cannot leave the wait fails instead of hanging.
             world->holdChanged.wait_for(lock, 20s, [] { return world->released; });
             world->holding = false;
+        });
+        AddButton(view, "btnPeek", "Peek", 60, [] {
+            // The session waits for this step: what it printed before is all there.
+            world->echoedBefore =
+                world->out != nullptr && world->out->str().find("> tap Peek\n") != std::string::npos;
         });
         auto off = AddButton(view, "btnOff", "Off", 380, [] {});
         off->SetEnabled(false);
@@ -325,7 +333,10 @@ TEST_F(FrontEndTest, TheEchoEscapesControlCharacters) {
         {"da\x1b[2Jnce", "da\\x1b[2Jnce"},
         {"tap \"\u202eSend\"", "tap \"\\u202eSend\""},
         {"type #txtSecret pin\x07", "type \"txtSecret\" \u2022\u2022\u2022\u2022"},
-        {"type txtName \"Anna Maria\"\r", "type txtName \"Anna Maria\""},
+        // A CR within a line is a control character like any other (a script's CR LF line end
+        // is taken off as the line is read).
+        {"type txtName \"Anna Maria\"\r", "type txtName \"Anna Maria\"\\r"},
+        {"tap \"a\u2028b\" \xff", "tap \"a\\u2028b\" \\xff"},
     };
     for (const auto& [line, echo] : cases) EXPECT_EQ(frontEnd->Perform(line).echo, echo) << line;
 }
@@ -361,9 +372,11 @@ TEST_F(FrontEndTest, ASessionEchoesAScriptAndStopsTheLoopAtTheEnd) {
     EXPECT_EQ(text.find("> quit"), text.rfind("> "));  // nothing after quit runs
 }
 
-// A script from an editor that ends its lines with CR LF runs as one with LF alone.
-TEST_F(FrontEndTest, AScriptWithCrLfLineEndsRunsAsWritten) {
-    std::istringstream script("# a walk\r\ntype txtName \"Anna Maria\"\r\n\r\ntap \"Send\"\r\nquit\r\n");
+// A script from an editor that ends its lines with CR LF, and saves a byte-order mark at its
+// start as editors of other systems do, runs as one with LF alone.
+TEST_F(FrontEndTest, AScriptWithCrLfLineEndsAndAByteOrderMarkRunsAsWritten) {
+    std::istringstream script(
+        "\xEF\xBB\xBFtype txtName \"Anna Maria\"\r\n# a walk\r\n\r\ntap \"Send\"\r\nquit\r\n");
     std::ostringstream out;
     host::TerminalSession session(test.Env(), *frontEnd, {.echo = true, .stopOnFailure = true});
     auto end = host::TerminalSession::End::ClientStopped;
@@ -468,7 +481,8 @@ TEST_F(FrontEndTest, CtrlCLeavesACommandWhoseCallHoldsTheMainThreadAndItFinishes
     TypedLines typed;
     typed.lines = {"tap Hold", "tap Send"};
     std::ostringstream out;
-    host::TerminalSession session(test.Env(), *frontEnd, {});
+    // The call holds the main thread: no grace lets the command print its screen itself.
+    host::TerminalSession session(test.Env(), *frontEnd, {.interruptGrace = 0ms});
     bool printedWhileHeld = false;
     typed.beforeEachRead = [&] {
         if (typed.next != 1) return;
@@ -490,8 +504,12 @@ TEST_F(FrontEndTest, CtrlCLeavesACommandWhoseCallHoldsTheMainThreadAndItFinishes
     ctrlC.join();
     person.join();
     EXPECT_TRUE(printedWhileHeld) << out.str();
-    EXPECT_TRUE(Has(out.str(), "finished: tap Hold\ninterrupted: the screen as it stands\nscreen "))
-        << "what the command showed in the end is not lost: " << out.str();
+    // What the command showed in the end is not lost, and it is labelled by what happened to
+    // it: it finished, and its wait for the client to settle was not cut short.
+    EXPECT_TRUE(Has(out.str(), "finished: tap Hold\nscreen ")) << out.str();
+    EXPECT_EQ(out.str().find("interrupted: the screen as it stands"),
+              out.str().rfind("interrupted: the screen as it stands"))
+        << out.str();
     EXPECT_EQ(end, host::TerminalSession::End::EndOfInput);
     EXPECT_TRUE(Has(out.str(), "\"sent\"")) << "the next command ran after the held one: " << out.str();
 }
@@ -537,4 +555,128 @@ TEST_F(FrontEndTest, APageThatNeverFinishesHoldsACommandOnlyForThePageTimeout) {
     EXPECT_TRUE(Has(loaded, "text \"At last\"")) << loaded;
     EXPECT_FALSE(Has(loaded, "(loading)")) << loaded;
     webView->RemoveFromSuperview();
+}
+
+// A type line that does not read (a password with blanks left unquoted, a quote left open) may
+// hold a secret: its echo masks everything after the field, whatever the field is.
+TEST_F(FrontEndTest, TheEchoOfATypeLineThatDoesNotReadShowsNoSecret) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"type txtSecret s3cret extra words",
+         "type txtSecret \u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"
+         "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"},
+        {"type txtSecret \"s3cret", "type txtSecret \u2022\u2022\u2022\u2022\u2022\u2022\u2022"},
+        {"type \"s3cret words",
+         "type \u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"},
+        {"TYPE txtName s3cret \"x\"y",
+         "type txtName \u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"},
+        {"type s3cret\"", "type \u2022\u2022\u2022\u2022\u2022\u2022\u2022"},
+        // Into the field being edited: the first word is the secret's, not a field's.
+        {"type s3cret extra words",
+         "type \u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"
+         "\u2022\u2022\u2022\u2022\u2022\u2022"},
+    };
+    for (const auto& [line, echo] : cases) {
+        const auto outcome = frontEnd->Perform(line);
+        EXPECT_TRUE(outcome.failed) << line;
+        EXPECT_EQ(outcome.echo, echo) << line;
+        EXPECT_EQ(frontEnd->Echo(line), echo) << line;
+        for (const auto& said : {outcome.echo, outcome.text, outcome.error})
+            EXPECT_EQ(said.find("s3cret"), std::string::npos) << said;
+    }
+    // Two words into the secure field being edited read as a field and a text: the first names
+    // nothing, so both may be the secret's.
+    Step("tap txtSecret");
+    const auto outcome = frontEnd->Perform("type s3cret two");
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(outcome.echo, "type \u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022");
+    for (const auto& said : {outcome.echo, outcome.text, outcome.error})
+        EXPECT_EQ(said.find("s3cret"), std::string::npos) << said;
+}
+
+// In a script the echo stands above the command before it runs, so a long one shows what it is.
+TEST_F(FrontEndTest, AScriptsEchoComesBeforeItsCommandRuns) {
+    std::istringstream script("tap Peek\n");
+    std::ostringstream out;
+    shared.out = &out;
+    host::TerminalSession session(test.Env(), *frontEnd, {.echo = true});
+    std::thread person([&] { session.Run(script, out, nullptr); });
+    test.Loop().Run();
+    person.join();
+    shared.out = nullptr;
+    EXPECT_TRUE(shared.echoedBefore) << out.str();
+}
+
+// SIGTERM while a call holds the main thread ends the session after the command, and the screen
+// is labelled by what happened to it: the call finished and the client settled, nothing was cut.
+TEST_F(FrontEndTest, ASignalDuringAHeldCallLabelsTheScreenByWhatHappened) {
+    std::istringstream script("tap Hold\ntap Send\n");
+    std::ostringstream out;
+    host::TerminalSession session(test.Env(), *frontEnd, {.echo = true});
+    auto end = host::TerminalSession::End::Quit;
+    std::thread person([&] { end = session.Run(script, out, nullptr); });
+    std::thread term([&] {
+        std::unique_lock lock(shared.holdMutex);
+        shared.holdChanged.wait(lock, [&] { return shared.holding; });
+        lock.unlock();
+        session.Signal(SIGTERM);
+        lock.lock();
+        shared.released = true;
+        shared.holdChanged.notify_all();
+    });
+    test.Loop().Run();
+    term.join();
+    person.join();
+    EXPECT_EQ(end, host::TerminalSession::End::Signalled);
+    EXPECT_TRUE(Has(out.str(), "> tap Hold\nscreen \"Play\"")) << out.str();
+    EXPECT_FALSE(Has(out.str(), "interrupted")) << out.str();
+    EXPECT_FALSE(Has(out.str(), "> tap Send")) << out.str();
+}
+
+// A command the person left whose step never ran (the client stopped first) keeps no later
+// command waiting: the session ends as the client did.
+TEST_F(FrontEndTest, ALeftCommandThatNeverRanEndsTheSessionAsTheClientDid) {
+    TypedLines typed;
+    typed.lines = {"tap Send", "tap Send"};
+    std::ostringstream out;
+    host::TerminalSession session(test.Env(), *frontEnd, {.interruptGrace = 0ms});
+    std::atomic<bool> blocking{false}, unblock{false}, left{false}, stopped{false};
+    typed.beforeEachRead = [&] {
+        if (typed.next == 0) {
+            // The main thread busy outside any command (a call of the client's own).
+            test.Loop().Post([&] {
+                blocking = true;
+                while (!unblock) std::this_thread::yield();
+            });
+            while (!blocking) std::this_thread::yield();
+        } else if (typed.next == 1) {
+            // Back at the prompt: the first command was left unrun. The client stops meanwhile.
+            left = true;
+            while (!stopped) std::this_thread::yield();
+        }
+    };
+    auto end = host::TerminalSession::End::Quit;
+    std::thread person([&] { end = session.Run(typed, out, nullptr); });
+    std::thread ctrlC([&] {
+        while (!blocking) std::this_thread::yield();
+        while (!left) {
+            session.Signal(SIGINT);
+            std::this_thread::yield();
+        }
+        test.Loop().Stop();
+        unblock = true;
+        stopped = true;
+    });
+    test.Loop().Run();
+    ctrlC.join();
+    person.join();
+    EXPECT_EQ(end, host::TerminalSession::End::ClientStopped) << out.str();
+}
+
+TEST_F(FrontEndTest, OpenNamesTheScreensItTakes) {
+    ClassRegistry::Register("FrontEndTestScreen", [] { return std::make_shared<PlayScreen>(); });
+    const auto said = Step("open NoSuchScreen");
+    EXPECT_EQ(said.rfind("error: no screen is exported as \"NoSuchScreen\"; the screens are ", 0), 0u)
+        << said;
+    EXPECT_TRUE(Has(said, "FrontEndTestScreen")) << said;
+    EXPECT_FALSE(Has(said, "FrontEndTestDelegate")) << "a delegate is no screen: " << said;
 }

@@ -12,6 +12,7 @@
 #include "tests/host/program/ProgramRun.h"
 #include "tests/host/program/TerminalRun.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/TestEnvironment.h"
 
 using programtest::ProgramRun;
@@ -200,8 +201,42 @@ TEST(ProgramTest, CtrlCAtTheTerminalLeavesAWaitThatASynchronousCallHolds) {
     ASSERT_TRUE(directory.WaitForRequests(1, 30s)) << run.Output();
     run.Type("\x03");
     EXPECT_TRUE(run.WaitFor("interrupted: the screen as it stands", 10s, submitted)) << run.Output();
+    // The next command waits for the held one, whose screen comes first, when it finishes.
+    const auto interrupted = run.Output().size();
+    run.Type("type txtService OTHER\r");
+    ASSERT_TRUE(run.WaitFor("type txtService OTHER", 10s, interrupted)) << run.Output();
     directory.HoldReplies(false);
     directory.Release();
+    ASSERT_TRUE(run.WaitFor("#txtService \"OTHER\"", 30s, interrupted)) << run.Output();
+    const auto late = run.Output().find("finished: tap Submit", interrupted);
+    EXPECT_LT(late, run.Output().find("#txtService \"OTHER\"", interrupted)) << run.Output();
+    EXPECT_EQ(run.Output().find("interrupted", late), std::string::npos) << run.Output();
     run.Type("quit\r");
     EXPECT_EQ(run.Wait(60s), 0) << run.Output();
+}
+
+// A start that waits for a back office that never answers says what it waits for, and Ctrl-C
+// then ends the program at once with its code.
+TEST(ProgramTest, AStartThatWaitsSaysWhatForAndCtrlCEndsItAtOnce) {
+    using namespace std::chrono_literals;
+    testsupport::TempFolder folder;
+    testsupport::LoopbackServer office;
+    office.HoldReplies(true);
+    testsupport::RefusingPort directory;
+    const auto data = folder.Path() / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "Preferences.json")
+        << "{\"ServiceAddress\": \"" << office.Url("/HrService.svc") << "\"}";
+    programtest::TerminalRun run({"--data", data.string(), "--directory",
+                                  "http://127.0.0.1:" + std::to_string(directory.Port()) + "/Directory.asmx",
+                                  "--network", "wifi"});
+    ASSERT_TRUE(run.WaitFor(
+        "hrclient: the first screen waits for a service call to answer; Ctrl-C ends the program", 60s))
+        << run.Output();
+    run.Type("\x03");
+    EXPECT_EQ(run.Wait(30s), 130) << run.Output();
+    EXPECT_NE(run.Output().find("hrclient: ended by SIGINT"), std::string::npos) << run.Output();
+    EXPECT_EQ(run.Output().find("screen ["), std::string::npos) << run.Output();
+    office.HoldReplies(false);
+    office.Release();
 }

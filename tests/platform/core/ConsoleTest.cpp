@@ -31,9 +31,12 @@ TEST(ConsoleTest, ControlCharactersOfALineAreWrittenEscaped) {
         {"\u2066isolated\u2069 \u2067\u2068 \u200emarks\u200f \u061c",
          "\\u2066isolated\\u2069 \\u2067\\u2068 \\u200emarks\\u200f \\u061c"},
         // Their neighbours are characters like any other.
-        {"\u2065\u206a\u2029\u200d\u2010\u202f\u061b\u061d",
-         "\u2065\u206a\u2029\u200d\u2010\u202f\u061b\u061d"},
-        {"cut \xe2\x80", "cut \xe2\x80"},
+        {"\u2065\u206a\u200d\u2010\u202f\u061b\u061d", "\u2065\u206a\u200d\u2010\u202f\u061b\u061d"},
+        // A line or paragraph separator would break the line where a terminal honours it.
+        {"one\u2028line\u2029", "one\\u2028line\\u2029"},
+        // Bytes that are not UTF-8 show as what they are.
+        {"cut \xe2\x80", "cut \\xe2\\x80"},
+        {"lone \xff\xc0\xaf", "lone \\xff\\xc0\\xaf"},
     };
     for (const auto& c : cases) Console::WriteLine(c.line);
     Console::SetObserver({});

@@ -115,3 +115,22 @@ TEST(FileTest, ExistsListsAndDeletes) {
     platform::File::WriteAtomic(folder.Path() / "f", std::string_view("x"));
     EXPECT_THROW(platform::File::CreateFolders(folder.Path() / "f" / "g"), std::system_error);
 }
+
+// A whole-file read takes a regular file of at most its bound, and refuses anything else at
+// once: a pipe would hold it until a writer came, a device would never end.
+TEST(FileTest, AWholeReadTakesOnlyARegularFileWithinItsBound) {
+    testsupport::TempFolder folder;
+    const auto pipe = folder.Path() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const auto zero = folder.Path() / "zero";
+    std::filesystem::create_symlink("/dev/zero", zero);
+    const auto file = folder.Path() / "file";
+    platform::File::WriteAtomic(file, std::string_view("0123456789"));
+    for (const auto& refused : {pipe, zero, folder.Path()})
+        EXPECT_THROW(platform::File::ReadAll(refused, 100), std::system_error) << refused;
+    EXPECT_THROW(platform::File::ReadAll(file, 9), std::system_error);
+    EXPECT_EQ(platform::File::ReadAll(file, 10), "0123456789");
+    // A file that reports no size (the kernel's) reads within the bound all the same.
+    EXPECT_FALSE(platform::File::ReadAll("/proc/self/status", 1 << 20).empty());
+    EXPECT_THROW(platform::File::ReadAll("/proc/self/status", 8), std::system_error);
+}

@@ -111,6 +111,20 @@ TEST(SoapHttpClientProtocolTest, TimeoutBoundsTheWholeExchange) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
 }
 
+// A synchronous call on the main thread of a platform whose loop has stopped (the program ends)
+// has nobody to answer: it is given up instead of held to its time-out.
+TEST(SoapHttpClientProtocolTest, ACallOnTheMainThreadOfAStoppedLoopIsGivenUp) {
+    testsupport::TestEnvironment test;
+    LoopbackServer server;
+    server.HoldReplies(true);
+    EchoProtocolClient client(server.Url());
+    client.SetTimeout(120s);
+    test.Loop().Stop();
+    EXPECT_EQ(KindThrown([&] { client.Echo("a", "b"); }), CommunicationErrorKind::Aborted);
+    server.HoldReplies(false);
+    server.Release();
+}
+
 TEST(SoapHttpClientProtocolTest, BeginEndAndEventBasedFormsCompleteOnWorkers) {
     LoopbackServer server;
     testsupport::TestEnvironment env;

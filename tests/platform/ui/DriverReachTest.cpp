@@ -8,6 +8,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UISwitch.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UIToolbar.h"
 #include "platform/ui/UIWindow.h"
@@ -202,4 +203,26 @@ TEST(DriverReachTest, AScrollIsASwipeWithinTheContentThatTheDelegateHears) {
     EXPECT_NE(Error([&] { driver.Scroll("", {0, 10}); }).find("does not scroll"), std::string::npos);
     scroll->RemoveFromSuperview();
     EXPECT_NE(Error([&] { driver.Scroll("", {0, 10}); }).find("no scroll view"), std::string::npos);
+}
+
+// A switch that shows nothing of its own prints as its kind alone: that word names it, as the
+// printout shows what a command can name.
+TEST(DriverReachTest, AControlThatPrintsAsItsKindAloneAnswersToThatWord) {
+    testsupport::TestEnvironment test;
+    auto window = std::make_shared<UIWindow>(CGRect(0, 0, 320, 480));
+    window->MakeKeyAndVisible();
+    auto toggle = std::make_shared<UISwitch>(CGRect(20, 100, 51, 31));
+    window->AddSubview(toggle);
+    auto named = std::make_shared<UISwitch>(CGRect(20, 200, 51, 31));
+    named->SetAccessibilityIdentifier("swNamed");
+    window->AddSubview(named);
+
+    UIDriver driver;
+    const auto screen = driver.DescribeScreen();
+    EXPECT_NE(screen.find("switch (off)\n"), std::string::npos) << screen;
+    driver.Tap("switch");
+    EXPECT_TRUE(toggle->On());
+    driver.Tap("Switch");
+    EXPECT_FALSE(toggle->On());
+    EXPECT_FALSE(named->On()) << "a switch with a name answers to its name";
 }

@@ -65,7 +65,7 @@ TEST_F(ImagePickerTest, PickingAFileHandsTheDelegateTheEditedPicture) {
     screen->PresentViewController(picker, true);
     driver.Settle();
     EXPECT_EQ(*log, (Log{"A will disappear*", "A did disappear*"}));
-    EXPECT_NE(driver.DescribeScreen().find("image picker \"photo library\" pictures: shot.png (editing)"),
+    EXPECT_NE(driver.DescribeScreen().find("image picker \"photo library\" pictures: \"shot.png\" (editing)"),
               std::string::npos)
         << driver.DescribeScreen();
     EXPECT_EQ(driver.ImagePicker(), picker);
@@ -132,15 +132,15 @@ TEST_F(ImagePickerTest, AMissingFileIsSaidToBeMissingWithWhereItWasLookedFor) {
         std::string said;
     } cases[] = {
         {true, "nothere.jpg",
-         "\"nothere.jpg\" is not there (looked for in " + library.string() + " and " + working.string() +
+         "\"nothere.jpg\": it is not there (looked for in " + library.string() + " and " + working.string() +
              ")"},
-        {false, "nothere.jpg", "\"nothere.jpg\" is not there (looked for in " + working.string() + ")"},
+        {false, "nothere.jpg", "\"nothere.jpg\": it is not there (looked for in " + working.string() + ")"},
         {true, test.DataFolder() / "gone" / "x.png",
          UIViewDescription::Quote((test.DataFolder() / "gone" / "x.png").string()) +
-             " is not there (looked for in " + (test.DataFolder() / "gone").string() + ")"},
+             ": it is not there (looked for in " + (test.DataFolder() / "gone").string() + ")"},
         {true, "bad\x1b[2J.png",
-         "\"bad\\x1b[2J.png\" is not there (looked for in " + library.string() + " and " + working.string() +
-             ")"},
+         "\"bad\\x1b[2J.png\": it is not there (looked for in " + library.string() + " and " +
+             working.string() + ")"},
         {true, notPicture, "\"" + notPicture.string() + "\" is not a picture file (PNG or JPEG)"},
         {true, tooLarge,
          "\"" + tooLarge.string() +

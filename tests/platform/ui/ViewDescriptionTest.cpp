@@ -22,8 +22,11 @@ TEST(ViewDescriptionTest, QuotedTextsCarryNoControlCharacters) {
         {"\x01\x1f", R"("\x01\x1f")"},
         {"csi\xC2\x9B"
          "31m end\xC2\x80",
-         R"("csi\u009b31m end\u0080")"},                 // C1 controls in UTF-8
-        {"\xC2\xA0nbsp \xC2", "\"\xC2\xA0nbsp \xC2\""},  // not controls
+         R"("csi\u009b31m end\u0080")"},       // C1 controls in UTF-8
+        {"\xC2\xA0nbsp", "\"\xC2\xA0nbsp\""},  // not a control
+        // Bytes that are not UTF-8, and the line and paragraph separators.
+        {"cut \xC2 \xED\xA0\x80", R"("cut \xc2 \xed\xa0\x80")"},
+        {"a\u2028b\u2029", R"("a\u2028b\u2029")"},
         // Bidirectional controls would reorder the line a person reads.
         {"Pay \u202Efdp.exe", R"("Pay \u202efdp.exe")"},
         {"\u2066a\u2069\u200Fb\u061C", R"("\u2066a\u2069\u200fb\u061c")"},
@@ -52,9 +55,9 @@ TEST(ViewDescriptionTest, ALongTextIsCutWithAMarkOfWhatIsLeftOut) {
         {repeated("x", 5 * 1000 * 1000), "\"" + repeated("x", max) + "\" (+4996000 characters left out)"},
         {repeated(euro, max + 20), "\"" + repeated(euro, max) + "\" (+20 characters left out)"},
         {"a" + repeated(euro, max), "\"a" + repeated(euro, max - 1) + "\" (+1 character left out)"},
-        // Stray continuation bytes join a character only up to UTF-8's four bytes.
+        // Bytes that are not UTF-8 are a character each, written as their escapes.
         {"\xF0" + repeated("\x80", 100000),
-         "\"\xF0" + repeated("\x80", 4 * max - 1) + "\" (+21001 characters left out)"},
+         "\"\\xf0" + repeated("\\x80", max - 1) + "\" (+96001 characters left out)"},
         // Counted before escaping: an escape is one character of the text.
         {repeated("\x1b", max + 2), "\"" + repeated("\\x1b", max) + "\" (+2 characters left out)"},
     };
