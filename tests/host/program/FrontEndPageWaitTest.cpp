@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host/program/FrontEnd.h"
 #include "platform/core/NSObject.h"
 #include "platform/ui/UIAlertView.h"
@@ -28,9 +30,14 @@ const char* LivePage = R"PAGE(<html><head><title>Live</title></head><body>
 function chain() { fetch('/chain').then(function (r) { return r.text(); }).then(function () { setTimeout(chain, 50); }); }
 chain();</script></body></html>)PAGE";
 
-// A page that spins in slices shorter than the evaluation limit, once started.
+// A page that spins in slices shorter than the evaluation limit, once started. Each slice
+// first asks the server for /chain and waits for the answer, so the test knows when a slice
+// begins.
 const char* SlicingPage = R"PAGE(<html><head><title>Slices</title></head><body><script>
-function slice() { var t = Date.now(); while (Date.now() - t < 600) {} setTimeout(slice, 0); }
+function slice() {
+  var x = new XMLHttpRequest(); x.open('GET', '/chain?slice', false); x.send();
+  var t = Date.now(); while (Date.now() - t < 2000) {} setTimeout(slice, 0);
+}
 function start() { setTimeout(slice, 0); }</script></body></html>)PAGE";
 
 struct LivePageDelegate : UIApplicationDelegate {
@@ -106,7 +113,7 @@ TEST_F(FrontEndPageWaitTest, ACommandOnALivePageDoesNotWaitForWhatThePageHadUnde
 // (here, as on the screens, an alert) is in the screen of that command, not the next one's.
 TEST_F(FrontEndPageWaitTest, TheEndOfAPageFoundSpinningShowsInTheScreenOfTheCommandThatFoundIt) {
     auto& engine = test.Env().Service<WebEngine>();
-    engine.SetEvaluationLimit(1s);
+    engine.SetEvaluationLimit(3s);
     engine.SetUnresponsiveLimit(300ms);
     webView->LoadError += [](const auto&, const NSError& error) {
         std::make_shared<UIAlertView>("Ended", error.LocalizedDescription, nullptr, "OK")->Show();
@@ -114,6 +121,15 @@ TEST_F(FrontEndPageWaitTest, TheEndOfAPageFoundSpinningShowsInTheScreenOfTheComm
     webView->LoadRequest(NSUrlRequest(NSUrl::FromString(server.Url("/slices"))));
     ASSERT_TRUE(test.Loop().RunUntil([&] { return webView->PageLoading() == false; }, 30s));
     webView->EvaluateJavascript("start()");
+    // Read as a slice begins: read at a chance moment, a slice that ends within the probe's
+    // limit would answer it.
+    ASSERT_TRUE(test.Loop().RunUntil(
+        [&] {
+            const auto requests = server.Requests();
+            return std::any_of(requests.begin(), requests.end(),
+                               [](const auto& request) { return request.Path == "/chain"; });
+        },
+        30s));
     const auto screen = frontEnd->Perform("wait 0").text;
     EXPECT_TRUE(Has(screen, "alert \"Ended\" message \"The page's process stopped answering and was ended (" +
                                 server.Url("/slices") + ")\""))
