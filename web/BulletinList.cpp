@@ -25,7 +25,7 @@ void BulletinList::ViewDidLoad() {
 void BulletinList::PerformCommand(const std::string& command) {
     if (command != OpenBulletinCommand) return;
     // Taken as the page gives it, empty too; the detail's address encodes it.
-    AppDelegate::Shared()->SelectedBulletinKey = ReadPage(BulletinKeyScript);
+    AppDelegate::Shared()->SelectedBulletinKey = RunPageScript(BulletinKeyScript);
     if (auto navigation = NavigationController()) navigation->PushViewController(std::make_shared<BulletinDetail>(), true);
 }
 

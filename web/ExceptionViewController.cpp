@@ -46,7 +46,7 @@ void ExceptionViewController::ViewWillAppear(bool animated) {
     WebPageScreen::ViewWillAppear(animated);
     SetToolbarHidden(true);
     SetHidesBottomBarWhenPushed(true);
-    ReadPage(ExceptionRefreshScript);
+    RunPageScript(ExceptionRefreshScript);
 }
 
 void ExceptionViewController::ViewWillDisappear(bool animated) {
@@ -64,7 +64,7 @@ void ExceptionViewController::PerformCommand(const std::string& command) {
 }
 
 void ExceptionViewController::OpenChosenRecord() {
-    auto read = [this](const char* script) { return ReadPage(script); };
+    auto read = [this](PageScript script) { return RunPageScript(script); };
     const auto kind = read(FormKindScript);
     FormInfo info;
     info.Field13 = read(FormField13Script);

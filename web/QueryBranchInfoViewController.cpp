@@ -27,12 +27,12 @@ void QueryBranchInfoViewController::ViewDidLoad() {
 void QueryBranchInfoViewController::PerformCommand(const std::string& command) {
     if (command != OpenBranchCommand) return;
     // Fields 1 to 7 from the branch scripts, field 8 from the script the form lists share.
-    static constexpr const char* Scripts[BranchInfo::FieldCount] = {
+    static constexpr PageScript Scripts[BranchInfo::FieldCount] = {
         BranchField1Script, BranchField2Script, BranchField3Script, BranchField4Script,
         BranchField5Script, BranchField6Script, BranchField7Script, FormField20Script};
     BranchInfo branch;
     for (int number = 1; number <= BranchInfo::FieldCount; ++number)
-        branch.Field(number) = ReadPage(Scripts[number - 1]);
+        branch.Field(number) = RunPageScript(Scripts[number - 1]);
     auto maintenance = std::make_shared<MaintainBranchInfoViewController>();
     maintenance->BranchInfo = std::move(branch);
     if (auto navigation = NavigationController()) navigation->PushViewController(maintenance, true);
@@ -42,7 +42,7 @@ void QueryBranchInfoViewController::ViewWillAppear(bool animated) {
     WebPageScreen::ViewWillAppear(animated);
     SetToolbarHidden(true);
     SetHidesBottomBarWhenPushed(true);
-    ReadPage(BranchListRefreshScript);
+    RunPageScript(BranchListRefreshScript);
 }
 
 void QueryBranchInfoViewController::ViewWillDisappear(bool animated) {

@@ -75,7 +75,7 @@ void QueryFormHistoryViewController::ViewWillAppear(bool animated) {
     WebPageScreen::ViewWillAppear(animated);
     SetToolbarHidden(true);
     SetHidesBottomBarWhenPushed(true);
-    ReadPage(FormHistoryRefreshScript);
+    RunPageScript(FormHistoryRefreshScript);
 }
 
 void QueryFormHistoryViewController::ViewWillDisappear(bool animated) {
@@ -92,7 +92,7 @@ void QueryFormHistoryViewController::PerformCommand(const std::string& command) 
 }
 
 void QueryFormHistoryViewController::OpenChosenForm() {
-    auto read = [this](const char* script) { return ReadPage(script); };
+    auto read = [this](PageScript script) { return RunPageScript(script); };
     FormInfo info;
     info.Field1 = read(AttachmentNameScript);
     info.Field6 = read(FormField6Script);
@@ -124,7 +124,7 @@ void QueryFormHistoryViewController::OpenChosenForm() {
 
 void QueryFormHistoryViewController::OnNewFormClicked() {
     auto form = std::make_shared<ApplyFormViewController>();
-    form->ListPageValue = ReadPage(ListPageValueScript);
+    form->ListPageValue = RunPageScript(ListPageValueScript);
     if (LeaveMode()) {
         form->PagePath = ListFormPath(NewFormPathA, {App->UserKey, Profile.Field1.value_or("")});
         form->PageTitle = NewFormTitleA;

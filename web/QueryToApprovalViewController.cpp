@@ -56,7 +56,7 @@ void QueryToApprovalViewController::ViewWillAppear(bool animated) {
     WebPageScreen::ViewWillAppear(animated);
     SetToolbarHidden(true);
     SetHidesBottomBarWhenPushed(true);
-    ReadPage(ApprovalRefreshScript);
+    RunPageScript(ApprovalRefreshScript);
 }
 
 void QueryToApprovalViewController::ViewWillDisappear(bool animated) {
@@ -69,7 +69,7 @@ void QueryToApprovalViewController::DidReceiveMemoryWarning() {
 }
 
 void QueryToApprovalViewController::OnRefreshClicked() {
-    ReadPage(ApprovalRefreshScript);
+    RunPageScript(ApprovalRefreshScript);
 }
 
 bool QueryToApprovalViewController::HandleApprovalCommand(const std::shared_ptr<platform::UIWebView>& webView,
@@ -102,16 +102,27 @@ void QueryToApprovalViewController::PerformCommand(const std::string& command) {
 
 void QueryToApprovalViewController::OpenPhoneChange() {
     auto screen = std::make_shared<ApprovalPhoneChangeViewController>();
-    const std::array<std::pair<std::string*, const char*>, 14> values{{
-        {&screen->Value1, PhoneChangeValue1Script},   {&screen->Value2, PhoneChangeValue2Script},
-        {&screen->Value3, PhoneChangeValue3Script},   {&screen->Value4, PhoneChangeValue4Script},
-        {&screen->Value5, PhoneChangeValue5Script},   {&screen->Value6, PhoneChangeValue6Script},
-        {&screen->Value7, PhoneChangeValue7Script},   {&screen->Value8, PhoneChangeValue8Script},
-        {&screen->Value9, PhoneChangeValue9Script},   {&screen->Value10, PhoneChangeValue10Script},
-        {&screen->Value11, PhoneChangeValue11Script}, {&screen->Value12, PhoneChangeValue12Script},
-        {&screen->Value13, PhoneChangeValue13Script}, {&screen->Value14, PhoneChangeValue14Script},
+    struct Value {
+        std::string* Target;
+        PageScript Script;
+    };
+    const std::array<Value, 14> values{{
+        {&screen->Value1, PhoneChangeValue1Script},
+        {&screen->Value2, PhoneChangeValue2Script},
+        {&screen->Value3, PhoneChangeValue3Script},
+        {&screen->Value4, PhoneChangeValue4Script},
+        {&screen->Value5, PhoneChangeValue5Script},
+        {&screen->Value6, PhoneChangeValue6Script},
+        {&screen->Value7, PhoneChangeValue7Script},
+        {&screen->Value8, PhoneChangeValue8Script},
+        {&screen->Value9, PhoneChangeValue9Script},
+        {&screen->Value10, PhoneChangeValue10Script},
+        {&screen->Value11, PhoneChangeValue11Script},
+        {&screen->Value12, PhoneChangeValue12Script},
+        {&screen->Value13, PhoneChangeValue13Script},
+        {&screen->Value14, PhoneChangeValue14Script},
     }};
-    for (const auto& [value, script] : values) *value = ReadPage(script);
+    for (const auto& [value, script] : values) *value = RunPageScript(script);
     screen->PageTitle = PhoneChangeTitle;
     screen->PagePath = webbridge::FormatText(PhoneChangePathFormat, {webbridge::PercentEncode(App->UserKey)});
     Push(screen);
@@ -119,7 +130,11 @@ void QueryToApprovalViewController::OpenPhoneChange() {
 
 void QueryToApprovalViewController::OpenForm() {
     FormInfo record;
-    const std::array<std::pair<std::optional<std::string>*, const char*>, 17> fields{{
+    struct Field {
+        std::optional<std::string>* Target;
+        PageScript Script;
+    };
+    const std::array<Field, 17> fields{{
         {&record.Field6, FormField6Script},
         {&record.Field1, AttachmentNameScript},
         {&record.Field2, ApprovalField2Script},
@@ -138,7 +153,7 @@ void QueryToApprovalViewController::OpenForm() {
         {&record.Field21, FormField21Script},
         {&record.Field22, ApprovalField22Script},
     }};
-    for (const auto& [field, script] : fields) *field = ReadPage(script);
+    for (const auto& [field, script] : fields) *field = RunPageScript(script);
     auto screen = std::make_shared<EditFormViewController>();
     screen->FormInfo = std::move(record);
 
@@ -154,7 +169,7 @@ void QueryToApprovalViewController::OpenForm() {
         {FormKindD, ApprovalFormTitleD, ApprovalFormPathD},
     }};
     // Another kind leaves title and path unset: an untitled screen on the web base address.
-    const auto kind = ReadPage(FormKindScript);
+    const auto kind = RunPageScript(FormKindScript);
     for (const auto& candidate : kinds) {
         if (kind != candidate.Code) continue;
         screen->PageTitle = candidate.Title;

@@ -23,7 +23,7 @@ void SalaryList::ViewDidLoad() {
 void SalaryList::PerformCommand(const std::string& command) {
     if (command != OpenSalaryCommand) return;
     auto detail = std::make_shared<SalaryDetail>();
-    detail->SalaryKey = ReadPage(SalaryKeyScript);
+    detail->SalaryKey = RunPageScript(SalaryKeyScript);
     if (auto navigation = NavigationController()) navigation->PushViewController(detail, true);
 }
 
@@ -31,7 +31,7 @@ void SalaryList::ViewWillAppear(bool animated) {
     WebPageScreen::ViewWillAppear(animated);
     SetToolbarHidden(true);
     SetHidesBottomBarWhenPushed(true);
-    ReadPage(SalaryListRefreshScript);
+    RunPageScript(SalaryListRefreshScript);
 }
 
 void SalaryList::ViewWillDisappear(bool animated) {

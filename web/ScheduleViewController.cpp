@@ -62,7 +62,7 @@ void ScheduleViewController::ViewWillAppear(bool animated) {
 }
 
 void ScheduleViewController::OnSwitchClicked() {
-    ReadPage(ScheduleSwitchScript);
+    RunPageScript(ScheduleSwitchScript);
     SwitchButton->SetBackgroundImage(
         platform::UIImage::FromFile(ShowingFirstImage ? ScheduleSwitchAltImage : ScheduleSwitchImage),
         platform::UIControlState::Normal);

@@ -39,7 +39,7 @@ void TripHistory::ViewWillAppear(bool animated) {
     WebPageScreen::ViewWillAppear(animated);
     SetToolbarHidden(true);
     SetHidesBottomBarWhenPushed(true);
-    ReadPage(TripHistoryRefreshScript);
+    RunPageScript(TripHistoryRefreshScript);
 }
 
 void TripHistory::ViewWillDisappear(bool animated) {

@@ -68,6 +68,7 @@ void WebPageScreen::SubscribeLoadEvents() {
 
 void WebPageScreen::LoadPage(const std::string& address, const std::string& webBaseAddress) {
     webBase_ = webBaseAddress;
+    WebView->SetHomeSite(webBaseAddress);
     auto url = platform::NSUrl::FromString(address);
     if (!url || url->Scheme().empty()) {
         platform::Console::WriteLine("The page address is not a valid URL: " + address);
@@ -118,8 +119,8 @@ std::string WebPageScreen::HandToPage(const std::string& script) {
     return WebView->EvaluateJavascript(script);
 }
 
-std::string WebPageScreen::ReadPage(const std::string& script) {
-    return WebView ? WebView->EvaluateJavascript(script) : std::string();
+std::string WebPageScreen::RunPageScript(PageScript script) {
+    return WebView ? WebView->EvaluateJavascript(script.Text()) : std::string();
 }
 
 const std::shared_ptr<platform::UIScrollView>& WebPageScreen::PageScrollView() const {
@@ -151,7 +152,26 @@ void WebPageScreen::OnLoadFailed(const platform::NSError& error) {
          error.Code == platform::WebKitErrorFrameLoadInterrupted) ||
         (error.Domain == platform::NSURLErrorDomain && error.Code == platform::NSURLErrorCancelled))
         return;
-    platform::Environment::Current().MainLoop().InvokeSync([] { ShowLoadFailureAlert(); });
+    std::weak_ptr<WebPageScreen> screen = platform::SharedFrom<WebPageScreen>(this);
+    platform::Environment::Current().MainLoop().InvokeSync([screen] {
+        if (auto self = screen.lock()) self->ShowPageFailure();
+    });
+}
+
+void WebPageScreen::ShowPageFailure() {
+    // The web view's console line has said why; the person sees one alert at a time, and none
+    // over the screens on top of this one.
+    if (!WebView || !WebView->Window()) return;
+    if (auto shown = failureAlert_.lock(); shown && shown->Window()) return;
+    if (failureAnswered_ == WebView->Turn()) return;
+    auto alert = std::make_shared<platform::UIAlertView>(ErrorTitle, NetworkErrorText, nullptr, OkButtonText);
+    std::weak_ptr<WebPageScreen> screen = platform::SharedFrom<WebPageScreen>(this);
+    alert->Dismissed.Subscribe([screen](const std::shared_ptr<platform::UIAlertView>&, long) {
+        auto self = screen.lock();
+        if (self && self->WebView) self->failureAnswered_ = self->WebView->Turn();
+    });
+    failureAlert_ = alert;
+    alert->Show();
 }
 
 void WebPageScreen::ShowLoadFailureAlert() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,9 +11,24 @@
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWebView.h"
 
+namespace platform {
+class UIAlertView;
+}
+
 namespace hr {
 
 class LoadingOverlay;
+
+// A script of the screen's own: a text fixed when the program is built. The constructor runs
+// only at compile time, so no value of the client or of a page can become one.
+class PageScript {
+  public:
+    consteval PageScript(const char* text) : text_(text) {}
+    const char* Text() const { return text_; }
+
+  private:
+    const char* text_;
+};
 
 // What every screen around a company web page shares: the web view, its page address, the
 // busy overlay of the latest load, the load-failure alert, the bridge decision and the
@@ -37,6 +54,11 @@ class WebPageScreen : public platform::UIViewController {
 
     // The load-failure alert (also shown for a page address that is not a valid URL).
     static void ShowLoadFailureAlert();
+    // The load-failure alert for a failed load of the screen's page: at most one at a time,
+    // none while the screen is not on top, and, once the person has answered one, none for
+    // the page's own further failures until the person or the client acts on the page again,
+    // so that the person can always answer once and leave.
+    void ShowPageFailure();
 
   protected:
     WebPageScreen() = default;
@@ -65,11 +87,11 @@ class WebPageScreen : public platform::UIViewController {
     // Runs a script that hands the client's values to the page, only in a page of the web
     // base address's origin; elsewhere nothing runs and the answer is empty.
     std::string HandToPage(const std::string& script);
-    // Runs a script of the screen's own, carrying none of the client's values, in the page
-    // shown, and returns its answer: the page's word, read as untrusted text.
-    std::string ReadPage(const std::string& script);
+    // Runs one of the screen's own scripts in the page shown (a read, a refresh, a switch of
+    // the page's view) and returns its answer: the page's word, read as untrusted text.
+    std::string RunPageScript(PageScript script);
     // The web view as a view among the screen's views (layout only: its scripts run through
-    // ReadPage and HandToPage).
+    // RunPageScript and HandToPage).
     std::shared_ptr<platform::UIView> PageView() const { return WebView; }
     const std::shared_ptr<platform::UIScrollView>& PageScrollView() const;
     // The page address from its format: the base address as it stands, every further value
@@ -87,6 +109,9 @@ class WebPageScreen : public platform::UIViewController {
 
     std::shared_ptr<platform::UIWebView> WebView;
     std::string webBase_;
+    std::weak_ptr<platform::UIAlertView> failureAlert_;
+    // The web view's turn (UIWebView::Turn) in which the person answered the failure alert.
+    std::optional<std::uint64_t> failureAnswered_;
 };
 
 }  // namespace hr

@@ -89,7 +89,7 @@ void ZerakUIViewController::OnLoadFinished() {
 
 void ZerakUIViewController::PerformCommand(const std::string& command) {
     if (command == TakePhotoCommand) {
-        AttachmentName = ReadPage(AttachmentNameScript);
+        AttachmentName = RunPageScript(AttachmentNameScript);
         ShowPhotoSourceSheet();
     } else if (command == ViewAttachmentCommand) {
         ShowAttachment();
@@ -155,7 +155,7 @@ void ZerakUIViewController::ShowAttachmentError() {
 void ZerakUIViewController::ShowAttachment() {
     std::shared_ptr<LoadingOverlay> shown;
     try {
-        const std::string name = ReadPage(ShowAttachmentNameScript);
+        const std::string name = RunPageScript(ShowAttachmentNameScript);
         if (!IsPlainFileName(name)) {
             platform::Console::WriteLine("Refused an attachment name that is no plain file name.");
             ShowAttachmentError();

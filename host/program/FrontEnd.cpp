@@ -117,6 +117,8 @@ FrontEnd::Outcome FrontEnd::Perform(const std::string& line) {
                 outcome.text = Notifications();
                 return outcome;
             default:
+                // The command waits for what it starts, not for what the pages had under way.
+                driver_.StartPageWaits();
                 Execute(*command);
         }
         const std::string before = lastScreen_;
@@ -301,7 +303,14 @@ std::string FrontEnd::Screen() {
 std::string FrontEnd::SettledScreen(bool& cut) {
     Watch();
     cut = WaitUntilQuiet();
+    const bool settled = !driver_.Pages().loading;
     lastScreen_ = driver_.DescribeScreen();
+    // Reading a page can find that it stopped answering: the end of its process belongs to the
+    // screen of this command, once the pages have settled again.
+    if (settled && driver_.Pages().loading) {
+        cut = WaitUntilQuiet();
+        lastScreen_ = driver_.DescribeScreen();
+    }
     std::lock_guard lock(shownMutex_);
     shown_ = lastScreen_;
     return lastScreen_;

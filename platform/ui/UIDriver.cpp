@@ -210,6 +210,16 @@ UIDriver::PageState UIDriver::Pages() {
     return state;
 }
 
+void UIDriver::StartPageWaits() {
+    CheckThread();
+    std::function<void(const std::shared_ptr<UIView>&)> visit = [&](const std::shared_ptr<UIView>& view) {
+        view->StartPageWait();
+        for (const auto& child : view->Subviews()) visit(child);
+    };
+    for (const auto& window : Windows())
+        for (const auto& view : window->Subviews()) visit(view);
+}
+
 std::shared_ptr<UIView> UIDriver::Find(const std::string& name) {
     return Match(name, false);
 }

@@ -128,6 +128,9 @@ class UIDriver {
         bool loading = false;
     };
     PageState Pages();
+    // A person's command begins: the pages on screen no longer count as loading for what they
+    // have under way now (UIView::StartPageWait), only for what the command starts.
+    void StartPageWaits();
 
   private:
     struct Node {

@@ -110,6 +110,7 @@ void UIView::AddSubview(std::shared_ptr<UIView> view) {
 
 void UIView::InsertSubview(std::shared_ptr<UIView> view, std::size_t index) {
     if (!view || view.get() == this) return;
+    const bool hadWindow = view->Window() != nullptr;
     if (view->superview_ != nullptr) {
         auto& siblings = view->superview_->subviews_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), view));
@@ -120,6 +121,7 @@ void UIView::InsertSubview(std::shared_ptr<UIView> view, std::size_t index) {
                      view);
     view->SetNeedsLayout();
     if (moved) view->DidMoveToSuperview();
+    if (hadWindow != (Window() != nullptr)) view->MovedToWindow();
 }
 
 void UIView::InsertSubviewBelow(std::shared_ptr<UIView> view, const std::shared_ptr<UIView>& sibling) {
@@ -147,9 +149,16 @@ void UIView::InsertSubviewAbove(std::shared_ptr<UIView> view, const std::shared_
 void UIView::RemoveFromSuperview() {
     if (superview_ == nullptr) return;
     auto keep = SharedFrom<UIView>(this);
+    const bool hadWindow = Window() != nullptr;
     ResignFirstResponderWithin();
     Detach();
     DidMoveToSuperview();
+    if (hadWindow) MovedToWindow();
+}
+
+void UIView::MovedToWindow() {
+    DidMoveToWindow();
+    for (const auto& subview : std::vector(subviews_)) subview->MovedToWindow();
 }
 
 void UIView::Detach() {

@@ -124,6 +124,9 @@ class UIView : public NSObject {
 
     // Called after the view moved to another superview (or none).
     virtual void DidMoveToSuperview() {}
+    // Called after the view came into a window or left its window, with a view it lies in
+    // (a screen shown again after a pop or a tab switch, or left for another).
+    virtual void DidMoveToWindow() {}
 
     // --- Layout: LayoutSubviews runs from LayoutIfNeeded after SetNeedsLayout; a change of
     // size and a new subview mark the view.
@@ -184,6 +187,9 @@ class UIView : public NSObject {
     virtual std::vector<std::shared_ptr<UIView>> DriverChildren() const { return subviews_; }
     // Whether the page this view shows is still loading; none for a view that shows no page.
     virtual std::optional<bool> PageLoading() const { return std::nullopt; }
+    // A new wait for the page this view shows begins (a person's command): what the page has
+    // under way now is its own doing, and PageLoading no longer counts it.
+    virtual void StartPageWait() {}
     // Content that scrolls on its own, not through a scroll view (a page): whether there is
     // any, and a person's swipe that moves it by the distance, stopping at its ends.
     virtual bool ScrollsContent() const { return false; }
@@ -208,6 +214,8 @@ class UIView : public NSObject {
     void ResizeSubviews(CGSize oldSize);
     void ApplyAutoresizing(CGSize oldSuperSize, CGSize newSuperSize);
     void Detach();
+    // Tells the view and everything in it that it came into a window or left it.
+    void MovedToWindow();
     void ResignFirstResponderWithin();
     void RecordFrameChange();
     CGPoint ToTop(CGPoint point) const;

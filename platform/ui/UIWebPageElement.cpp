@@ -54,6 +54,13 @@ UIViewDescription UIWebPageElement::Describe() const {
             description.Kind = "text";
             description.Text = data_.Text;
             break;
+        case Role::Loading:
+            description.Kind = "loading";
+            description.Text = data_.Text;
+            break;
+        case Role::Note:
+            description.Kind = data_.Text;
+            break;
         case Role::Link:
             description.Kind = "link";
             description.Text = data_.Text;

@@ -10,12 +10,14 @@
 namespace platform {
 
 // One thing a person reads or works on a web page, as the UI driver lists it under the web
-// view: the title, a line of text, a link, a button or a field. It is not a subview: the
-// driver acts on it through its web view. It knows the view only as a view, so that the
-// driver does not bring the engine into programs that never show a page.
+// view: the title, a line of text, a link, a button or a field, or what the page still loads. It is not a
+// subview: the driver acts on it through its web view. It knows the view only as a view, so that the driver
+// does not bring the engine into programs that never show a page.
 class UIWebPageElement : public UIView {
   public:
-    enum class Role { Title, Text, Link, Button, Field };
+    // Loading: a request the page still has under way (its address as the text). Note: what
+    // the printout says of the page itself, its text as it stands (how much it left out).
+    enum class Role { Title, Text, Link, Button, Field, Loading, Note };
 
     struct Data {
         Role ElementRole = Role::Text;

@@ -10,12 +10,16 @@
 
 #include "platform/core/Console.h"
 #include "platform/core/Environment.h"
+#include "platform/ui/LeavingPages.h"
 #include "platform/ui/SharedFrom.h"
 #include "platform/ui/UIWebPageElement.h"
 #include "platform/ui/UIWebViewPageScript.h"
 #include "platform/ui/WebEngine.h"
+#include "platform/ui/WebMemoryWatch.h"
 #include "platform/ui/WebPageDialogs.h"
 #include "platform/ui/WebPagePrintout.h"
+#include "platform/ui/WebPageTurn.h"
+#include "platform/ui/WebProcessEnd.h"
 #include "platform/ui/WebResourceWatch.h"
 
 namespace platform {
@@ -30,6 +34,8 @@ constexpr std::size_t MaxFrameOrigins = 64;
 // How long the driver waits for a page to take its next task after a click (about a
 // millisecond when the engine is well).
 constexpr auto PageReactionLimit = std::chrono::seconds(2);
+// At most this many of the page's requests under way are listed by address.
+constexpr std::size_t MaxListedLoads = 5;
 // How long a load let go may take to report its start.
 constexpr auto StartLimit = std::chrono::seconds(3);
 
@@ -77,6 +83,15 @@ std::string EngineOrigin(const char* address) {
     if (origin != nullptr) webkit_security_origin_unref(origin);
     if (result.empty() || result == "null") result = text.substr(0, text.find(':')) + ":";
     return result;
+}
+
+// The host of a document's address (empty for one without a host).
+std::string DocumentHost(const std::string& document) {
+    WebKitSecurityOrigin* origin =
+        document.empty() ? nullptr : webkit_security_origin_new_for_uri(document.c_str());
+    std::string host = origin != nullptr ? Text(webkit_security_origin_get_host(origin)) : std::string();
+    if (origin != nullptr) webkit_security_origin_unref(origin);
+    return host;
 }
 
 bool IsAttachment(WebKitURIResponse* response) {
@@ -128,10 +143,17 @@ struct UIWebView::Impl {
     // loaded, noted when the engine tells, so a decision sees the page that asked.
     std::string document;
     std::set<std::string> frameOrigins;
+    // The address the main frame's latest load started with.
+    std::string started;
+    // The origin of the site the view is there for: its pages' dialogs are titled with their
+    // host alone.
+    std::string homeOrigin;
     // An evaluation ran out of time in this step of the main loop.
     bool evaluationsStalled = false;
     // The page's alert, confirm and prompt (its scripts wait for the answer).
     std::shared_ptr<WebPageDialogs> dialogs = std::make_shared<WebPageDialogs>();
+    // Counts the person's and the client's turns on the view (see UIWebView::Turn).
+    std::uint64_t turn = 0;
     // What the engine has yet to report: navigations waiting for their decision, and a load
     // asked for whose start (or failure) has not come yet.
     int undecided = 0;
@@ -139,10 +161,24 @@ struct UIWebView::Impl {
     // that has yet to be answered).
     guint unresponsiveTimer = 0;
     std::shared_ptr<bool> probeAnswered;
+    // How many dialogs the page had held when the probe went out: one held since says why the
+    // probe went unanswered.
+    int probeHeld = 0;
+    // This view is ending the page's process, until it hears that the process ended.
+    bool ending = false;
+    // The page lost when the process ended through another page's fault; it loads again when
+    // the view is on screen.
+    std::string lostPage;
     bool startAwaited = false;
     std::chrono::steady_clock::time_point startAwaitedSince;
     // What the page loads by itself.
     std::unique_ptr<WebResourceWatch> resources;
+
+    // A person or the client acted on the view: the page's run of dialogs ends with the turn.
+    void NewTurn() {
+        ++turn;
+        dialogs->NewRun();
+    }
 
     static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer data) {
@@ -223,6 +259,11 @@ struct UIWebView::Impl {
     static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
         auto* self = static_cast<Impl*>(data);
         if (event == WEBKIT_LOAD_STARTED) {
+            self->started = Text(webkit_web_view_get_uri(view));
+            // After an end, a load starts a new process, whose memory is watched.
+            WebMemoryWatch::ProcessesMayHaveChanged();
+            // A new load is awaited, whatever the one before was.
+            self->resources->SetDocumentAside(false);
             self->owner->Deliver([](UIWebView& webView) {
                 webView.impl_->loadFailed = false;
                 webView.impl_->startAwaited = false;
@@ -230,7 +271,9 @@ struct UIWebView::Impl {
             });
         } else if (event == WEBKIT_LOAD_COMMITTED) {
             const std::string address = Text(webkit_web_view_get_uri(view));
-            // A new document: the frames of the one before are gone with it.
+            // A new document: the frames of the one before are gone with it, and an end of the
+            // process the client noted is over.
+            WebProcessEnd::Clear();
             self->document = address;
             self->frameOrigins.clear();
             self->resources->DocumentCommitted();
@@ -239,19 +282,29 @@ struct UIWebView::Impl {
             WebKitURIResponse* response =
                 resource != nullptr ? webkit_web_resource_get_response(resource) : nullptr;
             const guint status = response != nullptr ? webkit_uri_response_get_status_code(response) : 0;
-            self->owner->Deliver([address, status](UIWebView& webView) {
+            // The engine puts an empty page in place of a load it blocks itself (a port it
+            // refuses), and reports no failure: it is a failed load like any other.
+            const std::string blocked =
+                address == "about:blank" && !self->started.empty() && self->started.rfind("about:", 0) != 0
+                    ? self->started
+                    : std::string();
+            self->owner->Deliver([address, status, blocked](UIWebView& webView) {
                 webView.impl_->startAwaited = false;
+                if (!blocked.empty())
+                    return webView.Fail(NSError{WebKitErrorDomain, WebKitErrorBlocked,
+                                                "The engine blocked the load of " + blocked});
                 if (status < 400) return;
-                webView.impl_->loadFailed = true;
                 const char* phrase = soup_status_get_phrase(status);
-                NSError error{
+                webView.Fail(NSError{
                     "HTTP", static_cast<long>(status),
                     "The server answered " + std::to_string(status) +
                         (phrase != nullptr && *phrase != '\0' ? " " + std::string(phrase) : std::string()) +
-                        " for " + address};
-                webView.LoadError.Raise(SharedFrom<UIWebView>(&webView), error);
+                        " for " + address});
             });
         } else if (event == WEBKIT_LOAD_FINISHED) {
+            // What the page starts in its first turn after the load (a request its load event
+            // or a timer of its scripts sends) is part of the load.
+            self->resources->WatchNextTurn();
             self->owner->Deliver([](UIWebView& webView) {
                 if (webView.impl_->loadFailed) return;
                 webView.LoadFinished.Raise(SharedFrom<UIWebView>(&webView));
@@ -272,31 +325,55 @@ struct UIWebView::Impl {
             failure = NSError{NSURLErrorDomain, NSURLErrorCancelled, "The load was cancelled"};
         if (uri != nullptr && failure.LocalizedDescription.find(uri) == std::string::npos)
             failure.LocalizedDescription += std::string(" (") + uri + ")";
-        self->owner->Deliver([failure](UIWebView& webView) {
-            webView.impl_->loadFailed = true;
-            webView.impl_->startAwaited = false;
-            webView.LoadError.Raise(SharedFrom<UIWebView>(&webView), failure);
-        });
+        self->owner->Deliver([failure](UIWebView& webView) { webView.Fail(failure); });
         // The engine's own error page is not shown: the screen reports the failure.
         return TRUE;
     }
 
-    // The page's process ended (killed, out of memory): the page is gone, which the screen
-    // hears as a failed load; the next load starts a new process.
-    static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+    // The page's process ended (killed, out of memory, or ended by the client): the page is
+    // gone. The page to blame hears it as a failed load (its screen's alert); any other view of
+    // the process lost its page through no fault of its own and loads it again when it is on
+    // screen, as a browser reloads a tab whose process crashed. The next load starts a new
+    // process.
+    static void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                        gpointer data) {
         auto* self = static_cast<Impl*>(data);
+        const std::string page =
+            !self->document.empty() ? self->document : Text(webkit_web_view_get_uri(view));
         self->document.clear();
         self->frameOrigins.clear();
         self->resources->ProcessEnded();
-        const std::string why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
-                                    ? "The page's process ran out of memory"
-                                    : "The page's process ended";
-        self->owner->Deliver([why, reason](UIWebView& webView) {
-            webView.impl_->loadFailed = true;
+        // Nothing is left to probe.
+        if (self->unresponsiveTimer != 0) g_source_remove(self->unresponsiveTimer);
+        self->unresponsiveTimer = 0;
+        self->probeAnswered.reset();
+        // Still ending until the step below: the end is part of the screen of the command that
+        // saw it.
+        const bool ended = self->ending;
+        const auto& noted = WebProcessEnd::Noted();
+        std::string why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                              ? "The page's process ran out of memory"
+                              : "The page's process ended";
+        bool blamed = false;
+        if (noted && noted->Blamed != nullptr) {
+            blamed = ended || noted->Blamed == view;
+            why = noted->Cause;
+        } else {
+            // Which page it was, neither the system nor the memory limit says: the one on screen.
+            blamed = self->owner->Window() != nullptr;
+            if (noted) why = noted->Cause;
+        }
+        self->owner->Deliver([why, reason, page, blamed](UIWebView& webView) {
+            webView.impl_->ending = false;
             webView.impl_->dialogs->End();
-            webView.LoadError.Raise(SharedFrom<UIWebView>(&webView),
-                                    NSError{"WebKitWebProcess", static_cast<long>(reason), why});
+            if (blamed) {
+                webView.impl_->lostPage.clear();
+                return webView.Fail(
+                    NSError{"WebKitWebProcess", static_cast<long>(reason), why + " (" + page + ")"});
+            }
+            webView.impl_->loadFailed = true;
+            webView.impl_->lostPage = page;
+            if (webView.Window() != nullptr) webView.LoadLostPage();
         });
     }
 
@@ -313,7 +390,13 @@ struct UIWebView::Impl {
     void ProbeAnswering() {
         if (unresponsiveTimer != 0) return;
         // A process that answers takes its page's next turn.
-        probeAnswered = StartNextPageTurn(view);
+        Probe(StartNextPageTurn(view));
+    }
+
+    // Counts the turn as the probe: unanswered after the limit, the process is ended.
+    void Probe(std::shared_ptr<bool> turn) {
+        probeAnswered = std::move(turn);
+        probeHeld = dialogs->Held();
         AwaitAnswer();
     }
 
@@ -329,24 +412,46 @@ struct UIWebView::Impl {
     static gboolean EndUnresponsive(gpointer data) {
         auto* self = static_cast<Impl*>(data);
         self->unresponsiveTimer = 0;
+        // A page waiting for a person to answer its dialog is not failing to answer: no probe
+        // counts while a dialog is open, and one that a dialog held meanwhile is sent again.
+        if (self->dialogs->Open()) {
+            self->AwaitAnswer();
+            return G_SOURCE_REMOVE;
+        }
+        if (self->probeAnswered && self->dialogs->Held() != self->probeHeld) {
+            self->probeAnswered.reset();
+            self->ProbeAnswering();
+            return G_SOURCE_REMOVE;
+        }
         const bool probeUnanswered = self->probeAnswered && !*self->probeAnswered;
         self->probeAnswered.reset();
         if (probeUnanswered || !webkit_web_view_get_is_web_process_responsive(self->view)) {
-            Console::WriteLine("The page's process stopped answering and was ended: " +
-                               Text(webkit_web_view_get_uri(self->view)));
+            // The page shown, not a load that has yet to replace it.
+            const std::string page =
+                !self->document.empty() ? self->document : Text(webkit_web_view_get_uri(self->view));
+            Console::WriteLine("The page's process stopped answering and was ended: " + page);
+            WebProcessEnd::Note(self->view, "The page's process stopped answering and was ended");
+            self->ending = true;
             webkit_web_view_terminate_web_process(self->view);
         }
         return G_SOURCE_REMOVE;
     }
 
     // The page's dialogs: a page holding a frame of another origin (empty frames take their
-    // maker's) asks nothing, whichever frame asked.
+    // maker's) asks nothing, whichever frame asked, and neither does a page off screen.
     static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
         auto* self = static_cast<Impl*>(data);
         const std::string origin = EngineOrigin(self->document.c_str());
-        const bool foreignFrames = std::any_of(self->frameOrigins.begin(), self->frameOrigins.end(),
-                                               [&](const std::string& frame) { return frame != origin; });
-        self->dialogs->Ask(dialog, self->document, foreignFrames);
+        WebPageDialogs::Asker asker;
+        asker.Document = self->document;
+        asker.ForeignFrames = std::any_of(self->frameOrigins.begin(), self->frameOrigins.end(),
+                                          [&](const std::string& frame) { return frame != origin; });
+        asker.OnScreen = self->owner->Window() != nullptr;
+        // The home site's pages speak under its host; any other page under its whole origin, so
+        // that a page on another port or scheme of the same host cannot pass for the company.
+        asker.Title =
+            self->homeOrigin.empty() || origin == self->homeOrigin ? DocumentHost(self->document) : origin;
+        self->dialogs->Ask(dialog, asker);
         return TRUE;
     }
 };
@@ -379,7 +484,7 @@ void UIWebView::Start() {
     RefuseEngineDialogs(impl_->view);
     impl_->resources = std::make_unique<WebResourceWatch>(impl_->view);
     impl_->dialogs->SetAnswered([impl = impl_.get()] {
-        if (impl->resources) impl->resources->AwaitPageReaction();
+        if (impl->resources) impl->resources->WatchNextTurn();
     });
     SyncSize();
     gtk_widget_show_all(impl_->window);
@@ -393,6 +498,13 @@ UIWebView::~UIWebView() {
     if (impl_->view != nullptr) {
         g_signal_handlers_disconnect_by_data(impl_->view, impl_.get());
         if (impl_->unresponsiveTimer != 0) g_source_remove(impl_->unresponsiveTimer);
+        // A page shown is left, and watched until its process answers: one that holds the
+        // process as it goes (a pagehide handler that spins) is named, not the next page.
+        if (!impl_->document.empty() && Environment::HasCurrent()) {
+            LeavingPages::Leave(impl_->view, impl_->window, impl_->document,
+                                Environment::Current().Service<WebEngine>().UnresponsiveLimit());
+            return;
+        }
         webkit_web_view_stop_loading(impl_->view);
     }
     if (impl_->window != nullptr) gtk_widget_destroy(impl_->window);
@@ -432,20 +544,72 @@ void UIWebView::Deliver(std::function<void(UIWebView&)> event) {
     }
 }
 
+void UIWebView::SetHomeSite(const std::string& address) {
+    impl_->homeOrigin = address.empty() ? std::string() : EngineOrigin(address.c_str());
+}
+
+void UIWebView::DidMoveToWindow() {
+    // A page off screen asks nothing; one shown again starts its dialogs afresh.
+    if (Window() == nullptr) {
+        impl_->dialogs->End();
+        return;
+    }
+    impl_->NewTurn();
+    if (!impl_->lostPage.empty())
+        Deliver([](UIWebView& webView) {
+            if (webView.Window() != nullptr) webView.LoadLostPage();
+        });
+}
+
+void UIWebView::LoadLostPage() {
+    const std::string page = std::move(impl_->lostPage);
+    impl_->lostPage.clear();
+    auto url = NSUrl::FromString(page);
+    if (!url) return;
+    Console::WriteLine("The page's process had ended: the page is loaded again, and what it held is gone: " +
+                       page);
+    LoadRequest(NSUrlRequest(url));
+}
+
+void UIWebView::Fail(const NSError& error) {
+    impl_->loadFailed = true;
+    impl_->startAwaited = false;
+    // Every failed load says its cause here; a screen's alert only says that it failed.
+    const bool cancelled =
+        (error.Domain == NSURLErrorDomain && error.Code == NSURLErrorCancelled) ||
+        (error.Domain == WebKitErrorDomain && error.Code == WebKitErrorFrameLoadInterrupted);
+    if (!cancelled) Console::WriteLine("The page failed to load: " + error.LocalizedDescription);
+    LoadError.Raise(SharedFrom<UIWebView>(this), error);
+}
+
 void UIWebView::LoadRequest(const NSUrlRequest& request) {
+    // No page loads in the shared process while a page left is being unloaded.
+    LeavingPages::Await();
     SyncSize();
+    // A page the client loads starts its dialogs afresh.
+    impl_->NewTurn();
     impl_->startAwaited = true;
     impl_->startAwaitedSince = std::chrono::steady_clock::now();
     webkit_web_view_load_uri(impl_->view, request.Url()->AbsoluteString().c_str());
 }
 
 bool UIWebView::Settling() const {
+    // A page held by its dialog takes nothing until a person answers: the dialog is what the
+    // person has to see now.
+    if (impl_->dialogs->Open()) return false;
+    // The page's process is being ended, or a page left is being unloaded before the next
+    // page runs: the end is part of this command's screen.
+    if (impl_->ending || LeavingPages::Pending()) return true;
     // A frame's load reports no start: an awaited start is given up after a while.
     const bool awaiting =
         impl_->startAwaited && std::chrono::steady_clock::now() - impl_->startAwaitedSince < StartLimit;
-    // A page held by its dialog takes nothing until a person answers.
-    const bool fetching = !impl_->dialogs->Open() && impl_->resources->Awaiting();
-    return IsLoading() || impl_->undecided > 0 || awaiting || fetching;
+    // A document load that was under way when the wait began is the page's own.
+    const bool loading = IsLoading() && !impl_->resources->DocumentAside();
+    return loading || impl_->undecided > 0 || awaiting || impl_->resources->Awaiting();
+}
+
+void UIWebView::StartPageWait() {
+    impl_->resources->SetAside();
 }
 
 void UIWebView::NavigationAnswered(bool loads, const std::string& address) {
@@ -454,6 +618,7 @@ void UIWebView::NavigationAnswered(bool loads, const std::string& address) {
     // a move within the document shows starts nothing.
     const char* shown = webkit_web_view_get_uri(impl_->view);
     impl_->startAwaited = loads && !SameDocument(shown != nullptr ? shown : "", address);
+    if (impl_->startAwaited) impl_->resources->SetDocumentAside(false);
     impl_->startAwaitedSince = std::chrono::steady_clock::now();
 }
 
@@ -463,7 +628,11 @@ void UIWebView::AwaitPageReaction() {
     // turn's answer comes back.
     const auto done = StartNextPageTurn(impl_->view);
     // A page dialog holds the page's tasks until a person answers it.
-    WebEngine::PumpUntil([&] { return *done || impl_->dialogs->Open(); }, PageReactionLimit);
+    if (WebEngine::PumpUntil([&] { return *done || impl_->dialogs->Open() || impl_->ending; },
+                             PageReactionLimit))
+        return;
+    // A page that does not take its next turn in that time is probed with it.
+    if (impl_->unresponsiveTimer == 0) impl_->Probe(done);
 }
 
 std::shared_ptr<NSUrlRequest> UIWebView::Request() const {
@@ -473,6 +642,10 @@ std::shared_ptr<NSUrlRequest> UIWebView::Request() const {
 
 std::string UIWebView::Address() const {
     return Text(webkit_web_view_get_uri(impl_->view));
+}
+
+std::uint64_t UIWebView::Turn() const {
+    return impl_->turn;
 }
 
 const std::string& UIWebView::DocumentAddress() const {
@@ -490,6 +663,8 @@ bool UIWebView::IsLoading() const {
 
 std::string UIWebView::EvaluateJavascript(const std::string& script) {
     evaluated_.push_back(script);
+    // What the client's script starts (a refresh's requests) is awaited.
+    WebResourceWatch::Acting acting(*impl_->resources);
     return Evaluate(script, nullptr);
 }
 
@@ -501,14 +676,27 @@ std::string UIWebView::Evaluate(const std::string& script, const char* world) {
     // A page that is waiting for a dialog's answer, or whose script already outlasted the
     // limit in this step, cannot answer now: no further wait.
     if (impl_->dialogs->Open() || impl_->evaluationsStalled) return {};
+    // No script runs in the shared process while a page left is being unloaded.
+    LeavingPages::Await();
     SyncSize();
     auto evaluation = std::make_shared<Evaluation>();
     webkit_web_view_evaluate_javascript(impl_->view, script.c_str(), static_cast<gssize>(script.size()),
                                         world, nullptr, nullptr, EvaluationFinished,
                                         new std::shared_ptr<Evaluation>(evaluation));
-    const auto limit = Environment::Current().Service<WebEngine>().EvaluationLimit();
-    if (WebEngine::PumpUntil([&] { return evaluation->done || impl_->dialogs->Open(); }, limit))
-        return evaluation->text;
+    auto& engine = Environment::Current().Service<WebEngine>();
+    const auto limit = engine.EvaluationLimit();
+    const auto start = std::chrono::steady_clock::now();
+    const auto answered = [&] { return evaluation->done || impl_->dialogs->Open() || impl_->ending; };
+    // A process that leaves the script unanswered for the unresponsive limit is probed then,
+    // not only once the evaluation limit has passed: no wait on a spinning page, whether it
+    // spins in one piece or in slices shorter than the evaluation limit, outlasts the two
+    // unresponsive limits of the probe.
+    if (!WebEngine::PumpUntil(answered, std::min<Duration>(limit, engine.UnresponsiveLimit())) &&
+        limit > engine.UnresponsiveLimit()) {
+        impl_->ProbeAnswering();
+        WebEngine::PumpUntil(answered, limit - (std::chrono::steady_clock::now() - start));
+    }
+    if (answered()) return evaluation->done ? evaluation->text : std::string();
     Console::WriteLine(
         "A page script ran out of time; the page's scripts are not waited for until the next step.");
     impl_->evaluationsStalled = true;
@@ -531,7 +719,8 @@ UIViewDescription UIWebView::Describe() const {
 std::vector<std::shared_ptr<UIView>> UIWebView::DriverChildren() const {
     std::vector<std::shared_ptr<UIView>> children;
     auto* self = const_cast<UIWebView*>(this);
-    const auto page = WebPagePrintout::Read(self->RunDriverScript(DriverCall({{"op", "read"}})));
+    const auto page = WebPagePrintout::Read(self->RunDriverScript(DriverCall(
+        {{"op", "read"}, {"lines", WebPagePrintout::MaxLines}, {"items", WebPagePrintout::MaxItems}})));
     self->pageOffset_ = page.Offset;
     std::weak_ptr<UIWebView> weak = SharedFrom<UIWebView>(this);
     UIWebPageElement::Actions actions;
@@ -559,7 +748,20 @@ std::vector<std::shared_ptr<UIView>> UIWebView::DriverChildren() const {
     };
     if (!page.Title.empty()) addText(Role::Title, page.Title);
     for (const auto& line : page.Lines) addText(Role::Text, line);
+    // What the printout leaves out is said, as for a long text: the rest can still be reached.
+    if (page.LinesLeftOut > 0)
+        addText(Role::Note, "(+" + std::to_string(page.LinesLeftOut) + " text lines left out)");
     for (const auto& item : page.Items) add(item);
+    if (page.ItemsLeftOut > 0)
+        addText(Role::Note,
+                "(+" + std::to_string(page.ItemsLeftOut) + " links, buttons and fields left out)");
+    // What the page still loads, which no command waits for: a person sees that it loads.
+    const auto underWay = impl_->resources->UnderWay();
+    for (std::size_t i = 0; i < underWay.size() && i < MaxListedLoads; ++i)
+        addText(Role::Loading, underWay[i]);
+    if (underWay.size() > MaxListedLoads)
+        addText(Role::Note,
+                "(+" + std::to_string(underWay.size() - MaxListedLoads) + " more requests loading)");
     // Views added to the web view by its screen follow the page.
     for (const auto& subview : Subviews())
         if (subview != scrollView_) children.push_back(subview);
@@ -580,7 +782,8 @@ nlohmann::json ElementCommand(const char* op, const UIWebPageElement& element) {
 
 std::string UIWebView::ClickElement(const UIWebPageElement& element) {
     if (!element.Tappable()) return "it is not a link, button or field";
-    impl_->dialogs->PersonActed();
+    impl_->NewTurn();
+    WebResourceWatch::Acting acting(*impl_->resources);
     const auto result = RunDriverScript(DriverCall(ElementCommand("click", element)));
     // A click that opened a page dialog was done: the page waits for the answer.
     if (impl_->dialogs->Open()) return {};
@@ -590,13 +793,15 @@ std::string UIWebView::ClickElement(const UIWebPageElement& element) {
 
 std::string UIWebView::PressReturnInElement(const UIWebPageElement& element) {
     if (element.Info().ElementRole != UIWebPageElement::Role::Field) return "it takes no text";
-    impl_->dialogs->PersonActed();
+    impl_->NewTurn();
+    WebResourceWatch::Acting acting(*impl_->resources);
     const auto result = RunDriverScript(DriverCall(ElementCommand("return", element)));
     AwaitPageReaction();
     return result == "ok" ? std::string() : result.empty() ? std::string("the page did not answer") : result;
 }
 
 void UIWebView::SwipeContent(CGPoint distance) {
+    WebResourceWatch::Acting acting(*impl_->resources);
     // The scroll answer is the page's untrusted word, read as a page's printout is.
     pageOffset_ = WebPagePrintout::Read(
                       RunDriverScript(DriverCall({{"op", "scroll"}, {"dx", distance.X}, {"dy", distance.Y}})))
@@ -606,7 +811,8 @@ void UIWebView::SwipeContent(CGPoint distance) {
 
 std::string UIWebView::FillElement(const UIWebPageElement& element, const std::string& text) {
     if (element.Info().ElementRole != UIWebPageElement::Role::Field) return "it takes no text";
-    impl_->dialogs->PersonActed();
+    impl_->NewTurn();
+    WebResourceWatch::Acting acting(*impl_->resources);
     auto command = ElementCommand("fill", element);
     command["value"] = text;
     const auto result = RunDriverScript(DriverCall(command));

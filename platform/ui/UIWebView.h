@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -21,6 +22,8 @@ class UIWebPageElement;
 // The error of a load the view ended itself: a response it does not show (a download).
 inline constexpr const char* WebKitErrorDomain = "WebKitErrorDomain";
 inline constexpr long WebKitErrorFrameLoadInterrupted = 102;
+// A load the engine blocked itself (an address on a port it refuses): a failed load.
+inline constexpr long WebKitErrorBlocked = 103;
 // The error of a load cancelled before it ended (the page's own stop() or history move, or a
 // newer load): no failure of the network or the server.
 inline constexpr const char* NSURLErrorDomain = "NSURLErrorDomain";
@@ -43,6 +46,10 @@ class UIWebView : public UIView {
 
     // Asks the should-start-load decision (navigation type Other) and loads when it allows.
     void LoadRequest(const NSUrlRequest& request);
+    // The site the view is there for (an address of it, such as the web base address): its
+    // pages' dialogs are titled with their host, any other page's with its whole origin (scheme,
+    // host and port). Until it is set, every page's dialogs show its host.
+    void SetHomeSite(const std::string& address);
     // Runs the script in the page and waits for its result, as the phone does: only the
     // engine's events run meanwhile. An error or an undefined or null result is the empty text,
     // and so is a script that outlasts the engine's evaluation limit; after one did, the
@@ -61,6 +68,10 @@ class UIWebView : public UIView {
     // empty before the first commit and after the page's process ended.
     const std::string& DocumentAddress() const;
     bool IsLoading() const;
+    // Counts the turns of the person and the client on the view: a tap, typing or return on
+    // the page, a load the client asks for, the view coming on screen. What the page does
+    // between two turns (reloading, navigating, failing to load) is its own doing.
+    std::uint64_t Turn() const;
 
     // Where a navigation comes from, as the engine saw it: the main frame's document, the
     // origins of the documents that frames of that page loaded, and whether a server's
@@ -87,11 +98,16 @@ class UIWebView : public UIView {
     void SetBackgroundColor(const UIColor& color) override;
 
     void LayoutSubviews() override;
+    void DidMoveToWindow() override;
     UIViewDescription Describe() const override;
     // Loading, or about to: a navigation waits for its decision or a requested load has yet
-    // to start; or the page's own requests (fetch, XMLHttpRequest, images) are under way or
-    // their end has yet to reach its scripts.
+    // to start; or the requests that the load, the client or a person started (fetch,
+    // XMLHttpRequest, images) are under way or their end has yet to reach the page's scripts
+    // (WebResourceWatch). Not while a page dialog waits for its answer.
     std::optional<bool> PageLoading() const override { return Settling(); }
+    // A new wait for the page begins: what the page has under way now (a stream, a request
+    // chain, a load that never ends) is its own, and no longer awaited.
+    void StartPageWait() override;
     // The page as a person reads it: title, its whole text, links, buttons, fields.
     std::vector<std::shared_ptr<UIView>> DriverChildren() const override;
     // A swipe scrolls the page itself, as the engine's own scrolling does.
@@ -119,6 +135,10 @@ class UIWebView : public UIView {
     std::string RunDriverScript(const std::string& command);
     std::string Evaluate(const std::string& script, const char* world);
     void Deliver(std::function<void(UIWebView&)> event);
+    // The current load failed: its finish is no success, the console says why, LoadError.
+    void Fail(const NSError& error);
+    // Loads again the page lost when its process ended through another page's fault.
+    void LoadLostPage();
 
     std::unique_ptr<Impl> impl_;
     std::shared_ptr<UIScrollView> scrollView_;

@@ -2,7 +2,8 @@
 
 namespace platform {
 
-// The UI driver's script: reads the page (op "read"), scrolls it (op "scroll"), or clicks,
+// The UI driver's script: reads the page (op "read", at most "lines" lines and "items" links,
+// buttons and fields, and how many more there are), scrolls it (op "scroll"), or clicks,
 // fills or presses return in one of its links, buttons and fields (op "click", "fill",
 // "return") through the page's own DOM events. Called with a
 // JSON command object as its one argument; it keeps nothing in the page.
@@ -60,7 +61,10 @@ inline constexpr const char* PageDriverScript = R"JS((function (cmd) {
   if (cmd.op === 'read') {
     var lines = [];
     if (document.body) lines = document.body.innerText.split('\n').map(clean).filter(function (s) { return s.length > 0; });
-    return JSON.stringify({ title: clean(document.title), lines: lines, items: list.map(info),
+    // At most cmd.lines lines and cmd.items items go back; the answer says how many more.
+    return JSON.stringify({ title: clean(document.title), lines: lines.slice(0, cmd.lines),
+                            moreLines: Math.max(0, lines.length - cmd.lines),
+                            items: list.slice(0, cmd.items).map(info), moreItems: Math.max(0, list.length - cmd.items),
                             x: window.scrollX, y: window.scrollY });
   }
   if (cmd.op === 'scroll') {

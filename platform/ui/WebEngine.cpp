@@ -13,6 +13,7 @@
 #include "platform/core/Environment.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/RuntimeFolder.h"
+#include "platform/ui/WebMemoryWatch.h"
 #include "platform/ui/XvfbDisplay.h"
 
 namespace platform {
@@ -75,9 +76,9 @@ void RefuseDownload(WebKitWebContext*, WebKitDownload* download, gpointer) {
     webkit_download_cancel(download);
 }
 
-// The web processes have a memory limit: one whose page allocates without end is ended (the
-// views hear it as their process ended) before it takes the machine.
-constexpr guint WebProcessMemoryLimitMb = 1024;
+// The engine keeps the web processes' memory down towards the limit (WebMemoryWatch ends one
+// over it, as the engine's own check, on the page's thread, may come too late).
+constexpr guint WebProcessMemoryLimitMb = WebMemoryWatch::DefaultLimitBytes >> 20;
 
 // Nothing is kept on disk: cookies and caches live as long as the process.
 WebKitWebContext* NewContext() {
@@ -158,6 +159,7 @@ void StartProcessEngine() {
         webkit_web_context_set_cache_model(process.context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
         g_signal_connect(process.context, "download-started", G_CALLBACK(RefuseDownload), nullptr);
         StartResidentView(process);
+        WebMemoryWatch::Start();
     } catch (const std::exception& error) {
         process.failure = error.what();
         process.display.reset();

@@ -46,6 +46,11 @@ class WebEngine {
     Duration UnresponsiveLimit() const { return unresponsiveLimit_; }
     void SetUnresponsiveLimit(Duration limit) { unresponsiveLimit_ = limit; }
 
+    // How soon after a person answered a page's dialog the page's next dialog still counts as
+    // one more of a run (WebPageDialogs::RunLimit), in real time.
+    std::chrono::steady_clock::duration DialogGap() const { return dialogGap_; }
+    void SetDialogGap(std::chrono::steady_clock::duration gap) { dialogGap_ = gap; }
+
     // Runs only the engine's own events (never a step or timer of the main loop) until done()
     // holds or the real-time limit passes; returns done(). Main thread only.
     static bool PumpUntil(const std::function<bool()>& done, Duration limit);
@@ -56,6 +61,7 @@ class WebEngine {
     Environment& env_;
     Duration evaluationLimit_ = std::chrono::seconds(10);
     Duration unresponsiveLimit_ = std::chrono::seconds(2);
+    std::chrono::steady_clock::duration dialogGap_ = std::chrono::seconds(3);
 };
 
 }  // namespace platform

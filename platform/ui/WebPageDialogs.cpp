@@ -7,6 +7,7 @@
 #include "platform/core/Console.h"
 #include "platform/core/Environment.h"
 #include "platform/ui/UIAlertView.h"
+#include "platform/ui/WebEngine.h"
 
 namespace platform {
 
@@ -14,17 +15,6 @@ namespace {
 
 std::string DialogText(const char* text) {
     return text != nullptr ? text : "";
-}
-
-// The host of the page's committed document: a page on its way elsewhere still speaks as the
-// one shown.
-std::string DocumentHost(const std::string& document) {
-    WebKitSecurityOrigin* origin =
-        document.empty() ? nullptr : webkit_security_origin_new_for_uri(document.c_str());
-    std::string host =
-        origin != nullptr ? DialogText(webkit_security_origin_get_host(origin)) : std::string();
-    if (origin != nullptr) webkit_security_origin_unref(origin);
-    return host;
 }
 
 // Posts a step of the main loop; from the engine's callbacks, so nothing is thrown.
@@ -92,8 +82,9 @@ WebPageDialogs::~WebPageDialogs() {
 
 bool WebPageDialogs::MayShow(const std::string& document) {
     if (refused_) return false;
-    const auto now = Environment::Current().GetClock().Now();
-    run_ = run_ > 0 && now - lastAnswered_ < SuccessiveWithin ? run_ + 1 : 1;
+    const auto now = std::chrono::steady_clock::now();
+    const auto gap = Environment::Current().Service<WebEngine>().DialogGap();
+    run_ = run_ > 0 && now - lastAnswered_ < gap ? run_ + 1 : 1;
     if (run_ <= RunLimit) return true;
     refused_ = true;
     Console::WriteLine(
@@ -101,7 +92,13 @@ bool WebPageDialogs::MayShow(const std::string& document) {
     return false;
 }
 
-void WebPageDialogs::Ask(WebKitScriptDialog* dialog, const std::string& document, bool foreignFrames) {
+void WebPageDialogs::NewRun() {
+    run_ = 0;
+    refused_ = false;
+    offScreenNoted_ = false;
+}
+
+void WebPageDialogs::Ask(WebKitScriptDialog* dialog, const Asker& asker) {
     const auto kind = webkit_script_dialog_get_dialog_type(dialog);
     // A page leaving is never asked about: a person can always leave.
     if (kind == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
@@ -110,30 +107,40 @@ void WebPageDialogs::Ask(WebKitScriptDialog* dialog, const std::string& document
     }
     // Unheld, the dialog is answered as cancelled when the signal returns (confirm false,
     // prompt null).
-    if (foreignFrames) {
+    if (asker.ForeignFrames) {
         // One line per document: a frame's loop of dialogs does not flood the console.
         if (!foreignNoted_)
             Console::WriteLine(
-                "Answered a page dialog as cancelled: the page holds a frame of another site: " + document);
+                "Answered a page dialog as cancelled: the page holds a frame of another site: " +
+                asker.Document);
         foreignNoted_ = true;
         return;
     }
-    if (!Environment::HasCurrent() || !MayShow(document)) return;
+    // A page the person has left asks nothing over the screens on top of it (one line each time
+    // it is left).
+    if (!asker.OnScreen) {
+        if (!offScreenNoted_)
+            Console::WriteLine("Answered a page dialog as cancelled: the page is not on screen: " +
+                               asker.Document);
+        offScreenNoted_ = true;
+        return;
+    }
+    if (!Environment::HasCurrent() || !MayShow(asker.Document)) return;
     End();
     webkit_script_dialog_ref(dialog);
+    ++held_;
     // Whatever becomes of the view, the page gets its answer (by default, cancel).
     dialog_ = std::shared_ptr<WebKitScriptDialog>(dialog, [](WebKitScriptDialog* d) {
         webkit_script_dialog_close(d);
         webkit_script_dialog_unref(d);
     });
-    const std::string title = DocumentHost(document);
     const std::string message = DialogText(webkit_script_dialog_get_message(dialog));
     const std::string text = kind == WEBKIT_SCRIPT_DIALOG_PROMPT
                                  ? DialogText(webkit_script_dialog_prompt_get_default_text(dialog))
                                  : "";
     std::weak_ptr<WebPageDialogs> self = weak_from_this();
     std::weak_ptr<WebKitScriptDialog> asked = dialog_;
-    PostStep([self, asked, kind, title, message, text] {
+    PostStep([self, asked, kind, title = asker.Title, message, text] {
         auto dialogs = self.lock();
         if (dialogs && dialogs->dialog_ && asked.lock() == dialogs->dialog_)
             dialogs->Show(kind, title, message, text);
@@ -168,7 +175,7 @@ void WebPageDialogs::Answer(int kind, bool confirmed, const std::string& text) {
         webkit_script_dialog_confirm_set_confirmed(dialog_.get(), confirmed ? TRUE : FALSE);
     if (dialog_ && kind == WEBKIT_SCRIPT_DIALOG_PROMPT && confirmed)
         webkit_script_dialog_prompt_set_text(dialog_.get(), text.c_str());
-    lastAnswered_ = Environment::Current().GetClock().Now();
+    lastAnswered_ = std::chrono::steady_clock::now();
     alert_.reset();
     dialog_.reset();
     if (answered_) answered_();
@@ -176,15 +183,9 @@ void WebPageDialogs::Answer(int kind, bool confirmed, const std::string& text) {
 
 void WebPageDialogs::End() {
     auto alert = std::move(alert_);
-    if (dialog_ && Environment::HasCurrent()) lastAnswered_ = Environment::Current().GetClock().Now();
+    if (dialog_) lastAnswered_ = std::chrono::steady_clock::now();
     dialog_.reset();
     if (alert) alert->DismissWithClickedButtonIndex(alert->CancelButtonIndex(), false);
-}
-
-void WebPageDialogs::NewDocument() {
-    run_ = 0;
-    refused_ = false;
-    foreignNoted_ = false;
 }
 
 }  // namespace platform

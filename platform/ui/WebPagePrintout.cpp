@@ -54,18 +54,28 @@ WebPagePrintout WebPagePrintout::Read(std::string_view answer) {
     const auto page = Json::parse(WithBrokenCharactersReplaced(answer), nullptr, false);
     if (!page.is_object()) return printout;
     printout.Title = PrintoutText(page, "title");
+    // The page's own count of what it left out, plus what it sent beyond the bounds.
+    printout.LinesLeftOut = static_cast<std::size_t>(PrintoutCount(page, "moreLines", 0));
+    printout.ItemsLeftOut = static_cast<std::size_t>(PrintoutCount(page, "moreItems", 0));
     if (const auto lines = page.find("lines"); lines != page.end() && lines->is_array()) {
         for (const auto& line : *lines) {
-            if (printout.Lines.size() >= MaxLines) break;
-            if (line.is_string()) printout.Lines.push_back(line.get<std::string>());
+            if (!line.is_string()) continue;
+            if (printout.Lines.size() >= MaxLines) {
+                ++printout.LinesLeftOut;
+                continue;
+            }
+            printout.Lines.push_back(line.get<std::string>());
         }
     }
     printout.Offset = CGPoint(PrintoutNumber(page, "x"), PrintoutNumber(page, "y"));
     const auto items = page.find("items");
     if (items == page.end() || !items->is_array()) return printout;
     for (const auto& item : *items) {
-        if (printout.Items.size() >= MaxItems) break;
         if (!item.is_object()) continue;
+        if (printout.Items.size() >= MaxItems) {
+            ++printout.ItemsLeftOut;
+            continue;
+        }
         UIWebPageElement::Data data;
         data.ElementRole = ItemRole(PrintoutText(item, "role"));
         data.Index = static_cast<int>(PrintoutCount(item, "index", -1));

@@ -18,9 +18,13 @@ struct WebPagePrintout {
     std::string Title;
     std::vector<std::string> Lines;
     std::vector<UIWebPageElement::Data> Items;
+    // How many lines and items the page has beyond those kept.
+    std::size_t LinesLeftOut = 0;
+    std::size_t ItemsLeftOut = 0;
     CGPoint Offset;
 
-    // At most this many items and lines are kept, whatever the page sends.
+    // At most this many items and lines are kept, whatever the page sends (the driver's script
+    // is asked for no more); what it has beyond is counted.
     static constexpr std::size_t MaxItems = 2000;
     static constexpr std::size_t MaxLines = 20000;
 

@@ -2,34 +2,16 @@
 
 #include <webkit2/webkit2.h>
 
+#include "platform/ui/WebPageTurn.h"
+
 namespace platform {
 
 namespace {
 
-// The isolated world the driver waits in: the page cannot change its timers.
-constexpr const char* ReactionWorld = "hrclient-driver";
-constexpr const char* NextTask = "await new Promise(function (r) { setTimeout(r, 0); });";
 // How long the page's answer to its last load is awaited at most.
 constexpr auto ReactionLimit = std::chrono::seconds(2);
 
 }  // namespace
-
-std::shared_ptr<bool> StartNextPageTurn(void* webView) {
-    auto done = std::make_shared<bool>(false);
-    webkit_web_view_call_async_javascript_function(
-        WEBKIT_WEB_VIEW(webView), NextTask, -1, nullptr, nullptr, ReactionWorld, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<std::shared_ptr<bool>> flag(static_cast<std::shared_ptr<bool>*>(data));
-            GError* error = nullptr;
-            JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
-                                                                                    result, &error);
-            if (value != nullptr) g_object_unref(value);
-            if (error != nullptr) g_error_free(error);
-            **flag = true;
-        },
-        new std::shared_ptr<bool>(done));
-    return done;
-}
 
 struct WebResourceWatch::Signals {
     static void LoadStarted(WebKitWebView*, WebKitWebResource* resource, WebKitURIRequest*, gpointer data) {
@@ -38,36 +20,70 @@ struct WebResourceWatch::Signals {
     static void Finished(WebKitWebResource* resource, gpointer data) {
         static_cast<WebResourceWatch*>(data)->Forget(resource);
     }
+    static void Responded(WebKitWebResource* resource, GParamSpec*, gpointer data) {
+        WebKitURIResponse* response = webkit_web_resource_get_response(resource);
+        const char* type = response != nullptr ? webkit_uri_response_get_mime_type(response) : nullptr;
+        static_cast<WebResourceWatch*>(data)->Responded(
+            resource, type != nullptr && g_ascii_strcasecmp(type, "text/event-stream") == 0);
+    }
     static void Gone(gpointer data, GObject* resource) {
         static_cast<WebResourceWatch*>(data)->Gone(resource);
     }
 };
 
-WebResourceWatch::WebResourceWatch(void* webView) : view_(webView) {
+WebResourceWatch::WebResourceWatch(WebKitWebView* view) : view_(view) {
     g_signal_connect(view_, "resource-load-started", G_CALLBACK(Signals::LoadStarted), this);
 }
 
 WebResourceWatch::~WebResourceWatch() {
     g_signal_handlers_disconnect_by_data(view_, this);
-    for (void* resource : loading_) Release(resource);
+    for (const auto& [resource, load] : loading_) Release(resource);
 }
 
 void WebResourceWatch::Started(void* resource) {
-    if (!loading_.insert(resource).second) return;
+    if (loading_.count(resource) != 0) return;
+    // Whose doing it is, as far as the engine lets one tell: started by an action, by the
+    // document's load, or in the page's answer to an awaited request; else the page's own.
+    Load load;
+    const bool documentLoading = webkit_web_view_is_loading(view_) != FALSE && !documentAside_;
+    if (acting_ > 0 || documentLoading) {
+        load.awaited = true;
+    } else if (TurnPending()) {
+        load.awaited = turnDepth_ <= MaxFollowers;
+        load.depth = turnDepth_;
+    }
+    loading_.emplace(resource, load);
     // The engine reports every end, a failed or cancelled one too, as "finished".
     g_signal_connect(resource, "finished", G_CALLBACK(Signals::Finished), this);
+    g_signal_connect(resource, "notify::response", G_CALLBACK(Signals::Responded), this);
     g_object_weak_ref(G_OBJECT(resource), Signals::Gone, this);
 }
 
 void WebResourceWatch::Gone(void* resource) {
-    // Freed without an end (its handlers go with it): only the set still names it.
+    // Freed without an end (its handlers go with it): only the map still names it.
     loading_.erase(resource);
 }
 
 void WebResourceWatch::Forget(void* resource) {
-    if (loading_.erase(resource) == 0) return;
+    const auto found = loading_.find(resource);
+    if (found == loading_.end()) return;
+    const Load load = found->second;
+    loading_.erase(found);
     Release(resource);
-    if (loading_.empty()) AwaitPageReaction();
+    if (!load.awaited) return;
+    for (const auto& [other, still] : loading_)
+        if (still.awaited) return;
+    WatchTurn(load.depth + 1);
+}
+
+void WebResourceWatch::Responded(void* resource, bool stream) {
+    const auto found = loading_.find(resource);
+    if (found == loading_.end() || !found->second.awaited) return;
+    // A stream (server-sent events) ends when the page closes it: its answer is each event,
+    // which no command waits for.
+    if (stream) found->second.awaited = false;
+    // What the page does with the first bytes (a request it makes on them) is awaited.
+    WatchTurn(found->second.depth + 1);
 }
 
 void WebResourceWatch::Release(void* resource) {
@@ -75,34 +91,57 @@ void WebResourceWatch::Release(void* resource) {
     g_object_weak_unref(G_OBJECT(resource), Signals::Gone, this);
 }
 
-void WebResourceWatch::AwaitPageReaction() {
+void WebResourceWatch::WatchTurn(int depth) {
     // A new turn replaces the one before; the answer of either comes after the page's scripts
     // that the end of its loads queued.
-    reaction_ = StartNextPageTurn(view_);
-    reactionSince_ = std::chrono::steady_clock::now();
+    turn_ = StartNextPageTurn(view_);
+    turnDepth_ = depth;
+    turnSince_ = std::chrono::steady_clock::now();
+}
+
+bool WebResourceWatch::TurnPending() const {
+    return turn_ && !*turn_ && std::chrono::steady_clock::now() - turnSince_ < ReactionLimit;
 }
 
 bool WebResourceWatch::Awaiting() const {
-    if (!loading_.empty()) return true;
-    return reaction_ && !*reaction_ && std::chrono::steady_clock::now() - reactionSince_ < ReactionLimit;
+    for (const auto& [resource, load] : loading_)
+        if (load.awaited) return true;
+    return TurnPending();
+}
+
+void WebResourceWatch::SetAside() {
+    for (auto& [resource, load] : loading_) load.awaited = false;
+    documentAside_ = webkit_web_view_is_loading(view_) != FALSE;
+}
+
+std::vector<std::string> WebResourceWatch::UnderWay() const {
+    std::vector<std::string> addresses;
+    WebKitWebResource* main = webkit_web_view_get_main_resource(view_);
+    for (const auto& [resource, load] : loading_) {
+        if (resource == main) continue;
+        const char* uri = webkit_web_resource_get_uri(WEBKIT_WEB_RESOURCE(resource));
+        addresses.emplace_back(uri != nullptr ? uri : "");
+    }
+    return addresses;
 }
 
 void WebResourceWatch::DocumentCommitted() {
-    WebKitWebResource* main = webkit_web_view_get_main_resource(WEBKIT_WEB_VIEW(view_));
+    WebKitWebResource* main = webkit_web_view_get_main_resource(view_);
     for (auto it = loading_.begin(); it != loading_.end();) {
-        if (*it == main) {
+        if (it->first == main) {
             ++it;
             continue;
         }
-        Release(*it);
+        Release(it->first);
         it = loading_.erase(it);
     }
 }
 
 void WebResourceWatch::ProcessEnded() {
-    for (void* resource : loading_) Release(resource);
+    for (const auto& [resource, load] : loading_) Release(resource);
     loading_.clear();
-    reaction_.reset();
+    turn_.reset();
+    documentAside_ = false;
 }
 
 }  // namespace platform

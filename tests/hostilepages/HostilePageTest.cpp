@@ -13,6 +13,7 @@
 #include "platform/ui/WebPageDialogs.h"
 #include "tests/app/ConsoleLines.h"
 #include "tests/app/WebScreenTest.h"
+#include "tests/hostilepages/FormPageTest.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PictureFiles.h"
 #include "tests/support/RefusingPort.h"
@@ -101,7 +102,7 @@ const char* ForeignSlip =
     "<html><head><title>Elsewhere</title></head><body>"
     "<script>function showSalary(key) { document.title = 'got ' + key; }</script></body></html>";
 
-class HostilePageTest : public apptest::WebScreenTest {
+class HostilePageTest : public hostiletest::FormPageTest {
   protected:
     HostilePageTest() {
         const std::string other = foreign.Url("/");
@@ -141,12 +142,6 @@ class HostilePageTest : public apptest::WebScreenTest {
         });
     }
 
-    std::shared_ptr<hr::ZerakUIViewController> OpenForm(const std::string& path) {
-        auto form = std::make_shared<hr::ZerakUIViewController>();
-        form->PagePath = path;
-        form->PageTitle = "Leave";
-        return Push(form);
-    }
     void WaitForLine(const std::string& line) {
         WaitFor([&] { return console.Contains(line); }, "the console line " + line);
         driver().Settle();
@@ -332,15 +327,19 @@ TEST_F(HostilePageTest, APageThatKeepsOpeningDialogsLosesThemAndThePersonCanLeav
         ASSERT_EQ(AlertMessages(), (std::vector<std::string>{"once"}));
         driver().ChooseButton("OK");
     }
-    // The page's own timers, a while apart.
-    Js(form, "setTimeout(function () { alert('late'); }, 0)");
+    // The page's own timers, a while apart: the gap is real time, as the page's timers run on,
+    // and short here so that the test need not sit it out.
+    auto& engine = test.Env().Service<platform::WebEngine>();
+    engine.SetDialogGap(50ms);
+    const char* late = "setTimeout(function () { alert('late'); }, 200)";
+    Js(form, late);
     for (int i = 0; i <= platform::WebPageDialogs::RunLimit; ++i) {
         WaitFor([&] { return !driver().Alerts().empty(); }, "the late alert");
         ASSERT_EQ(AlertMessages(), (std::vector<std::string>{"late"}));
         driver().ChooseButton("OK");
-        Advance(4s);
-        if (i < platform::WebPageDialogs::RunLimit) Js(form, "setTimeout(function () { alert('late'); }, 0)");
+        if (i < platform::WebPageDialogs::RunLimit) Js(form, late);
     }
+    engine.SetDialogGap(3s);
     TapPage("Nag");
     for (int i = 0; i < platform::WebPageDialogs::RunLimit; ++i) {
         WaitFor([&] { return !driver().Alerts().empty(); }, "an alert");

@@ -779,7 +779,11 @@ TEST_F(WebViewTest, AProcessThatStopsAnsweringIsEndedAndTheNextLoadWorks) {
     ASSERT_TRUE(RunUntil([&] { return Saw("failed"); }));
     EXPECT_NE(failure.LocalizedDescription.find("process"), std::string::npos)
         << failure.LocalizedDescription;
-    EXPECT_EQ(console.Count("The page's process stopped answering and was ended: "), 1u);
+    EXPECT_EQ(console.Count("The page's process stopped answering and was ended: " + server.Url("/forever")),
+              1u);
+    // An evaluation left unanswered for the limit probes the process too: a healthy page needs
+    // more than no time at all.
+    env.Env().Service<WebEngine>().SetUnresponsiveLimit(2s);
     ASSERT_TRUE(LoadPage("/next"));
     EXPECT_EQ(webView->EvaluateJavascript("document.title"), "Next");
 

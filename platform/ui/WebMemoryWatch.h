@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+
+namespace platform {
+
+// The memory limit of the engine's web processes, kept from outside them: every
+// CheckInterval the client reads how much memory each web process of its own holds (its
+// resident set), and ends one over the limit, so that a page that allocates without end loses
+// its process instead of taking the machine. The engine's own check runs on the page's thread,
+// which a single long script holds (a page can fill about 3 GB a second), so it cannot be the
+// limit alone. Main thread only.
+class WebMemoryWatch {
+  public:
+    static constexpr std::size_t DefaultLimitBytes = std::size_t{1} << 30;
+    static constexpr unsigned CheckIntervalMilliseconds = 50;
+
+    // The limit of every web process of the program (settable for tests).
+    static std::size_t Limit();
+    static void SetLimit(std::size_t bytes);
+
+    // Starts the checks on the engine's event loop (once per process).
+    static void Start();
+    // A page starts to load: a new web process may have started, which the next check finds.
+    static void ProcessesMayHaveChanged();
+};
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#include "platform/ui/WebPageTurn.h"
+
+#include <webkit2/webkit2.h>
+
+namespace platform {
+
+namespace {
+
+// The isolated world the driver waits in: the page cannot change its timers.
+constexpr const char* TurnWorld = "hrclient-driver";
+constexpr const char* NextTask = "await new Promise(function (r) { setTimeout(r, 0); });";
+
+void TurnAnswered(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<std::shared_ptr<bool>> flag(static_cast<std::shared_ptr<bool>*>(data));
+    GError* error = nullptr;
+    JSCValue* value =
+        webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    if (value != nullptr) g_object_unref(value);
+    if (error != nullptr) g_error_free(error);
+    **flag = true;
+}
+
+}  // namespace
+
+std::shared_ptr<bool> StartNextPageTurn(WebKitWebView* view) {
+    auto done = std::make_shared<bool>(false);
+    webkit_web_view_call_async_javascript_function(view, NextTask, -1, nullptr, nullptr, TurnWorld, nullptr,
+                                                   TurnAnswered, new std::shared_ptr<bool>(done));
+    return done;
+}
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+// The engine's own type; only the web view's kin include the engine's headers.
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace platform {
+
+// Starts one turn of the page's task queue, in a script world of the driver's (the page cannot
+// change its timers there): the flag turns true once the turn's answer is back, by which time
+// the page's scripts queued before it have run and what they asked of the engine has been
+// reported in order. It also turns true when the page cannot answer at all (its process is
+// gone). The web view's waits, its resource watch and its probe of an unanswering process
+// all go through it.
+std::shared_ptr<bool> StartNextPageTurn(WebKitWebView* view);
+
+}  // namespace platform

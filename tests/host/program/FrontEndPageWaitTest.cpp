@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "host/program/FrontEnd.h"
+#include "platform/core/NSObject.h"
+#include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIApplicationDelegate.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UIViewController.h"
+#include "platform/ui/UIWebView.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/WebEngine.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/TestEnvironment.h"
+
+using namespace platform;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A page that lives on: an image whose body never comes (its load never ends), a stream that
+// never ends, and a chain of requests, each sent when the one before has answered (HELD/
+// stands for a server that never answers).
+const char* LivePage = R"PAGE(<html><head><title>Live</title></head><body>
+<p id="out">Idle</p><img src="HELD/never.png">
+<button onclick="document.getElementById('out').textContent = 'Touched'">Touch</button>
+<script>new EventSource('HELD/events');
+function chain() { fetch('/chain').then(function (r) { return r.text(); }).then(function () { setTimeout(chain, 50); }); }
+chain();</script></body></html>)PAGE";
+
+// A page that spins in slices shorter than the evaluation limit, once started. Each slice
+// first asks the server for /chain and waits for the answer, so the test knows when a slice
+// begins.
+const char* SlicingPage = R"PAGE(<html><head><title>Slices</title></head><body><script>
+function slice() {
+  var x = new XMLHttpRequest(); x.open('GET', '/chain?slice', false); x.send();
+  var t = Date.now(); while (Date.now() - t < 2000) {} setTimeout(slice, 0);
+}
+function start() { setTimeout(slice, 0); }</script></body></html>)PAGE";
+
+struct LivePageDelegate : UIApplicationDelegate {
+    std::shared_ptr<UIWindow> window;
+    bool FinishedLaunching(UIApplication&, const std::optional<Dictionary>&) override {
+        window = std::make_shared<UIWindow>(UIScreen::MainScreen()->Bounds());
+        window->SetRootViewController(std::make_shared<UIViewController>());
+        window->MakeKeyAndVisible();
+        return true;
+    }
+};
+
+class FrontEndPageWaitTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        held.HoldReplies(true);
+        const std::string page = [&] {
+            std::string text = LivePage;
+            for (auto at = text.find("HELD/"); at != std::string::npos; at = text.find("HELD/"))
+                text.replace(at, 5, held.Url("/"));
+            return text;
+        }();
+        server.SetResponder([page](const testsupport::RecordedRequest& request) {
+            if (request.Path == "/slices")
+                return testsupport::CannedReply(200, SlicingPage, "text/html; charset=utf-8", 0,
+                                                {{"Connection", "close"}});
+            if (request.Path == "/chain")
+                return testsupport::CannedReply(200, "ok", "text/plain", 0, {{"Connection", "close"}});
+            return testsupport::CannedReply(200, page, "text/html; charset=utf-8", 0,
+                                            {{"Connection", "close"}});
+        });
+        ClassRegistry::Register("LivePageDelegate", [] { return std::make_shared<LivePageDelegate>(); });
+        UIApplication::Launch({"hrclient"}, "", "LivePageDelegate");
+        // Long enough that a command that waited for the page could not pass for one that did not.
+        frontEnd = std::make_unique<host::FrontEnd>(test.Env(), host::FrontEnd::Options{.pageTimeout = 20s},
+                                                    [] { return false; });
+        webView = std::make_shared<UIWebView>(CGRect(0, 0, 320, 480));
+        UIApplication::SharedApplication()->KeyWindow()->AddSubview(webView);
+    }
+    void TearDown() override { webView->RemoveFromSuperview(); }
+    static bool Has(const std::string& screen, const std::string& part) {
+        return screen.find(part) != std::string::npos;
+    }
+
+    testsupport::TestEnvironment test;
+    testsupport::LoopbackServer held{4, std::chrono::seconds(1)};
+    testsupport::LoopbackServer server{8, std::chrono::seconds(1)};
+    std::unique_ptr<host::FrontEnd> frontEnd;
+    std::shared_ptr<UIWebView> webView;
+};
+
+// A command waits for what it starts, not for the streams and requests the page had under way:
+// on a live page it prints at once, and says what the page is still loading.
+TEST_F(FrontEndPageWaitTest, ACommandOnALivePageDoesNotWaitForWhatThePageHadUnderWay) {
+    webView->LoadRequest(NSUrlRequest(NSUrl::FromString(server.Url("/live"))));
+    ASSERT_TRUE(test.Loop().RunUntil(
+        [&] { return webView->DocumentAddress() == server.Url("/live") && held.RequestCount() >= 2; }, 30s));
+    const struct {
+        const char* command;
+        const char* shows;
+    } steps[] = {{"wait 1", "text \"Idle\""}, {"tap Touch", "text \"Touched\""}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.command);
+        const auto screen = frontEnd->Perform(step.command).text;
+        EXPECT_TRUE(Has(screen, step.shows)) << screen;
+        EXPECT_TRUE(Has(screen, "web view \"" + server.Url("/live") + "\" (loading)\n")) << screen;
+        EXPECT_TRUE(Has(screen, "loading \"" + held.Url("/never.png") + "\"\n")) << screen;
+        EXPECT_TRUE(Has(screen, "loading \"" + held.Url("/events") + "\"\n")) << screen;
+    }
+}
+
+// A page found to have stopped answering while the printout reads it: the end of its process
+// (here, as on the screens, an alert) is in the screen of that command, not the next one's.
+TEST_F(FrontEndPageWaitTest, TheEndOfAPageFoundSpinningShowsInTheScreenOfTheCommandThatFoundIt) {
+    auto& engine = test.Env().Service<WebEngine>();
+    engine.SetEvaluationLimit(3s);
+    engine.SetUnresponsiveLimit(300ms);
+    webView->LoadError += [](const auto&, const NSError& error) {
+        std::make_shared<UIAlertView>("Ended", error.LocalizedDescription, nullptr, "OK")->Show();
+    };
+    webView->LoadRequest(NSUrlRequest(NSUrl::FromString(server.Url("/slices"))));
+    ASSERT_TRUE(test.Loop().RunUntil([&] { return webView->PageLoading() == false; }, 30s));
+    webView->EvaluateJavascript("start()");
+    // Read as a slice begins: read at a chance moment, a slice that ends within the probe's
+    // limit would answer it.
+    ASSERT_TRUE(test.Loop().RunUntil(
+        [&] {
+            const auto requests = server.Requests();
+            return std::any_of(requests.begin(), requests.end(),
+                               [](const auto& request) { return request.Path == "/chain"; });
+        },
+        30s));
+    const auto screen = frontEnd->Perform("wait 0").text;
+    EXPECT_TRUE(Has(screen, "alert \"Ended\" message \"The page's process stopped answering and was ended (" +
+                                server.Url("/slices") + ")\""))
+        << screen;
+}
+
+}  // namespace
