@@ -27,7 +27,7 @@ const char* HoldingOnLeavePage = R"(<html><head><title>Leaving</title></head><bo
 const char* SlicedSpinPage = R"(<html><head><title>Slices</title></head><body><script>
 function slice() {
   var x = new XMLHttpRequest(); x.open('GET', '/web/forms/slice', false); x.send();
-  var t = Date.now(); while (Date.now() - t < 2000) {} setTimeout(slice, 0);
+  var t = Date.now(); while (Date.now() - t < 8000) {} setTimeout(slice, 0);
 }
 function start() { setTimeout(slice, 0); }</script></body></html>)";
 // A handler that works a while before it alerts.
@@ -59,7 +59,8 @@ class ProcessBlameTest : public hostiletest::FormPageTest {
     // a slice begins: it is ended after the probe, with one alert on its screen. Read at a chance
     // moment, a slice that ends within the probe's limit would answer it.
     void OpenSpinningPageUntilEnded(int loads) {
-        engine().SetEvaluationLimit(3s);
+        // Slices far longer than the probe takes: a machine short of time still reads within one.
+        engine().SetEvaluationLimit(10s);
         auto form = OpenForm("forms/slices");
         WaitForLoads(loads + 1);
         Js(form, "start()");

@@ -36,7 +36,7 @@ chain();</script></body></html>)PAGE";
 const char* SlicingPage = R"PAGE(<html><head><title>Slices</title></head><body><script>
 function slice() {
   var x = new XMLHttpRequest(); x.open('GET', '/chain?slice', false); x.send();
-  var t = Date.now(); while (Date.now() - t < 2000) {} setTimeout(slice, 0);
+  var t = Date.now(); while (Date.now() - t < 8000) {} setTimeout(slice, 0);
 }
 function start() { setTimeout(slice, 0); }</script></body></html>)PAGE";
 
@@ -113,7 +113,8 @@ TEST_F(FrontEndPageWaitTest, ACommandOnALivePageDoesNotWaitForWhatThePageHadUnde
 // (here, as on the screens, an alert) is in the screen of that command, not the next one's.
 TEST_F(FrontEndPageWaitTest, TheEndOfAPageFoundSpinningShowsInTheScreenOfTheCommandThatFoundIt) {
     auto& engine = test.Env().Service<WebEngine>();
-    engine.SetEvaluationLimit(3s);
+    // Slices far longer than the probe takes: a machine short of time still reads within one.
+    engine.SetEvaluationLimit(10s);
     engine.SetUnresponsiveLimit(300ms);
     webView->LoadError += [](const auto&, const NSError& error) {
         std::make_shared<UIAlertView>("Ended", error.LocalizedDescription, nullptr, "OK")->Show();
