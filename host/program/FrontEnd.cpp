@@ -250,8 +250,7 @@ std::string FrontEnd::Echo(const std::string& line, const Command& command) {
     // The line as the screen would print it: its control characters must not act on the terminal.
     if (command.kind != Command::Kind::Type) return platform::BoundedText(line);
     if (MayBeUnquotedSecret(command)) return UnreadableEcho(line);
-    const auto field = TypeTarget(command);
-    if (!field || !field->SecureTextEntry()) return platform::BoundedText(line);
+    if (!TypesIntoSecureField(command)) return platform::BoundedText(line);
     // A transcript shows a secret as the screen does.
     std::string echo = "type ";
     if (command.args.size() == 2) echo += platform::UIViewDescription::Quote(command.args[0]) + " ";
@@ -268,8 +267,17 @@ bool FrontEnd::MayBeUnquotedSecret(const Command& command) {
     Command intoEdited;
     intoEdited.kind = Command::Kind::Type;
     intoEdited.args = {command.args[1]};
-    const auto edited = TypeTarget(intoEdited);
-    return edited && edited->SecureTextEntry();
+    return TypesIntoSecureField(intoEdited);
+}
+
+bool FrontEnd::TypesIntoSecureField(const Command& command) {
+    if (const auto field = TypeTarget(command)) return field->SecureTextEntry();
+    // A page's password field is as secret as the client's own.
+    const auto alerts = driver_.Alerts();
+    if (!alerts.empty()) return false;
+    const auto element = command.args.size() == 2 ? driver_.Find<platform::UIWebPageElement>(command.args[0])
+                                                  : driver_.EditedPageField();
+    return element && element->Info().Type == "password";
 }
 
 std::shared_ptr<platform::UITextField> FrontEnd::TypeTarget(const Command& command) {

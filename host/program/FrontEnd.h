@@ -83,6 +83,7 @@ class FrontEnd {
     void Execute(const Command& command);
     // The field a type command writes to: null when there is none.
     std::shared_ptr<platform::UITextField> TypeTarget(const Command& command);
+    bool TypesIntoSecureField(const Command& command);
     bool MayBeUnquotedSecret(const Command& command);
     std::string Echo(const std::string& line, const Command& command);
     std::string UnreadableEcho(const std::string& line);

@@ -40,6 +40,9 @@ function slice() {
 }
 function start() { setTimeout(slice, 0); }</script></body></html>)PAGE";
 
+const char* PasswordPage = R"PAGE(<html><head><title>Sign in</title></head><body>
+<input name="who"><input type="password" name="pw"></body></html>)PAGE";
+
 struct LivePageDelegate : UIApplicationDelegate {
     std::shared_ptr<UIWindow> window;
     bool FinishedLaunching(UIApplication&, const std::optional<Dictionary>&) override {
@@ -63,6 +66,9 @@ class FrontEndPageWaitTest : public testing::Test {
         server.SetResponder([page](const testsupport::RecordedRequest& request) {
             if (request.Path == "/slices")
                 return testsupport::CannedReply(200, SlicingPage, "text/html; charset=utf-8", 0,
+                                                {{"Connection", "close"}});
+            if (request.Path == "/password")
+                return testsupport::CannedReply(200, PasswordPage, "text/html; charset=utf-8", 0,
                                                 {{"Connection", "close"}});
             if (request.Path == "/chain")
                 return testsupport::CannedReply(200, "ok", "text/plain", 0, {{"Connection", "close"}});
@@ -135,6 +141,21 @@ TEST_F(FrontEndPageWaitTest, TheEndOfAPageFoundSpinningShowsInTheScreenOfTheComm
     EXPECT_TRUE(Has(screen, "alert \"Ended\" message \"The page's process stopped answering and was ended (" +
                                 server.Url("/slices") + ")\""))
         << screen;
+}
+
+// A page's password field keeps its secret out of the transcript, as the client's own fields do:
+// typed by name, into the field being edited, or with blanks left unquoted.
+using FrontEndPageTest = FrontEndPageWaitTest;
+TEST_F(FrontEndPageTest, TheEchoMasksWhatIsTypedIntoAPagesPasswordField) {
+    webView->LoadRequest(NSUrlRequest(NSUrl::FromString(server.Url("/password"))));
+    ASSERT_TRUE(
+        test.Loop().RunUntil([&] { return webView->DocumentAddress() == server.Url("/password"); }, 30s));
+    frontEnd->Perform("wait 0");
+    EXPECT_EQ(frontEnd->Perform("type who bob").echo, "type who bob");
+    EXPECT_EQ(frontEnd->Perform("type pw hunter2").echo, "type \"pw\" •••••••");
+    frontEnd->Perform("tap pw");
+    EXPECT_EQ(frontEnd->Perform("type \"a b\"").echo, "type •••");
+    EXPECT_EQ(frontEnd->Perform("type s3cret two").echo, "type ••••••••••");
 }
 
 }  // namespace
