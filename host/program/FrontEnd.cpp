@@ -271,13 +271,21 @@ bool FrontEnd::MayBeUnquotedSecret(const Command& command) {
 }
 
 bool FrontEnd::TypesIntoSecureField(const Command& command) {
-    if (const auto field = TypeTarget(command)) return field->SecureTextEntry();
     // A page's password field is as secret as the client's own.
+    auto pagePassword = [](const std::shared_ptr<platform::UIWebPageElement>& element) {
+        return element && element->Info().Type == "password";
+    };
     const auto alerts = driver_.Alerts();
-    if (!alerts.empty()) return false;
-    const auto element = command.args.size() == 2 ? driver_.Find<platform::UIWebPageElement>(command.args[0])
-                                                  : driver_.EditedPageField();
-    return element && element->Info().Type == "password";
+    const bool alertWithFields = !alerts.empty() && !alerts.front().Fields.empty();
+    if (command.args.size() == 2 && !(alertWithFields && WholeNumber(command.args[0]))) {
+        // One look-up serves both kinds of field: each reads the page again.
+        const auto view = driver_.Find(command.args[0]);
+        if (const auto field = std::dynamic_pointer_cast<platform::UITextField>(view))
+            return field->SecureTextEntry();
+        return pagePassword(std::dynamic_pointer_cast<platform::UIWebPageElement>(view));
+    }
+    if (const auto field = TypeTarget(command)) return field->SecureTextEntry();
+    return alerts.empty() && command.args.size() == 1 && pagePassword(driver_.EditedPageField());
 }
 
 std::shared_ptr<platform::UITextField> FrontEnd::TypeTarget(const Command& command) {
