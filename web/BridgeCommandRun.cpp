@@ -2,11 +2,11 @@
 
 namespace hr {
 
-BridgeCommandRun::Verdict BridgeCommandRun::Admit(bool onTop, std::uint64_t turn, Clock::time_point now,
+BridgeCommandRun::Verdict BridgeCommandRun::Admit(bool onTop, std::uint64_t gestures, Clock::time_point now,
                                                   Clock::duration gap) {
-    if (turn_ != turn) {
-        // The person acted since the last command: a new run, and any cut ends.
-        turn_ = turn;
+    if (gestures_ != gestures) {
+        // The person acted on the page since the last command: a new run, and any cut ends.
+        gestures_ = gestures;
         acted_ = 0;
         cut_ = false;
         any_ = false;

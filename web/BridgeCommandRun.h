@@ -7,12 +7,13 @@
 namespace hr {
 
 // The pace of a page's bridge commands. As a browser opens a popup only shortly after the
-// person's own gesture, a command acts in answer to the person's action on the page (a turn of
-// the web view: a tap, typing or return, a load of the client, the view coming on screen).
-// Without one, commands that each come within the gap of the one before form a run, and a
-// run acts at most RunLimit times; the rest are dropped until the person acts again, so a page
-// cannot keep a person busy with sheets, banners or screens. Commands dropped because their
-// screen was not on top continue the run but do not count in it. Main thread only.
+// person's own gesture, a command acts in answer to the person's action on the page (a tap,
+// typing or return: UIWebView::Gestures). Without one, commands that each come within the gap
+// of the one before form a run, and a run acts at most RunLimit times; the rest are dropped
+// until the person acts on the page again, so a page cannot keep a person busy with sheets,
+// banners or screens. The screen coming on screen again is no such action: a list page that
+// pushes a screen whenever it is shown cannot hold the person either. Commands dropped because
+// their screen was not on top continue the run but do not count in it. Main thread only.
 class BridgeCommandRun {
   public:
     static constexpr int RunLimit = 3;
@@ -27,11 +28,11 @@ class BridgeCommandRun {
         Dropped,
     };
 
-    // A command of the page came, at `now`, in the web view's turn `turn`.
-    Verdict Admit(bool onTop, std::uint64_t turn, Clock::time_point now, Clock::duration gap);
+    // A command of the page came, at `now`, after the person's `gestures`th action on the page.
+    Verdict Admit(bool onTop, std::uint64_t gestures, Clock::time_point now, Clock::duration gap);
 
   private:
-    std::optional<std::uint64_t> turn_;
+    std::optional<std::uint64_t> gestures_;
     int acted_ = 0;
     bool cut_ = false;
     bool any_ = false;

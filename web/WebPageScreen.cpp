@@ -112,7 +112,7 @@ bool WebPageScreen::HandleWebCommand(const std::shared_ptr<platform::UIWebView>&
     // Every command shows something or moves the person: it acts for the screen on top only,
     // and at the person's pace.
     const auto turn = WebView->Turn();
-    switch (commandRun_.Admit(OnTop(), turn, std::chrono::steady_clock::now(),
+    switch (commandRun_.Admit(OnTop(), WebView->Gestures(), std::chrono::steady_clock::now(),
                               platform::Environment::Current().Service<platform::WebEngine>().DialogGap())) {
         case BridgeCommandRun::Verdict::Acts:
             PerformCommand(bridge.Command);

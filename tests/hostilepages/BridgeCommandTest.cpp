@@ -11,6 +11,8 @@
 #include "tests/app/ConsoleLines.h"
 #include "tests/hostilepages/FormPageTest.h"
 #include "tests/support/LoopbackServer.h"
+#include "web/BulletinDetail.h"
+#include "web/BulletinList.h"
 #include "web/ZerakUIViewController.h"
 
 namespace {
@@ -37,6 +39,10 @@ const char* AttachmentReloadingForm =
     R"(<html><head><title>Reloads</title></head><body style="margin-top: 120px">
 <script>sessionStorage.n = +(sessionStorage.n || 0) + 1; function getShowAttachmentName() { return '../x'; }
 location = 'hrapp://viewattachment/'; setTimeout(function () { location.reload(); }, 300);</script></body></html>)";
+// A list that opens its first item whenever it is shown, every 300 ms.
+const char* OpeningList = R"(<html><head><title>Bulletins</title></head><body style="margin-top: 120px">
+<script>var k = 'B-1', tries = 0;
+setInterval(function () { tries++; location = 'hrapp://openbulletin/'; }, 300);</script></body></html>)";
 // A quiet form whose commands a test starts.
 const char* QuietForm = R"(<html><head><title>Quiet</title></head><body style="margin-top: 120px">
 <script>function getAttachmentName() { return 'ATT-2'; } function getShowAttachmentName() { return '../x'; }
@@ -50,6 +56,7 @@ class BridgeCommandTest : public hostiletest::FormPageTest {
             if (request.Path == "/web/forms/photos") return CommandPage(PhotoAskingForm);
             if (request.Path == "/web/forms/shows") return CommandPage(AttachmentAskingForm);
             if (request.Path == "/web/forms/reloads") return CommandPage(AttachmentReloadingForm);
+            if (request.Path == "/web/bulletins/BulletinList.html") return CommandPage(OpeningList);
             return CommandPage(QuietForm);
         });
         // However slowly the machine runs the page, its commands come within the gap.
@@ -66,8 +73,7 @@ class BridgeCommandTest : public hostiletest::FormPageTest {
                              [](const auto& modal) { return modal.Kind == "action sheet"; });
     }
     // Until the page has sent `more` further commands (its counter `counter`).
-    void WaitForTries(const std::shared_ptr<hr::ZerakUIViewController>& form, const std::string& counter,
-                      int more) {
+    void WaitForTries(const std::shared_ptr<hr::WebPageScreen>& form, const std::string& counter, int more) {
         const int from = std::stoi("0" + Js(form, counter));
         WaitFor([&] { return std::stoi("0" + Js(form, counter)) >= from + more; }, "the page to ask again");
         driver().Settle();
@@ -172,6 +178,23 @@ TEST_F(BridgeCommandTest, ACommandOfAPageNotOnTopIsIgnored) {
         WaitFor([&] { return navigation->TopViewController() != form; }, "the form to close");
         Advance(1s);
     }
+}
+
+// A list that opens a screen whenever it is shown holds no one: coming back to it is no action
+// of the person on its page, so its run goes on, and after three screens it opens no more.
+TEST_F(BridgeCommandTest, AListOpeningAScreenWheneverItIsShownLetsThePersonLeave) {
+    auto list = Push(std::make_shared<hr::BulletinList>());
+    const auto depth = navigation->ViewControllers().size();
+    for (int opened = 1; opened <= 3; ++opened) {
+        SCOPED_TRACE(opened);
+        WaitFor([&] { return Top<hr::BulletinDetail>() != nullptr; }, "the list to open its item");
+        ASSERT_EQ(navigation->ViewControllers().size(), depth + 1);
+        driver().GoBack();
+        WaitFor([&] { return navigation->TopViewController() == list; }, "the list");
+    }
+    WaitForTries(list, "tries", 3);
+    EXPECT_EQ(navigation->TopViewController(), list);
+    EXPECT_EQ(Count(CutLine("bulletins/BulletinList.html?userKey=")), 1);
 }
 
 }  // namespace
