@@ -189,8 +189,8 @@ TEST_F(BridgeCommandTest, AListOpeningAScreenWheneverItIsShownLetsThePersonLeave
         SCOPED_TRACE(opened);
         WaitFor([&] { return Top<hr::BulletinDetail>() != nullptr; }, "the list to open its item");
         ASSERT_EQ(navigation->ViewControllers().size(), depth + 1);
+        // The list may open its item again as soon as it is back on top.
         driver().GoBack();
-        WaitFor([&] { return navigation->TopViewController() == list; }, "the list");
     }
     WaitForTries(list, "tries", 3);
     EXPECT_EQ(navigation->TopViewController(), list);
