@@ -8,6 +8,9 @@
 #include <string>
 #include <system_error>
 
+#include "platform/core/Console.h"
+#include "platform/core/TemporaryFolder.h"
+
 namespace platform {
 namespace {
 
@@ -24,12 +27,15 @@ struct OwnRuntimeFolder {
 void RuntimeFolder::Ensure() {
     static std::unique_ptr<OwnRuntimeFolder> own;
     const char* given = std::getenv("XDG_RUNTIME_DIR");
-    if (own || (given != nullptr && *given != '\0')) return;
-    std::error_code error;
-    std::string folder = (std::filesystem::temp_directory_path(error) / "hrclient-runtime-XXXXXX").string();
+    if (own || (given != nullptr && TemporaryFolder::IsUsable(given))) return;
+    if (given != nullptr && *given != '\0')
+        Console::WriteLine(std::string("XDG_RUNTIME_DIR (\"") + given +
+                           "\") names no folder to write in: the web view makes one of its own");
+    std::string folder = (TemporaryFolder::Path() / "hrclient-runtime-XXXXXX").string();
     // mkdtemp makes it 0700.
-    if (error || mkdtemp(folder.data()) == nullptr)
-        throw std::runtime_error("cannot make a runtime folder for the web view");
+    if (mkdtemp(folder.data()) == nullptr)
+        throw std::runtime_error("cannot make a runtime folder for the web view in " +
+                                 std::filesystem::path(folder).parent_path().string());
     own = std::make_unique<OwnRuntimeFolder>(OwnRuntimeFolder{folder});
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
 }
