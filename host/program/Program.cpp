@@ -148,6 +148,8 @@ int RunClient(const ProgramOptions& options, const std::vector<std::string>& arg
         script.open(*options.scriptFile);
         if (!script) throw std::runtime_error("cannot read the script " + *options.scriptFile);
     }
+    // The client's console lines tell themselves from other programs' as the program's own do.
+    platform::Console::SetPrefix(std::string(ProgramName) + ": ");
     const auto folder = InstallationFolder::Resolve(options.dataFolder, options.demo);
     InstallationFolder::Create(folder);
     FolderLock lock(folder);
@@ -160,8 +162,6 @@ int RunClient(const ProgramOptions& options, const std::vector<std::string>& arg
     }
     const auto bundle = BundleFolder();
 
-    // The client's console lines tell themselves from other programs' as the program's own do.
-    platform::Console::SetPrefix(std::string(ProgramName) + ": ");
     const bool scripted = options.scriptFile.has_value();
     const bool terminal = !scripted && ::isatty(STDIN_FILENO) == 1;
 
