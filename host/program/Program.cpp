@@ -152,14 +152,14 @@ int RunClient(const ProgramOptions& options, const std::vector<std::string>& arg
     platform::Console::SetPrefix(std::string(ProgramName) + ": ");
     const auto folder = InstallationFolder::Resolve(options.dataFolder, options.demo);
     InstallationFolder::Create(folder);
-    FolderLock lock(folder);
-    if (options.fresh) {
-        // Only a folder of the client's own starts afresh: --data ~ never empties the person's files.
+    // Only a folder of the client's own starts afresh: --data ~ never empties the person's files.
+    // Looked at before the lock, so that a refused start leaves not even the lock file there.
+    if (options.fresh)
         if (const auto foreign = InstallationFolder::Foreign(folder))
             throw std::runtime_error("--fresh refused: the data folder " + folder.string() + " holds " +
                                      *foreign + ", which hrclient did not make; nothing was removed");
-        InstallationFolder::Clear(folder);
-    }
+    FolderLock lock(folder);
+    if (options.fresh) InstallationFolder::Clear(folder);
     const auto bundle = BundleFolder();
 
     const bool scripted = options.scriptFile.has_value();

@@ -197,6 +197,7 @@ TEST(OwnFilesTest, StartingAfreshRefusesAFolderThatHoldsWhatTheClientDidNotMake)
             EXPECT_TRUE(fs::exists(data / c.foreign));
             EXPECT_TRUE(fs::exists(data / "Documents" / "P1.png"));
             EXPECT_TRUE(fs::exists(data / "Preferences.json"));
+            EXPECT_FALSE(fs::exists(data / host::FolderLock::FileName));  // not even the lock is left
         } else {
             EXPECT_EQ(run.exitCode, 0) << run.err;
             for (const char* gone : {"Keychain.json.corrupt", "Documents/P1.png", "Documents/P1.png.tmp-9f",
