@@ -8,7 +8,6 @@
 #include <string>
 #include <system_error>
 
-#include "platform/core/Console.h"
 #include "platform/core/TemporaryFolder.h"
 
 namespace platform {
@@ -27,10 +26,7 @@ struct OwnRuntimeFolder {
 void RuntimeFolder::Ensure() {
     static std::unique_ptr<OwnRuntimeFolder> own;
     const char* given = std::getenv("XDG_RUNTIME_DIR");
-    if (own || (given != nullptr && TemporaryFolder::IsUsable(given))) return;
-    if (given != nullptr && *given != '\0')
-        Console::WriteLine(std::string("XDG_RUNTIME_DIR (\"") + given +
-                           "\") names no folder to write in: the web view makes one of its own");
+    if (own || (given != nullptr && *given != '\0')) return;
     std::string folder = (TemporaryFolder::Path() / "hrclient-runtime-XXXXXX").string();
     // mkdtemp makes it 0700.
     if (mkdtemp(folder.data()) == nullptr)
