@@ -30,6 +30,14 @@ std::string Kind(int folderFd, const std::string& name, const char* otherwise) {
     return otherwise;
 }
 
+// A file's own name in the folder: nothing that would reach another folder.
+const std::string& PlainName(const std::string& name, const std::filesystem::path& folder) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+        throw std::system_error(EINVAL, std::generic_category(),
+                                "not a plain file name in " + folder.string() + ": " + name);
+    return name;
+}
+
 bool IsRegular(int fd) {
     struct stat info {};
     return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
@@ -80,13 +88,13 @@ OwnFolder::OwnFolder(OwnFolder&& other) noexcept : path_(std::move(other.path_))
 
 void OwnFolder::WriteAtomic(const std::string& name, std::span<const std::uint8_t> bytes,
                             std::optional<std::filesystem::perms> mode) const {
-    File::WriteAtomicAt(fd_, path_, name, bytes, mode);
+    File::WriteAtomicAt(fd_, path_, PlainName(name, path_), bytes, mode);
 }
 
 int OwnFolder::OpenFile(const std::string& name, int flags) const {
     // Without blocking: opening a pipe waits for its other end.
     const int all = flags | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    int fd = ::openat(fd_, name.c_str(), all, 0600);
+    int fd = ::openat(fd_, PlainName(name, path_).c_str(), all, 0600);
     if ((fd < 0 && (errno == ELOOP || errno == ENXIO || errno == EISDIR)) || (fd >= 0 && !IsRegular(fd))) {
         if (fd >= 0) ::close(fd);
         SetAsideAt(fd_, name, Kind(fd_, name, "not a regular file"));
@@ -97,7 +105,7 @@ int OwnFolder::OpenFile(const std::string& name, int flags) const {
     return fd;
 }
 
-std::vector<std::string> OwnFolder::Names(bool folders) const {
+std::vector<std::string> OwnFolder::FileNames() const {
     const int listing = ::dup(fd_);
     if (listing < 0) ThrowErrno(errno, "cannot list", path_);
     DIR* dir = ::fdopendir(listing);
@@ -115,7 +123,7 @@ std::vector<std::string> OwnFolder::Names(bool folders) const {
         struct stat info {};
         const bool folder =
             ::fstatat(fd_, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
-        if (folder == folders) names.push_back(name);
+        if (!folder) names.push_back(name);
     }
     const int error = errno;
     ::closedir(dir);
@@ -123,20 +131,9 @@ std::vector<std::string> OwnFolder::Names(bool folders) const {
     return names;
 }
 
-std::vector<std::string> OwnFolder::FileNames() const {
-    return Names(false);
-}
-
-std::vector<std::string> OwnFolder::FolderNames() const {
-    return Names(true);
-}
-
 void OwnFolder::Delete(const std::string& name) const {
-    if (::unlinkat(fd_, name.c_str(), 0) != 0) ThrowErrno(errno, "cannot delete", path_ / name);
-}
-
-bool OwnFolder::RemoveEmptyFolder(const std::string& name) const {
-    return ::unlinkat(fd_, name.c_str(), AT_REMOVEDIR) == 0;
+    if (::unlinkat(fd_, PlainName(name, path_).c_str(), 0) != 0)
+        ThrowErrno(errno, "cannot delete", path_ / name);
 }
 
 bool OwnFolder::SetAside(const std::filesystem::path& path, const std::string& reason) {

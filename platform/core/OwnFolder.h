@@ -41,12 +41,9 @@ class OwnFolder {
     int OpenFile(const std::string& name, int flags) const;
     // The names of the entries that are no folder (files, links ...), in listing order.
     std::vector<std::string> FileNames() const;
-    // The names of the entries that are folders.
-    std::vector<std::string> FolderNames() const;
     // Removes a file or a link (never what it names); throws for a folder or nothing there.
+    // Every name is a plain file name: one that would reach another folder throws.
     void Delete(const std::string& name) const;
-    // Removes an empty folder; false when it is not empty or cannot go.
-    bool RemoveEmptyFolder(const std::string& name) const;
 
     // Moves the entry at `path` aside (".corrupt" added, replacing an earlier copy that is no
     // folder) and says so on the console: "unreadable NAME (REASON) kept as NAME.corrupt".
@@ -55,7 +52,6 @@ class OwnFolder {
 
   private:
     static bool SetAsideAt(int folderFd, const std::string& name, const std::string& reason);
-    std::vector<std::string> Names(bool folders) const;
 
     std::filesystem::path path_;
     int fd_ = -1;
