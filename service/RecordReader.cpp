@@ -24,7 +24,8 @@ std::string ParseFault(const Json::exception& e) {
     std::string_view what = e.what();
     if (auto tag = what.find("] "); what.starts_with("[json.exception.") && tag != std::string_view::npos)
         what.remove_prefix(tag + 2);
-    if (auto quoted = what.find("; last read: "); quoted != std::string_view::npos) what = what.substr(0, quoted);
+    if (auto quoted = what.find("; last read: "); quoted != std::string_view::npos)
+        what = what.substr(0, quoted);
     std::string fault;
     while (!what.empty()) {
         const auto open = what.find('\'');

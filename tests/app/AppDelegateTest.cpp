@@ -142,8 +142,9 @@ TEST_F(AppDelegateTest, AnIdentifierNoRequestCanCarryIsKeptAsideAndANewOneMade) 
         ConsoleLines console;
         Launch();
         EXPECT_EQ(App().DeviceIdentifier.size(), 36u) << App().DeviceIdentifier;
-        EXPECT_EQ(console.Lines(), std::vector<std::string>{"unreadable device identifier in the keychain (" +
-                                                            std::string(c.said) + ") kept aside; a new one is made"});
+        EXPECT_EQ(console.Lines(),
+                  std::vector<std::string>{"unreadable device identifier in the keychain (" +
+                                           std::string(c.said) + ") kept aside; a new one is made"});
         platform::KeychainQuery aside;
         aside.generic = platform::SecBytesOf(hr::DeviceIdAsideTag);
         platform::KeychainItem kept;

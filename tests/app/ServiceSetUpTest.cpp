@@ -38,7 +38,8 @@ TEST_F(ServiceSetUpTest, FirstSetUpStoresTheAddressAndTheTrimmedCodeAndReturnsTo
     SetEntry(entry);
     Launch();
     ASSERT_EQ(TopScreenName(), "ServiceSetUpController");
-    EXPECT_NE(Screen().find("text field #txtService placeholder \"Enter your service code\""), std::string::npos)
+    EXPECT_NE(Screen().find("text field #txtService placeholder \"Enter your service code\""),
+              std::string::npos)
         << Screen();
     EXPECT_NE(Screen().find("navigation bar \"Service set-up\""), std::string::npos);
 

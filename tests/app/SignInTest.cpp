@@ -257,11 +257,13 @@ TEST_F(SignInTest, EveryFailedSignInSaysWhyOnTheConsoleWithoutTheReplysText) {
         const char* banner;
         std::string said;
     } cases[] = {
-        {"markup in the result", SoapReply::Raw(testsupport::SoapReplies::Envelope(result + "<LoginResult><a>UK-SECRET</a></LoginResult></LoginResponse>")),
+        {"markup in the result",
+         SoapReply::Raw(testsupport::SoapReplies::Envelope(
+             result + "<LoginResult><a>UK-SECRET</a></LoginResult></LoginResponse>")),
          hr::LoginErrorText, "The service call Login failed: The result of Login is not a text"},
         {"another element in place of the result",
-         SoapReply::Raw(testsupport::SoapReplies::Envelope(result + "<UK-SECRET/></LoginResponse>")), hr::LoginErrorText,
-         "The service call Login failed: The reply has no LoginResult element"},
+         SoapReply::Raw(testsupport::SoapReplies::Envelope(result + "<UK-SECRET/></LoginResponse>")),
+         hr::LoginErrorText, "The service call Login failed: The reply has no LoginResult element"},
         {"a body that is not XML", SoapReply::Raw("UK-SECRET"), hr::LoginErrorText,
          "The service call Login failed: The reply is not well-formed XML"},
         {"an empty reply", SoapReply::Raw(""), hr::LoginErrorText,
@@ -270,12 +272,13 @@ TEST_F(SignInTest, EveryFailedSignInSaysWhyOnTheConsoleWithoutTheReplysText) {
          "The service call Login failed: the service answered with a SOAP fault (HTTP status 500)"},
         {"an HTTP status", SoapReply::HttpStatus(503, "UK-SECRET"), hr::LoginErrorText,
          "The service call Login failed: the service answered with HTTP status 503"},
-        {"JSON that goes on after the record", SoapReply::Text(R"({"Success":true,"UserKey":"UK-SECRET"}garbage)"),
-         hr::FailureText, "A service reply was refused: the sign-in reply: the reply is not JSON: parse error"},
+        {"JSON that goes on after the record",
+         SoapReply::Text(R"({"Success":true,"UserKey":"UK-SECRET"}garbage)"), hr::FailureText,
+         "A service reply was refused: the sign-in reply: the reply is not JSON: parse error"},
         {"success without a user key", SoapReply::Text(R"({"Success":true,"DisplayName":"Alice"})"),
          hr::FailureText, "A service reply was refused: the sign-in reply claims success without a user key"},
-        {"success with an empty user key", SoapReply::Text(R"({"Success":true,"UserKey":""})"), hr::FailureText,
-         "A service reply was refused: the sign-in reply claims success without a user key"},
+        {"success with an empty user key", SoapReply::Text(R"({"Success":true,"UserKey":""})"),
+         hr::FailureText, "A service reply was refused: the sign-in reply claims success without a user key"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -307,9 +310,14 @@ TEST_F(SignInTest, TypedTextNoRequestCanCarryNamesTheFieldAndTheCharacter) {
         std::string password;
         std::string said;
     } cases[] = {
-        {"alice", "secret\x01", "Login's password holds the character U+0001, which XML 1.0 cannot carry, at byte 6"},
-        {"alice", "se\x0B" "cret", "Login's password holds the character U+000B, which XML 1.0 cannot carry, at byte 2"},
-        {"alice\xEF\xBF\xBE", "alice123", "Login's userName holds the character U+FFFE, which XML 1.0 cannot carry, at byte 5"},
+        {"alice", "secret\x01",
+         "Login's password holds the character U+0001, which XML 1.0 cannot carry, at byte 6"},
+        {"alice",
+         "se\x0B"
+         "cret",
+         "Login's password holds the character U+000B, which XML 1.0 cannot carry, at byte 2"},
+        {"alice\xEF\xBF\xBE", "alice123",
+         "Login's userName holds the character U+FFFE, which XML 1.0 cannot carry, at byte 5"},
         {"al\xFFice", "alice123", "Login's userName holds bytes that are not UTF-8 at byte 2"},
     };
     for (const auto& c : cases) {
@@ -318,8 +326,8 @@ TEST_F(SignInTest, TypedTextNoRequestCanCarryNamesTheFieldAndTheCharacter) {
         SignIn(c.userName, c.password);
         WaitForOutcome();
         EXPECT_EQ(Banners(), (std::vector<std::string>{Banner(hr::ErrorTitle, hr::LoginErrorText, "error")}));
-        EXPECT_EQ(console.Lines(), std::vector<std::string>{"The service call Login failed: The text of " + c.said +
-                                                            ": the request was not sent"});
+        EXPECT_EQ(console.Lines(), std::vector<std::string>{"The service call Login failed: The text of " +
+                                                            c.said + ": the request was not sent"});
     }
     EXPECT_TRUE(Requests("Login").empty());
 }

@@ -148,7 +148,8 @@ TEST(RecordReaderTest, ARefusalSaysWhatAndWhereButQuotesNothingOfTheReply) {
          "column 12: syntax error while parsing value - invalid literal"},
         {"{\"UserKey\":\"UK-SECRET\x01\"}",
          "A service reply was refused: the sign-in reply: the reply is not JSON: parse error at line 1, "
-         "column 22: syntax error while parsing value - invalid string: control character U+0001 (SOH) must be "
+         "column 22: syntax error while parsing value - invalid string: control character U+0001 (SOH) must "
+         "be "
          "escaped to \\\\u0001"},
     };
     for (const auto& c : cases) {
@@ -168,8 +169,9 @@ TEST(RecordReaderTest, ARefusalSaysWhatAndWhereButQuotesNothingOfTheReply) {
 // code point before the surrogates (ED 9F BF, U+D7FF) reads as itself.
 TEST(RecordReaderTest, SurrogatesEncodedAsUtf8ReadAsReplacements) {
     const std::string replacement = "\xEF\xBF\xBD";
-    const auto user =
-        RecordReader::ReadUserRecord("{\"Success\":false,\"Status\":\"A\xED\xA0\xBD\xED\xB2\xA9" "B\xED\x9F\xBF\"}");
+    const auto user = RecordReader::ReadUserRecord(
+        "{\"Success\":false,\"Status\":\"A\xED\xA0\xBD\xED\xB2\xA9"
+        "B\xED\x9F\xBF\"}");
     std::string expected = "A";
     for (int i = 0; i < 6; ++i) expected += replacement;
     expected += "B\xED\x9F\xBF";

@@ -235,7 +235,8 @@ TEST(ProgramTest, AStartThatWaitsSaysWhatForAndCtrlCEndsItAtOnce) {
                                 office.Url("/HrService.svc") + " to answer; Ctrl-C ends the program",
                             60s))
         << run.Output();
-    EXPECT_NE(run.Output().find("hrclient: The service call GetServiceInfo failed: Could not connect to the service"),
+    EXPECT_NE(run.Output().find(
+                  "hrclient: The service call GetServiceInfo failed: Could not connect to the service"),
               std::string::npos)
         << run.Output();
     run.Type("\x03");

@@ -117,9 +117,10 @@ TEST_F(ClientBaseTest, ATextXmlCannotCarryFailsItsCallBeforeAnythingIsSent) {
     client->EchoAsync(std::string("\x1B[2J"), std::string("b"));
     ASSERT_TRUE(outcomes.WaitFor(1));
     // The console names the call, the parameter and the character.
-    EXPECT_EQ(console.Lines(), std::vector<std::string>{"The service call Echo failed: The text of Echo's first "
-                                                        "holds the character U+001B, which XML 1.0 cannot carry, "
-                                                        "at byte 0: the request was not sent"});
+    EXPECT_EQ(console.Lines(),
+              std::vector<std::string>{"The service call Echo failed: The text of Echo's first "
+                                       "holds the character U+001B, which XML 1.0 cannot carry, "
+                                       "at byte 0: the request was not sent"});
     EXPECT_NE(soaptest::MessageOf(outcomes.First().error).find("U+001B"), std::string::npos)
         << soaptest::MessageOf(outcomes.First().error);
     EXPECT_TRUE(server.Requests().empty());
@@ -184,7 +185,6 @@ struct FailureCase {
     const char* said;
 };
 
-
 class ClientFailureTest : public ClientBaseTest, public testing::WithParamInterface<FailureCase> {};
 
 TEST_P(ClientFailureTest, EndsAsTheCallsError) {
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                 s.ReplyWith(CannedReply{500, SoapReplies::Fault("s:Server", "Login service is down")});
             },
             nullptr, CommunicationErrorKind::Fault, "Login service is down",
-                    "a SOAP fault (HTTP status 500)"},
+            "a SOAP fault (HTTP status 500)"},
         FailureCase{"StatusWithoutFault",
                     [](LoopbackServer& s, BasicHttpBinding&) {
                         s.ReplyWith(CannedReply{404, "<html>gone</html>", "text/html"});
@@ -251,7 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [](LoopbackServer& s, BasicHttpBinding&) {
                         s.ReplyWith(CannedReply{200, "<a><b></a>"});
                     },
-                    nullptr, CommunicationErrorKind::MalformedReply, "not well-formed", "not well-formed XML"},
+                    nullptr, CommunicationErrorKind::MalformedReply, "not well-formed",
+                    "not well-formed XML"},
         FailureCase{"MissingResult",
                     [](LoopbackServer& s, BasicHttpBinding&) {
                         s.ReplyWith(CannedReply{200, SoapReplies::Empty(soaptest::Ns, "Echo")});
@@ -261,22 +262,28 @@ INSTANTIATE_TEST_SUITE_P(
                     [](LoopbackServer& s, BasicHttpBinding&) {
                         s.ReplyWith(CannedReply{200, SoapReplies::Result(soaptest::Ns, "Flag", "perhaps")});
                     },
-                    nullptr, CommunicationErrorKind::WrongResultType, "not a boolean", "Flag is not a boolean"},
+                    nullptr, CommunicationErrorKind::WrongResultType, "not a boolean",
+                    "Flag is not a boolean"},
         FailureCase{"EmptyBody",
-                    [](LoopbackServer& s, BasicHttpBinding&) { s.ReplyWith(CannedReply{200, ""}); },
-                    nullptr, CommunicationErrorKind::MalformedReply, "not well-formed", "not well-formed XML"},
+                    [](LoopbackServer& s, BasicHttpBinding&) {
+                        s.ReplyWith(CannedReply{200, ""});
+                    },
+                    nullptr, CommunicationErrorKind::MalformedReply, "not well-formed",
+                    "not well-formed XML"},
         FailureCase{"NotXml",
                     [](LoopbackServer& s, BasicHttpBinding&) {
                         s.ReplyWith(CannedReply{200, "secret: gone", "text/plain"});
                     },
-                    nullptr, CommunicationErrorKind::MalformedReply, "not well-formed", "not well-formed XML"},
-        FailureCase{"MarkupInTheResult",
-                    [](LoopbackServer& s, BasicHttpBinding&) {
-                        s.ReplyWith(CannedReply{
-                            200, SoapReplies::Envelope("<EchoResponse xmlns=\"" + std::string(soaptest::Ns) +
-                                                       "\"><EchoResult><a>secret</a></EchoResult></EchoResponse>")});
-                    },
-                    nullptr, CommunicationErrorKind::WrongResultType, "not a text", "Echo is not a text"},
+                    nullptr, CommunicationErrorKind::MalformedReply, "not well-formed",
+                    "not well-formed XML"},
+        FailureCase{
+            "MarkupInTheResult",
+            [](LoopbackServer& s, BasicHttpBinding&) {
+                s.ReplyWith(CannedReply{
+                    200, SoapReplies::Envelope("<EchoResponse xmlns=\"" + std::string(soaptest::Ns) +
+                                               "\"><EchoResult><a>secret</a></EchoResult></EchoResponse>")});
+            },
+            nullptr, CommunicationErrorKind::WrongResultType, "not a text", "Echo is not a text"},
         FailureCase{"AnotherElementInPlaceOfTheResult",
                     [](LoopbackServer& s, BasicHttpBinding&) {
                         s.ReplyWith(CannedReply{
@@ -289,13 +296,15 @@ INSTANTIATE_TEST_SUITE_P(
                         b.SetMaxReceivedMessageSize(1024);
                         s.ReplyWith(EchoReply(std::string(2048, 'x')));
                     },
-                    nullptr, CommunicationErrorKind::ReplyTooLarge, "1024 bytes", "over the limit of 1024 bytes"},
+                    nullptr, CommunicationErrorKind::ReplyTooLarge, "1024 bytes",
+                    "over the limit of 1024 bytes"},
         FailureCase{"TooLargeChunked",
                     [](LoopbackServer& s, BasicHttpBinding& b) {
                         b.SetMaxReceivedMessageSize(1024);
                         s.ReplyWith(CannedReply{200, "<x>", "text/xml", 8192});
                     },
-                    nullptr, CommunicationErrorKind::ReplyTooLarge, "1024 bytes", "over the limit of 1024 bytes"},
+                    nullptr, CommunicationErrorKind::ReplyTooLarge, "1024 bytes",
+                    "over the limit of 1024 bytes"},
         FailureCase{"NotAUrl", nullptr, [](LoopbackServer&) { return std::string("not a url"); },
                     CommunicationErrorKind::InvalidAddress, "not a url", "not an absolute http"},
         FailureCase{"Relative", nullptr, [](LoopbackServer&) { return std::string("/HrService.svc"); },

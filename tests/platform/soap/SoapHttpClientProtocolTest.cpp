@@ -120,7 +120,8 @@ TEST(SoapHttpClientProtocolTest, AFailedCallWritesOneConsoleLine) {
     EXPECT_EQ(KindThrown([&] { client.Echo("a", "b"); }), CommunicationErrorKind::Timeout);
     platform::Console::SetObserver({});
     ASSERT_EQ(lines.size(), 4u) << testing::PrintToString(lines);
-    const char* said[] = {"Could not connect to the service", "the service answered with a SOAP fault (HTTP status 500)",
+    const char* said[] = {"Could not connect to the service",
+                          "the service answered with a SOAP fault (HTTP status 500)",
                           "The reply is not well-formed XML", "The service did not answer in time"};
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_TRUE(lines[i].starts_with(std::string("The service call Echo failed: "))) << lines[i];

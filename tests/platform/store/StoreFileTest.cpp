@@ -131,7 +131,8 @@ TEST(StoreFileTest, AValidKeychainJustOverTheSizeBoundIsSetAside) {
             EXPECT_EQ(status, SecStatusItemNotFound);
             EXPECT_TRUE(File::Exists(aside));
             ASSERT_EQ(lines.size(), 1u);
-            EXPECT_EQ(lines[0].rfind("unreadable " + std::string(Keychain::FileName) + " (", 0), 0u) << lines[0];
+            EXPECT_EQ(lines[0].rfind("unreadable " + std::string(Keychain::FileName) + " (", 0), 0u)
+                << lines[0];
         }
     }
 }
