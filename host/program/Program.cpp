@@ -34,7 +34,7 @@
 #include "platform/store/Bundle.h"
 #include "platform/store/UserDefaults.h"
 #include "platform/ui/UIImagePickerController.h"
-#include "platform/ui/WebEngine.h"
+#include "platform/web/WebEngine.h"
 #include "service/ServiceTexts.h"
 #include "service/WireNames.h"
 

@@ -11,7 +11,7 @@
 #include "host/backoffice/BackOffice.h"
 #include "host/backoffice/DemoAccounts.h"
 #include "host/backoffice/DemoData.h"
-#include "platform/ui/XvfbDisplay.h"
+#include "platform/web/XvfbDisplay.h"
 #include "tests/host/program/ProgramRun.h"
 #include "tests/support/TestEnvironment.h"
 #include "views/ViewTexts.h"

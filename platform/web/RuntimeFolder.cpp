@@ -1,4 +1,4 @@
-#include "platform/ui/RuntimeFolder.h"
+#include "platform/web/RuntimeFolder.h"
 
 #include <stdlib.h>
 

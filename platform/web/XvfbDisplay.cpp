@@ -1,4 +1,4 @@
-#include "platform/ui/XvfbDisplay.h"
+#include "platform/web/XvfbDisplay.h"
 
 #include <fcntl.h>
 #include <poll.h>
