@@ -8,6 +8,8 @@
 #include "platform/core/TerminalText.h"
 #include "platform/core/TimeZone.h"
 #include "platform/core/Utf8.h"
+#include "platform/soap/CallsInFlight.h"
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIBarItemView.h"
 #include "platform/ui/UIKitState.h"
@@ -295,6 +297,10 @@ bool FrontEnd::WaitUntilQuiet() {
 }
 
 std::string FrontEnd::Awaited() const {
+    // A call under way is what holds the person, whether the main thread waits in it (the
+    // directory) or for it.
+    if (const auto call = platform::CallsInFlight::Oldest(); call && awaiting_.load() != Awaiting::Pages)
+        return "the service call " + call->operation + " to " + call->address + " to answer";
     switch (awaiting_.load()) {
         case Awaiting::Calls:
             return "a service call to answer";
