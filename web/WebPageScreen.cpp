@@ -13,7 +13,7 @@
 #include "platform/ui/UIKitState.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
-#include "platform/ui/WebEngine.h"
+#include "platform/web/WebEngine.h"
 #include "views/LoadingOverlay.h"
 #include "web/WebBridge.h"
 

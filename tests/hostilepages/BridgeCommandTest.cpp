@@ -7,7 +7,7 @@
 #include "app/SharedTexts.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIViewController.h"
-#include "platform/ui/WebEngine.h"
+#include "platform/web/WebEngine.h"
 #include "tests/app/ConsoleLines.h"
 #include "tests/hostilepages/FormPageTest.h"
 #include "tests/support/LoopbackServer.h"
