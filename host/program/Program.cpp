@@ -83,6 +83,13 @@ std::optional<std::uint32_t> NetworkFlags(ProgramOptions::Network network) {
     return std::nullopt;
 }
 
+// A script's virtual clock starts at the same local time in every zone, so that a replay
+// shows the same day and the same reminders wherever it runs.
+platform::TimePoint ScriptStart() {
+    return platform::TimeZone::System().ToInstant(
+        {.year = 2026, .month = 1, .day = 1, .hour = 8, .minute = 55});
+}
+
 std::chrono::year_month_day Today(platform::Environment& environment) {
     const auto now = platform::TimeZone::Local().ToLocal(environment.GetClock().Now());
     return std::chrono::year_month_day{std::chrono::year(now.year), std::chrono::month(unsigned(now.month)),
@@ -161,7 +168,7 @@ int RunClient(const ProgramOptions& options, const std::vector<std::string>& arg
 
     // Declared before the platform so that it stops after the client's last call has ended.
     std::optional<DemoOffice> demo;
-    platform::Environment environment({folder, bundle, scripted});
+    platform::Environment environment({folder, bundle, scripted, ScriptStart()});
     environment.Service<platform::NetworkConditions>().SetForcedFlags(
         NetworkFlags(options.EffectiveNetwork()));
     if (options.directoryAddress)

@@ -224,6 +224,25 @@ TEST_F(DemoScenarioTest, AReplayPrintsTheSameScreensEveryTime) {
     EXPECT_TRUE(Shows(first.out, "toast " + Quoted(hr::EmptyCredentialsText) + " 3 s left")) << first.out;
 }
 
+// The script's clock starts at 08:55 local time wherever it runs: the day, the reminders and
+// the times they print at are the same in every zone.
+TEST_F(DemoScenarioTest, AReplayIsTheSameInEveryTimeZone) {
+    const auto script =
+        SetUp() + SignIn(host::DemoSignInUser, host::DemoSignInPassword) + "notifications\nwait 32400\n";
+    std::vector<ProgramRun> runs;
+    for (const char* zone : {"TZ=UTC0", "TZ=EST5EDT,M3.2.0,M11.1.0", "TZ=JST-9"}) {
+        std::filesystem::remove_all(folder.Path() / "data");
+        runs.push_back(Run(script, 0, {}, {zone}));
+        ASSERT_EQ(runs.back().exitCode, 0) << zone << "\n" << runs.back().err;
+    }
+    EXPECT_EQ(runs[0].out, runs[1].out);
+    EXPECT_EQ(runs[0].out, runs[2].out);
+    // Nine hours on, the shift that runs when the clock starts ends: its reminder fires then.
+    EXPECT_TRUE(
+        Shows(After("wait"), "notification " + Quoted(hr::ShiftEndAlertBody) + " at 2026-01-01 17:55:00"))
+        << runs[0].out;
+}
+
 TEST_F(DemoScenarioTest, FreshStartsAgainFromTheSetUpScreen) {
     ASSERT_EQ(Run(SetUp()).exitCode, 0);
     const auto again = Run("");
