@@ -5,17 +5,13 @@
 namespace platform {
 
 namespace {
-// Characters of a UTF-8 text, each as its bytes.
-std::vector<std::string> Characters(const std::string& text) {
-    std::vector<std::string> characters;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = 1;
-        while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
-            ++length;
-        characters.push_back(text.substr(i, length));
-        i += length;
-    }
-    return characters;
+// How many characters a UTF-8 text holds: continuation bytes belong to the character before
+// them, if there is one.
+std::size_t CharacterCount(const std::string& text) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (i == 0 || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++count;
+    return count;
 }
 }  // namespace
 
@@ -91,11 +87,10 @@ void UITextField::FirstResponderChanged(bool isFirstResponder) {
 }
 
 void UITextField::InsertText(const std::string& text) {
+    if (text.empty()) return;
     auto keep = SharedFrom<UITextField>(this);
-    for (const auto& character : Characters(text)) {
-        text_ += character;
-        Raise(EditingChanged);
-    }
+    text_ += text;
+    Raise(EditingChanged);
 }
 
 void UITextField::DeleteAll() {
@@ -116,8 +111,10 @@ UIViewDescription UITextField::Describe() const {
     description.Kind = "text field";
     if (secure_) {
         std::string masked;
-        for (std::size_t i = 0; i < Characters(text_).size(); ++i) masked += "\u2022";
-        description.Text = masked;
+        const auto count = CharacterCount(text_);
+        masked.reserve(count * 3);
+        for (std::size_t i = 0; i < count; ++i) masked += "\u2022";
+        description.Text = std::move(masked);
         description.State.push_back("secure");
     } else {
         description.Text = text_;

@@ -243,6 +243,25 @@ TEST_F(DemoScenarioTest, AReplayIsTheSameInEveryTimeZone) {
         << runs[0].out;
 }
 
+// Before sign-in a screen of the user's records says what it needs instead of opening where
+// nothing leads back; a screen that needs no user opens and Back leaves it.
+TEST_F(DemoScenarioTest, OpenBeforeSignInSaysWhatIsNeededOrOpensWhereBackWorks) {
+    for (const char* screen : {"Zerakmoor_SalaryList", "Zerakmoor_BulletinList", "HomeViewController"}) {
+        const auto refused = Run("open " + std::string(screen) + "\n");
+        EXPECT_EQ(refused.exitCode, 3) << screen;
+        EXPECT_TRUE(Shows(refused.err, "line 1: \"" + std::string(screen) +
+                                           "\" shows the signed-in user's records: sign in first\n"))
+            << refused.err;
+        EXPECT_FALSE(Shows(refused.err, "not a valid URL")) << refused.err;
+    }
+    const auto opened = Run("open Zerakmoor_ChangeLanguageController\nback\n" + SetUp() +
+                            SignIn(host::DemoSignInUser, host::DemoSignInPassword) +
+                            "open Zerakmoor_SalaryList\nback\nopen HomeViewController\nback\n");
+    EXPECT_EQ(opened.exitCode, 0) << opened.err;
+    EXPECT_TRUE(Shows(After("back", 2), "[Zerakmoor_HomeTabController]")) << opened.out;
+    EXPECT_TRUE(Shows(After("back", 3), "[Zerakmoor_HomeTabController]")) << opened.out;
+}
+
 TEST_F(DemoScenarioTest, FreshStartsAgainFromTheSetUpScreen) {
     ASSERT_EQ(Run(SetUp()).exitCode, 0);
     const auto again = Run("");
