@@ -1,19 +1,9 @@
 #include "platform/ui/UITextField.h"
 
+#include "platform/core/Utf8.h"
 #include "platform/ui/SharedFrom.h"
 
 namespace platform {
-
-namespace {
-// How many characters a UTF-8 text holds: continuation bytes belong to the character before
-// them, if there is one.
-std::size_t CharacterCount(const std::string& text) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (i == 0 || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++count;
-    return count;
-}
-}  // namespace
 
 bool UITextField::Shows(UITextFieldViewMode mode, bool editing) {
     switch (mode) {
@@ -110,11 +100,7 @@ UIViewDescription UITextField::Describe() const {
     auto description = UIControl::Describe();
     description.Kind = "text field";
     if (secure_) {
-        std::string masked;
-        const auto count = CharacterCount(text_);
-        masked.reserve(count * 3);
-        for (std::size_t i = 0; i < count; ++i) masked += "\u2022";
-        description.Text = std::move(masked);
+        description.Text = MaskedText(text_);
         description.State.push_back("secure");
     } else {
         description.Text = text_;
