@@ -13,7 +13,7 @@ HttpRequest SoapCall::MakeRequest(const std::string& url, const std::string& ns,
     HttpRequest request;
     request.Url = url;
     request.SoapAction = op.Action;
-    request.Body = SoapEnvelope::BuildRequest(ns, op, std::move(arguments));
+    request.Body = SoapEnvelope::BuildRequestParts(ns, op, std::move(arguments));
     request.ConnectTimeout = limits.ConnectTimeout;
     request.TotalTimeout = limits.TotalTimeout;
     request.MaxReplySize = limits.MaxReplySize;
