@@ -4,6 +4,7 @@
 
 #include "platform/core/Base64.h"
 #include "platform/core/Exceptions.h"
+#include "tests/support/PeakMemory.h"
 
 namespace {
 
@@ -57,3 +58,18 @@ TEST(Base64Test, InvalidTextsAreRejected) {
     }
     EXPECT_THROW(platform::Base64::Decode(std::string_view("Zg=\0", 4)), platform::FormatException);
 }
+
+namespace {
+
+// A picture's text, tens of megabytes, costs its decoded bytes and nothing per letter.
+TEST(Base64Test, DecodingHoldsNothingButTheBytes) {
+    const std::string plain = platform::Base64::Encode(std::string(24u * 1024 * 1024, 'x'));
+    std::string text;  // in lines, as mail writes it
+    for (std::size_t i = 0; i < plain.size(); i += 76) text.append(plain, i, 76).push_back('\n');
+    testsupport::PeakMemory memory;
+    const auto bytes = platform::Base64::Decode(text);
+    EXPECT_LT(memory.GrowthBytes(), bytes.size() + bytes.size() / 4);
+    EXPECT_GT(bytes.size(), 18u * 1024 * 1024);
+}
+
+}  // namespace
