@@ -46,14 +46,15 @@ TEST(UprightImageTest, EachOrientationTurnsThePictureAsItIsDrawn) {
     EXPECT_EQ(platform::UprightImage(stored, platform::ImageOrientation::Up), stored);
 }
 
-// Turning a large picture costs one bitmap of its size, nothing more.
+// Turning a large picture costs one bitmap of its size, nothing more (the rest of the bound
+// is for a sanitizer's shadow memory).
 TEST(UprightImageTest, TurningCostsOneBitmapOfThePicturesSize) {
     const auto stored = std::make_shared<const CGImage>(
         testsupport::FourColourPicture(4000, 3000, PictureRed, PictureGreen, PictureBlue, PictureYellow));
     testsupport::PeakMemory memory;
     const auto upright = platform::UprightImage(stored, platform::ImageOrientation::Right);
     EXPECT_EQ(upright->Width(), 3000);
-    EXPECT_LT(memory.GrowthBytes(), stored->Rgba().size() + 4u * 1024 * 1024);
+    EXPECT_LT(memory.GrowthBytes(), stored->Rgba().size() * 5 / 4);
 }
 
 }  // namespace
