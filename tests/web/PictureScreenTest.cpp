@@ -167,7 +167,10 @@ TEST_F(PictureScreenTest, AnUploadHoldsItsPictureAsPngAndOnceAsText) {
         }
         WaitQuiet();
         driver().Settle();
-        EXPECT_LT(growth, (pngBytes + textBytes) * 5 / 4)
+        // The turned copy counts too where freed memory stays taken a while (a sanitizer's
+        // quarantine).
+        const std::size_t turned = orientation == platform::ImageOrientation::Up ? 0 : picture.Rgba().size();
+        EXPECT_LT(growth, (pngBytes + textBytes + turned) * 5 / 4)
             << static_cast<int>(orientation) << ": PNG " << pngBytes << ", text " << textBytes;
         ASSERT_FALSE(Banners().empty());
         EXPECT_EQ(Banners().back(), std::string(hr::ErrorTitle) + " | " + hr::UploadErrorText + " | error");
