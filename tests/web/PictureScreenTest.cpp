@@ -145,8 +145,7 @@ TEST_F(PictureScreenTest, APictureTakenSidewaysIsUploadedAndCachedUpright) {
 
 // An upload holds its picture as PNG and once as base-64 text: the text is handed on to the
 // request as it is, and a sideways picture is turned at no more than its own size, the copy
-// gone before the text is made. (No server's memory counts: nothing listens. A quarter more is
-// for a sanitizer's shadow memory.)
+// gone before the text is made. (No server's memory counts: nothing listens.)
 TEST_F(PictureScreenTest, AnUploadHoldsItsPictureAsPngAndOnceAsText) {
     testsupport::RefusingPort nobody;
     auto& settings = platform::UserDefaults::StandardUserDefaults();
@@ -157,6 +156,13 @@ TEST_F(PictureScreenTest, AnUploadHoldsItsPictureAsPngAndOnceAsText) {
     const std::size_t pngBytes = platform::PngCodec::Encode(picture).size();
     const std::size_t textBytes = (pngBytes + 2) / 3 * 4;
     ASSERT_LT(pngBytes, hr::PictureViewcontroller::MaxPictureBytes);
+    // What a byte costs here, a sanitizer's shadow memory included.
+    double perByte = 1;
+    {
+        testsupport::PeakMemory memory;
+        const std::vector<std::uint8_t> copy = picture.Rgba();
+        perByte = static_cast<double>(memory.GrowthBytes()) / static_cast<double>(copy.size());
+    }
     for (const auto orientation : {platform::ImageOrientation::Up, platform::ImageOrientation::Right}) {
         auto screen = Show(picture, orientation);
         std::size_t growth = 0;
@@ -170,7 +176,8 @@ TEST_F(PictureScreenTest, AnUploadHoldsItsPictureAsPngAndOnceAsText) {
         // The turned copy counts too where freed memory stays taken a while (a sanitizer's
         // quarantine).
         const std::size_t turned = orientation == platform::ImageOrientation::Up ? 0 : picture.Rgba().size();
-        EXPECT_LT(growth, (pngBytes + textBytes + turned) * 5 / 4)
+        EXPECT_LT(static_cast<double>(growth),
+                  static_cast<double>(pngBytes + textBytes + turned) * perByte * 1.25)
             << static_cast<int>(orientation) << ": PNG " << pngBytes << ", text " << textBytes;
         ASSERT_FALSE(Banners().empty());
         EXPECT_EQ(Banners().back(), std::string(hr::ErrorTitle) + " | " + hr::UploadErrorText + " | error");

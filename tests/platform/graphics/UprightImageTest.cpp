@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/graphics/CGBitmapContext.h"
 #include "platform/graphics/UprightImage.h"
@@ -46,15 +47,22 @@ TEST(UprightImageTest, EachOrientationTurnsThePictureAsItIsDrawn) {
     EXPECT_EQ(platform::UprightImage(stored, platform::ImageOrientation::Up), stored);
 }
 
-// Turning a large picture costs one bitmap of its size, nothing more (the rest of the bound
-// is for a sanitizer's shadow memory).
+// Turning a large picture costs one bitmap of its size, nothing more: measured against what a
+// copy of its pixels costs here (a sanitizer's shadow memory included).
 TEST(UprightImageTest, TurningCostsOneBitmapOfThePicturesSize) {
     const auto stored = std::make_shared<const CGImage>(
         testsupport::FourColourPicture(4000, 3000, PictureRed, PictureGreen, PictureBlue, PictureYellow));
+    std::size_t copy = 0;
+    {
+        testsupport::PeakMemory memory;
+        const std::vector<std::uint8_t> pixels = stored->Rgba();
+        copy = memory.GrowthBytes();
+        EXPECT_EQ(pixels.size(), stored->Rgba().size());
+    }
     testsupport::PeakMemory memory;
     const auto upright = platform::UprightImage(stored, platform::ImageOrientation::Right);
     EXPECT_EQ(upright->Width(), 3000);
-    EXPECT_LT(memory.GrowthBytes(), stored->Rgba().size() * 5 / 4);
+    EXPECT_LT(memory.GrowthBytes(), copy * 5 / 4) << "one copy: " << copy;
 }
 
 }  // namespace
