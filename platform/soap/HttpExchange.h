@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/soap/CallsInFlight.h"
 #include "platform/soap/CookieContainer.h"
 
 namespace platform {
 
 struct HttpRequest {
+    std::string Operation;  // the operation's name, for what a wait or a failure says
     std::string Url;
     std::string SoapAction;  // sent quoted
     // The body, sent part after part: a large text stands as a part of its own, handed over
@@ -54,6 +56,7 @@ class HttpExchange {
     static int OnSeek(void* self, curl_off_t offset, int origin);
 
     HttpRequest request_;
+    CallsInFlight::Entry inFlight_;
     curl_slist* headers_ = nullptr;
     std::size_t sent_ = 0;  // bytes of the request's body read out so far
     std::string body_;

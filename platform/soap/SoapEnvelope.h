@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/soap/OperationDescription.h"
@@ -29,6 +31,10 @@ class SoapEnvelope {
                                                       const OperationDescription& operation,
                                                       ObjectArray arguments);
     static constexpr std::size_t HandedOverBytes = 64 * 1024;
+
+    // What of a text XML 1.0 cannot carry, as BuildRequest names it ("the character U+0001,
+    // which XML 1.0 cannot carry, at byte 3"); nothing when the text can be sent.
+    static std::optional<std::string> UnsendablePart(std::string_view text);
 
     // Reads the reply of one exchange into the operation's result, or throws
     // CommunicationException (fault, HTTP status, malformed, missing or mistyped result).
