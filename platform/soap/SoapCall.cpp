@@ -16,7 +16,7 @@ HttpRequest SoapCall::MakeRequest(const std::string& url, const std::string& ns,
     request.Url = url;
     request.SoapAction = op.Action;
     try {
-        request.Body = SoapEnvelope::BuildRequest(ns, op, std::move(arguments));
+        request.Body = SoapEnvelope::BuildRequestParts(ns, op, std::move(arguments));
     } catch (...) {
         ServiceCallLog::Failed(op.Name, std::current_exception());
         throw;

@@ -24,7 +24,7 @@ struct SoapCallLimits {
 class SoapCall {
   public:
     // Throws std::invalid_argument for a wrong argument count or a text XML cannot carry.
-    // The arguments are handed over (SoapEnvelope::BuildRequest). Like ReadResponse, it
+    // The arguments are handed over (SoapEnvelope::BuildRequestParts). Like ReadResponse, it
     // writes the console line of a call that fails (ServiceCallLog).
     static HttpRequest MakeRequest(const std::string& url, const std::string& ns,
                                    const OperationDescription& op, ObjectArray arguments,

@@ -245,8 +245,22 @@ std::optional<std::string> SoapEnvelope::UnsendablePart(std::string_view text) {
     return what + " at byte " + std::to_string(bad->offset);
 }
 
-std::string SoapEnvelope::BuildRequest(const std::string& ns, const OperationDescription& operation,
-                                       ObjectArray arguments) {
+namespace {
+
+// Where a text handed over whole stands in the document: U+FFFE, which no text that may be
+// sent holds (CheckSendable refuses it) and the document writes as it is.
+constexpr std::string_view HandedOverMark = "\xEF\xBF\xBE";
+
+// A large text that stands in the request as it is: nothing in it is escaped.
+bool StandsAsItIs(const std::string& text) {
+    return text.size() >= SoapEnvelope::HandedOverBytes && text.find_first_of("&<>\r") == std::string::npos;
+}
+
+}  // namespace
+
+std::vector<std::string> SoapEnvelope::BuildRequestParts(const std::string& ns,
+                                                         const OperationDescription& operation,
+                                                         ObjectArray arguments) {
     if (arguments.size() != operation.ParameterNames.size())
         throw std::invalid_argument(operation.Name + " takes " +
                                     std::to_string(operation.ParameterNames.size()) + " arguments, not " +
@@ -257,16 +271,44 @@ std::string SoapEnvelope::BuildRequest(const std::string& ns, const OperationDes
     request.append_attribute("xmlns") = ns.c_str();
     // The envelope and the element names around the texts.
     std::size_t expectedBytes = 1024 + ns.size();
+    std::vector<std::string> handedOver;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         expectedBytes += 2 * operation.ParameterNames[i].size() + 8;
+        auto element = request.append_child(operation.ParameterNames[i].c_str());
         if (auto* text = std::get_if<std::string>(&arguments[i])) {
             CheckSendable(operation, operation.ParameterNames[i], *text);
+            if (StandsAsItIs(*text)) {
+                element.text().set(std::string(HandedOverMark).c_str());
+                handedOver.push_back(std::move(*text));
+                arguments[i] = std::monostate{};
+                continue;
+            }
             expectedBytes += text->size();
         }
-        WriteValue(request.append_child(operation.ParameterNames[i].c_str()), arguments[i]);
+        WriteValue(element, arguments[i]);
         arguments[i] = std::monostate{};
     }
-    return Save(doc, expectedBytes);
+    std::string whole = Save(doc, expectedBytes);
+    if (handedOver.empty()) return {std::move(whole)};
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (auto& text : handedOver) {
+        const auto mark = whole.find(HandedOverMark, from);
+        if (mark == std::string::npos)
+            throw std::logic_error("a handed-over text has no place in the request");
+        parts.push_back(whole.substr(from, mark - from));
+        parts.push_back(std::move(text));
+        from = mark + HandedOverMark.size();
+    }
+    parts.push_back(whole.substr(from));
+    return parts;
+}
+
+std::string SoapEnvelope::BuildRequest(const std::string& ns, const OperationDescription& operation,
+                                       ObjectArray arguments) {
+    std::string whole;
+    for (auto& part : BuildRequestParts(ns, operation, std::move(arguments))) whole += part;
+    return whole;
 }
 
 std::string SoapEnvelope::BuildFault(const std::string& faultCode, const std::string& faultString) {

@@ -27,6 +27,38 @@ TEST(SoapEnvelopeTest, RequestIsTheWrappedOperationWithItsParametersInOrder) {
               "</s:Body></s:Envelope>");
 }
 
+// A large text that needs no escaping (a picture as base-64) is a part of the request of its
+// own, the argument's very buffer, never copied; one that needs escaping goes in the document.
+// Joined, the parts are the request.
+TEST(SoapEnvelopeTest, ALargePlainTextIsHandedOverAsAPartOfItsOwn) {
+    std::string picture(SoapEnvelope::HandedOverBytes, 'Q');
+    picture.replace(0, 4, "+/=9");
+    const std::string kept = picture;
+    const char* buffer = picture.data();
+    platform::ObjectArray arguments;  // not a braced list, which would copy the text
+    arguments.emplace_back(std::move(picture));
+    arguments.emplace_back(std::string("b"));
+    auto parts = SoapEnvelope::BuildRequestParts(soaptest::Ns, Op("Echo"), std::move(arguments));
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[1].data(), buffer);
+    EXPECT_TRUE(parts[0].ends_with("<first>"));
+    EXPECT_TRUE(parts[2].starts_with("</first><second>b</second>"));
+    const std::string joined = parts[0] + parts[1] + parts[2];
+    EXPECT_EQ(testsupport::ElementText(joined, "first"), kept);
+    EXPECT_EQ(joined, SoapEnvelope::BuildRequest(soaptest::Ns, Op("Echo"), {kept, std::string("b")}));
+    // Shorter, or with a character the document escapes: in the document, one part.
+    for (const std::string& text : {std::string(SoapEnvelope::HandedOverBytes - 1, 'Q'), kept + "&",
+                                    kept + "<", kept + ">", kept + "\r"}) {
+        const auto one = SoapEnvelope::BuildRequestParts(soaptest::Ns, Op("Echo"), {text, std::monostate{}});
+        ASSERT_EQ(one.size(), 1u) << text.substr(text.size() - 2);
+        EXPECT_EQ(testsupport::ElementText(one[0], "first"), text);
+    }
+    // A text the request cannot carry is refused, large or not.
+    EXPECT_THROW(
+        SoapEnvelope::BuildRequestParts(soaptest::Ns, Op("Echo"), {kept + "\xEF\xBF\xBE", std::string()}),
+        std::invalid_argument);
+}
+
 TEST(SoapEnvelopeTest, TextIsEscapedAndNonAsciiTravelsAsUtf8) {
     const std::string tricky = "a<b & c>d \"q\" 'p' \xE5\xBC\xA0\xE4\xB8\x89 \xC3\xA9";
     auto body = SoapEnvelope::BuildRequest(soaptest::Ns, Op("Echo"), {tricky, std::string()});
