@@ -30,7 +30,7 @@ class SoapCall {
                                    const SoapCallLimits& limits, std::shared_ptr<CookieContainer> cookies);
     // Rethrows the transport failure, or reads the reply (SoapEnvelope::ReadReply).
     static SoapValue ReadResponse(const std::string& ns, const OperationDescription& op,
-                                  const HttpResponse& response);
+                                  HttpResponse response);
     // The failure of every call to an address that is not absolute http or https.
     static std::exception_ptr InvalidAddressError(const std::string& address);
     // Runs the exchange on the calling thread with a reusable easy handle. Once `abandon` holds

@@ -5,8 +5,10 @@
 #include <optional>
 #include <pugixml.hpp>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/soap/CommunicationException.h"
 
@@ -105,6 +107,26 @@ std::string TextOf(pugi::xml_node element) {
     for (auto child : element.children())
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
     return text;
+}
+
+// The element's text, cut out of the body it was read in place from when it is one piece of
+// it (the body is given up for it); else a copy.
+std::string TextTakenFrom(pugi::xml_node element, std::string body) {
+    const char* piece = nullptr;
+    for (auto child : element.children()) {
+        if (child.type() != pugi::node_pcdata && child.type() != pugi::node_cdata) continue;
+        if (piece != nullptr) return TextOf(element);
+        piece = child.value();
+    }
+    if (piece == nullptr) return {};
+    const auto bodyStart = reinterpret_cast<std::uintptr_t>(body.data());
+    const auto at = reinterpret_cast<std::uintptr_t>(piece);
+    if (at < bodyStart || at >= bodyStart + body.size()) return TextOf(element);
+    const std::size_t offset = at - bodyStart;
+    const std::size_t length = std::char_traits<char>::length(piece);
+    body.resize(offset + length);
+    body.erase(0, offset);
+    return body;
 }
 
 bool HasElementChildren(pugi::xml_node element) {
@@ -273,9 +295,9 @@ std::string SoapEnvelope::BuildFault(const std::string& faultCode, const std::st
 }
 
 SoapValue SoapEnvelope::ReadReply(const std::string& ns, const OperationDescription& operation,
-                                  long httpStatus, const std::string& body) {
+                                  long httpStatus, std::string body) {
     pugi::xml_document doc;
-    auto parsed = doc.load_buffer(body.data(), body.size(), pugi::parse_default, pugi::encoding_auto);
+    auto parsed = doc.load_buffer_inplace(body.data(), body.size(), pugi::parse_default, pugi::encoding_auto);
     if (!parsed) {
         FailReply(httpStatus, CommunicationErrorKind::MalformedReply,
                   std::string("The reply is not well-formed XML: ") + parsed.description() + " at offset " +
@@ -327,7 +349,7 @@ SoapValue SoapEnvelope::ReadReply(const std::string& ns, const OperationDescript
         if (HasElementChildren(result))
             throw CommunicationException(CommunicationErrorKind::WrongResultType,
                                          "The result of " + operation.Name + " is not a text");
-        return TextOf(result);
+        return TextTakenFrom(result, std::move(body));
     }
     std::string text;
     if (!IsNil(result) && !HasElementChildren(result)) text = std::string(TrimXmlSpace(TextOf(result)));

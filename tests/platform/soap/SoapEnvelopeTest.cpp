@@ -3,6 +3,7 @@
 #include "platform/soap/CommunicationException.h"
 #include "platform/soap/SoapEnvelope.h"
 #include "tests/platform/soap/TestServiceClient.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/SoapReplies.h"
 
 namespace {
@@ -243,6 +244,31 @@ TEST(SoapEnvelopeTest, ManyAttributesAndElementsReadInOnePass) {
                               "\"><s:Body" + bodyAttributes + ">" + decoys + "<EchoResponse xmlns=\"" + ns +
                               "\"><EchoResult>w</EchoResult></EchoResponse></s:Body></s:Envelope>";
     EXPECT_EQ(SoapEnvelope::ReadReply(ns, Op("Echo"), 200, manyChildren), SoapValue(std::string("w")));
+}
+
+// A long text result is cut out of the body it was read from: the reply is held once, not
+// as the body, a copy in the document and a copy of the text.
+TEST(SoapEnvelopeTest, ALongTextResultIsReadWhereItLies) {
+    const std::string head = "[{\"a\":\"<&>\"}]";
+    const std::string escapedHead = "[{&quot;a&quot;:&quot;&lt;&amp;&gt;&quot;}]";
+    std::string text(32u * 1024 * 1024, 'x');
+    text.replace(0, head.size(), head);
+    for (const bool cdata : {false, true}) {
+        const std::string inner = cdata ? "<![CDATA[" + text + "]]>" : escapedHead + text.substr(head.size());
+        auto body =
+            Wrap("<EchoResponse xmlns=\"" + ns + "\"><EchoResult>" + inner + "</EchoResult></EchoResponse>");
+        testsupport::PeakMemory memory;
+        const auto value = SoapEnvelope::ReadReply(ns, Op("Echo"), 200, std::move(body));
+        EXPECT_LT(memory.GrowthBytes(), text.size() / 4) << (cdata ? "CDATA" : "text");
+        ASSERT_TRUE(std::holds_alternative<std::string>(value));
+        EXPECT_TRUE(std::get<std::string>(value) == text) << (cdata ? "CDATA" : "text");
+    }
+    // A text in pieces is joined.
+    EXPECT_EQ(
+        SoapEnvelope::ReadReply(ns, Op("Echo"), 200,
+                                Wrap("<EchoResponse xmlns=\"" + ns +
+                                     "\"><EchoResult>a<!--c--><![CDATA[<b>]]>c</EchoResult></EchoResponse>")),
+        SoapValue(std::string("a<b>c")));
 }
 
 }  // namespace
