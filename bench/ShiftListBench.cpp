@@ -4,6 +4,7 @@
 // per shift, and that peak as a multiple of the reply's size (goal: a small multiple that stays
 // the same as the list grows).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <iostream>
 #include <map>
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
         if (time == reporter.times.end()) continue;
         std::string body = ShiftReply(count);
         const std::size_t size = body.size();
+        malloc_trim(0);  // what the timed runs freed must not serve this one unseen
         testsupport::PeakMemory memory;
         ReadReply(std::move(body));
         const double peak = static_cast<double>(memory.GrowthBytes());

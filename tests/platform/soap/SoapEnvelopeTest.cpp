@@ -271,4 +271,30 @@ TEST(SoapEnvelopeTest, ALongTextResultIsReadWhereItLies) {
         SoapValue(std::string("a<b>c")));
 }
 
+// Every element and attribute is a node of the document, sixteen and eight times the bytes
+// that code the shortest ones: a reply within its size limit made of them is refused rather
+// than read at gigabytes.
+TEST(SoapEnvelopeTest, AReplyOfNothingButMarkupIsRefusedWithinAFewTimesItsSize) {
+    constexpr std::size_t Size = 16u * 1024 * 1024;
+    const std::string open =
+        "<s:Envelope xmlns:s=\"" + std::string(SoapEnvelope::EnvelopeNamespace) + "\"><s:Body";
+    std::string elements = open + ">";
+    while (elements.size() < Size) elements += "<a/>";
+    elements += "</s:Body></s:Envelope>";
+    std::string attributes = open;
+    while (attributes.size() < Size) attributes += " a=\"\"";  // the reader does not look for twins
+    attributes += "/></s:Envelope>";
+    for (auto* body : {&elements, &attributes}) {
+        const auto size = body->size();
+        testsupport::PeakMemory memory;
+        try {
+            SoapEnvelope::ReadReply(ns, Op("Echo"), 200, std::move(*body));
+            ADD_FAILURE() << "read";
+        } catch (const CommunicationException& e) {
+            EXPECT_EQ(e.Kind(), CommunicationErrorKind::MalformedReply) << e.what();
+        }
+        EXPECT_LT(memory.GrowthBytes(), 6 * size);
+    }
+}
+
 }  // namespace
