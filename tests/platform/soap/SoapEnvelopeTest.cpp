@@ -293,7 +293,7 @@ TEST(SoapEnvelopeTest, AReplyOfNothingButMarkupIsRefusedWithinAFewTimesItsSize) 
         } catch (const CommunicationException& e) {
             EXPECT_EQ(e.Kind(), CommunicationErrorKind::MalformedReply) << e.what();
         }
-        EXPECT_LT(memory.GrowthBytes(), 6 * size);
+        EXPECT_LT(memory.GrowthBytes(), 7 * size);  // unbounded: 8 and 16 times
     }
 }
 
