@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,18 @@ TEST(RecordReaderTest, AListOfTheWrongShapeSaysWhere) {
     }
 }
 
+// What a fresh byte of heap, written, costs in this build: one, or more under a sanitizer
+// that keeps shadow memory beside the heap.
+double HeapByteCost() {
+    constexpr std::size_t Size = 16u * 1024 * 1024;
+    malloc_trim(0);
+    testsupport::PeakMemory memory;
+    std::string bytes(Size, 'x');
+    const auto growth = memory.GrowthBytes();
+    EXPECT_EQ(bytes[Size / 2], 'x');
+    return std::max(1.0, static_cast<double>(growth) / Size);
+}
+
 std::string ShiftListJson(int count) {
     std::string json = "[";
     for (int i = 0; i < count; ++i) {
@@ -210,6 +223,7 @@ TEST(RecordReaderTest, ALongShiftListIsReadAtASmallMultipleOfItsSize) {
     constexpr int Count = 200'000;
     // Each record's texts are short enough to live in the record itself.
     constexpr std::size_t Records = Count * sizeof(hr::ShiftRecord);
+    const double cost = HeapByteCost();
     for (const bool broken : {false, true}) {
         auto json = ShiftListJson(Count);
         if (broken) json.insert(json.size() - 3, "\xff");
@@ -220,7 +234,8 @@ TEST(RecordReaderTest, ALongShiftListIsReadAtASmallMultipleOfItsSize) {
         ASSERT_EQ(read.size(), static_cast<std::size_t>(Count));
         EXPECT_EQ(read.back().EndTime, broken ? "18:00\xEF\xBF\xBD" : "18:00");
         // The list grows by doubling, and what it outgrew may stay with the heap.
-        const std::size_t allowed = 3 * Records + (broken ? 2 * json.size() : json.size() / 4);
+        const auto allowed = static_cast<std::size_t>(
+            cost * static_cast<double>(3 * Records + (broken ? 2 * json.size() : json.size() / 4)));
         EXPECT_LT(growth, allowed) << "reply " << json.size() << " B, records " << Records << " B"
                                    << (broken ? ", with a broken character" : "");
     }

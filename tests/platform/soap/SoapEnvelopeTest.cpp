@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <string>
 
 #include "platform/soap/CommunicationException.h"
 #include "platform/soap/SoapEnvelope.h"
@@ -246,6 +250,18 @@ TEST(SoapEnvelopeTest, ManyAttributesAndElementsReadInOnePass) {
     EXPECT_EQ(SoapEnvelope::ReadReply(ns, Op("Echo"), 200, manyChildren), SoapValue(std::string("w")));
 }
 
+// What a fresh byte of heap, written, costs in this build: one, or more under a sanitizer
+// that keeps shadow memory beside the heap.
+double HeapByteCost() {
+    constexpr std::size_t Size = 16u * 1024 * 1024;
+    malloc_trim(0);
+    testsupport::PeakMemory memory;
+    std::string bytes(Size, 'x');
+    const auto growth = memory.GrowthBytes();
+    EXPECT_EQ(bytes[Size / 2], 'x');
+    return std::max(1.0, static_cast<double>(growth) / Size);
+}
+
 // A long text result is cut out of the body it was read from: the reply is held once, not
 // as the body, a copy in the document and a copy of the text.
 TEST(SoapEnvelopeTest, ALongTextResultIsReadWhereItLies) {
@@ -253,13 +269,16 @@ TEST(SoapEnvelopeTest, ALongTextResultIsReadWhereItLies) {
     const std::string escapedHead = "[{&quot;a&quot;:&quot;&lt;&amp;&gt;&quot;}]";
     std::string text(32u * 1024 * 1024, 'x');
     text.replace(0, head.size(), head);
+    const double cost = HeapByteCost();
     for (const bool cdata : {false, true}) {
         const std::string inner = cdata ? "<![CDATA[" + text + "]]>" : escapedHead + text.substr(head.size());
         auto body =
             Wrap("<EchoResponse xmlns=\"" + ns + "\"><EchoResult>" + inner + "</EchoResult></EchoResponse>");
+        malloc_trim(0);
         testsupport::PeakMemory memory;
         const auto value = SoapEnvelope::ReadReply(ns, Op("Echo"), 200, std::move(body));
-        EXPECT_LT(memory.GrowthBytes(), text.size() / 4) << (cdata ? "CDATA" : "text");
+        EXPECT_LT(memory.GrowthBytes(), cost * static_cast<double>(text.size() / 4))
+            << (cdata ? "CDATA" : "text");
         ASSERT_TRUE(std::holds_alternative<std::string>(value));
         EXPECT_TRUE(std::get<std::string>(value) == text) << (cdata ? "CDATA" : "text");
     }
@@ -284,8 +303,10 @@ TEST(SoapEnvelopeTest, AReplyOfNothingButMarkupIsRefusedWithinAFewTimesItsSize) 
     std::string attributes = open;
     while (attributes.size() < Size) attributes += " a=\"\"";  // the reader does not look for twins
     attributes += "/></s:Envelope>";
+    const double cost = HeapByteCost();
     for (auto* body : {&elements, &attributes}) {
         const auto size = body->size();
+        malloc_trim(0);
         testsupport::PeakMemory memory;
         try {
             SoapEnvelope::ReadReply(ns, Op("Echo"), 200, std::move(*body));
@@ -293,7 +314,7 @@ TEST(SoapEnvelopeTest, AReplyOfNothingButMarkupIsRefusedWithinAFewTimesItsSize) 
         } catch (const CommunicationException& e) {
             EXPECT_EQ(e.Kind(), CommunicationErrorKind::MalformedReply) << e.what();
         }
-        EXPECT_LT(memory.GrowthBytes(), 7 * size);  // unbounded: 8 and 16 times
+        EXPECT_LT(memory.GrowthBytes(), cost * 7.0 * static_cast<double>(size));  // unbounded: 8 and 16 times
     }
 }
 
