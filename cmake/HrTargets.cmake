@@ -20,15 +20,16 @@ function(hr_glob_sources out)
     set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# hr_library(NAME DIRS dir... DEPS target...)
+# hr_library(NAME DIRS dir... DEPS target... [PRIVATE_DEPS target...]): PRIVATE_DEPS are
+# linked but their headers stay the library's own (a user that includes them fails to compile).
 function(hr_library name)
-    cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
     hr_glob_sources(sources ${ARG_DIRS})
     if(sources)
         add_library(${name} STATIC ${sources})
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
         target_compile_options(${name} PRIVATE ${HR_WARNINGS})
-        target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+        target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
         hr_unity(${name})
     else()
         # A folder not written yet: keeps the dependency graph whole.

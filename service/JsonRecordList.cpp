@@ -75,13 +75,12 @@ class ListSax : public nlohmann::json_sax<Json> {
         return true;
     }
 
+    // Ends the parse at once: a text that is not JSON is refused as such, whatever its shape.
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
-        syntaxError_ = std::string("the reply is not JSON: ") + error.what();
-        return false;
+        throw error;
     }
 
     void Finish() const {
-        if (!syntaxError_.empty()) throw ReplyFormatError(syntaxError_);
         if (!shapeError_.empty()) throw ReplyFormatError(shapeError_);
     }
 
@@ -147,7 +146,6 @@ class ListSax : public nlohmann::json_sax<Json> {
     std::vector<std::size_t> matches_;  // the members the current key wins
     JsonRecordList::Members members_;
     std::size_t depth_ = 0;
-    std::string syntaxError_;
     std::string shapeError_;
 };
 

@@ -12,8 +12,9 @@ namespace hr {
 // handed on at the end of its object, and no tree of the whole reply is built beside its text,
 // so a long list costs its records and little more. Members are matched as RecordReader says
 // (exactly, else ignoring case, of several such the last by name; of equal names the last);
-// null gives an absent value, numbers and booleans their JSON text. Throws ReplyFormatError
-// with the message RecordReader gives for the same reply.
+// null gives an absent value, numbers and booleans their JSON text. A list of the wrong shape
+// throws ReplyFormatError with the message RecordReader gives; a text that is not JSON throws
+// the JSON library's exception, whose message quotes the text (the caller says it its way).
 class JsonRecordList {
   public:
     struct Shape {

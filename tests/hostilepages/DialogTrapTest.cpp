@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/UIViewController.h"
-#include "platform/ui/WebPageDialogs.h"
+#include "platform/web/WebPageDialogs.h"
 #include "tests/app/ConsoleLines.h"
 #include "tests/app/WebScreenTest.h"
 #include "tests/hostilepages/FormPageTest.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/SharedTexts.h"
-#include "platform/ui/WebEngine.h"
+#include "platform/web/WebEngine.h"
 #include "tests/app/ConsoleLines.h"
 #include "tests/app/WebScreenTest.h"
 #include "tests/hostilepages/FormPageTest.h"

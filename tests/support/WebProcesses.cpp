@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/ui/WebPageProcesses.h"
+#include "platform/web/WebPageProcesses.h"
 
 namespace testsupport {
 namespace {

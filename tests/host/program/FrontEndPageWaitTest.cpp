@@ -11,7 +11,7 @@
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWebView.h"
 #include "platform/ui/UIWindow.h"
-#include "platform/ui/WebEngine.h"
+#include "platform/web/WebEngine.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestEnvironment.h"
 

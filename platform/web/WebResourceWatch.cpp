@@ -1,8 +1,8 @@
-#include "platform/ui/WebResourceWatch.h"
+#include "platform/web/WebResourceWatch.h"
 
 #include <webkit2/webkit2.h>
 
-#include "platform/ui/WebPageTurn.h"
+#include "platform/web/WebPageTurn.h"
 
 namespace platform {
 

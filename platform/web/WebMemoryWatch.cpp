@@ -1,4 +1,4 @@
-#include "platform/ui/WebMemoryWatch.h"
+#include "platform/web/WebMemoryWatch.h"
 
 #include <glib.h>
 #include <signal.h>
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/core/Console.h"
-#include "platform/ui/WebPageProcesses.h"
-#include "platform/ui/WebProcessEnd.h"
+#include "platform/web/WebPageProcesses.h"
+#include "platform/web/WebProcessEnd.h"
 
 namespace platform {
 

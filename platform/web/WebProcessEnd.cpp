@@ -1,4 +1,4 @@
-#include "platform/ui/WebProcessEnd.h"
+#include "platform/web/WebProcessEnd.h"
 
 namespace platform {
 

@@ -10,17 +10,17 @@
 
 #include "platform/core/Console.h"
 #include "platform/core/Environment.h"
-#include "platform/ui/LeavingPages.h"
 #include "platform/ui/SharedFrom.h"
 #include "platform/ui/UIWebPageElement.h"
-#include "platform/ui/UIWebViewPageScript.h"
-#include "platform/ui/WebEngine.h"
-#include "platform/ui/WebMemoryWatch.h"
-#include "platform/ui/WebPageDialogs.h"
-#include "platform/ui/WebPagePrintout.h"
-#include "platform/ui/WebPageTurn.h"
-#include "platform/ui/WebProcessEnd.h"
-#include "platform/ui/WebResourceWatch.h"
+#include "platform/web/LeavingPages.h"
+#include "platform/web/UIWebViewPageScript.h"
+#include "platform/web/WebEngine.h"
+#include "platform/web/WebMemoryWatch.h"
+#include "platform/web/WebPageDialogs.h"
+#include "platform/web/WebPagePrintout.h"
+#include "platform/web/WebPageTurn.h"
+#include "platform/web/WebProcessEnd.h"
+#include "platform/web/WebResourceWatch.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/LeavingPages.h"
+#include "platform/web/LeavingPages.h"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/core/Console.h"
-#include "platform/ui/WebEngine.h"
-#include "platform/ui/WebProcessEnd.h"
+#include "platform/web/WebEngine.h"
+#include "platform/web/WebProcessEnd.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/WebEngine.h"
+#include "platform/web/WebEngine.h"
 
 #include <glib.h>
 #include <gtk/gtk.h>
@@ -12,9 +12,9 @@
 #include "platform/core/Console.h"
 #include "platform/core/Environment.h"
 #include "platform/core/RunLoop.h"
-#include "platform/ui/RuntimeFolder.h"
-#include "platform/ui/WebMemoryWatch.h"
-#include "platform/ui/XvfbDisplay.h"
+#include "platform/web/RuntimeFolder.h"
+#include "platform/web/WebMemoryWatch.h"
+#include "platform/web/XvfbDisplay.h"
 
 namespace platform {
 

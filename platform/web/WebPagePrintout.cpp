@@ -1,4 +1,4 @@
-#include "platform/ui/WebPagePrintout.h"
+#include "platform/web/WebPagePrintout.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "platform/ui/WebPageDialogs.h"
+#include "platform/web/WebPageDialogs.h"
 
 #include <webkit2/webkit2.h>
 
@@ -7,7 +7,7 @@
 #include "platform/core/Console.h"
 #include "platform/core/Environment.h"
 #include "platform/ui/UIAlertView.h"
-#include "platform/ui/WebEngine.h"
+#include "platform/web/WebEngine.h"
 
 namespace platform {
 

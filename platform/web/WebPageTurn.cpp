@@ -1,4 +1,4 @@
-#include "platform/ui/WebPageTurn.h"
+#include "platform/web/WebPageTurn.h"
 
 #include <webkit2/webkit2.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/WebPagePrintout.h"
+#include "platform/web/WebPagePrintout.h"
 
 using namespace platform;
 

@@ -1,4 +1,4 @@
-#include "platform/ui/WebPageProcesses.h"
+#include "platform/web/WebPageProcesses.h"
 
 #include <unistd.h>
 
