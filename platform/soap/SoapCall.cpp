@@ -29,11 +29,11 @@ HttpRequest SoapCall::MakeRequest(const std::string& url, const std::string& ns,
 }
 
 SoapValue SoapCall::ReadResponse(const std::string& ns, const OperationDescription& op,
-                                 const HttpResponse& response) {
+                                 HttpResponse response) {
     try {
         if (response.Error) std::rethrow_exception(response.Error);
         try {
-            return SoapEnvelope::ReadReply(ns, op, response.Status, response.Body);
+            return SoapEnvelope::ReadReply(ns, op, response.Status, std::move(response.Body));
         } catch (CommunicationException& e) {
             if (e.Kind() == CommunicationErrorKind::HttpStatus && !response.Reason.empty())
                 throw CommunicationException::Status(response.Status, response.Reason);

@@ -31,7 +31,7 @@ class SoapCall {
                                    const SoapCallLimits& limits, std::shared_ptr<CookieContainer> cookies);
     // Rethrows the transport failure, or reads the reply (SoapEnvelope::ReadReply).
     static SoapValue ReadResponse(const std::string& ns, const OperationDescription& op,
-                                  const HttpResponse& response);
+                                  HttpResponse response);
     // A call that fails before any exchange: the console line is written, the error returned.
     static std::exception_ptr Failed(const std::string& operation, std::exception_ptr error);
     // The failure of every call to an address that is not absolute http or https.

@@ -38,8 +38,10 @@ class SoapEnvelope {
 
     // Reads the reply of one exchange into the operation's result, or throws
     // CommunicationException (fault, HTTP status, malformed, missing or mistyped result).
+    // The body is read where it lies and a text result of one piece is cut out of it, so a
+    // long reply is not held twice.
     static SoapValue ReadReply(const std::string& ns, const OperationDescription& operation, long httpStatus,
-                               const std::string& body);
+                               std::string body);
 
     // A fault envelope, as a server would send it (for loopback servers and tests).
     static std::string BuildFault(const std::string& faultCode, const std::string& faultString);
