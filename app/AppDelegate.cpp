@@ -10,6 +10,7 @@
 #include "platform/core/Console.h"
 #include "platform/core/Guid.h"
 #include "platform/push/APService.h"
+#include "platform/soap/SoapEnvelope.h"
 #include "platform/store/Keychain.h"
 #include "platform/store/UserDefaults.h"
 #include "platform/ui/UIApplication.h"
@@ -24,6 +25,26 @@ constexpr int NotificationTypesBadgeSoundAlert = 7;
 
 std::string Utf8Text(const std::optional<platform::SecBytes>& bytes) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+// A stored identifier that no request can carry would fail every sign-in for good: it is an
+// unreadable entry, kept aside under another tag (replacing one kept earlier) so that a new one
+// is made as on a first start. Says whether it was.
+bool KeptAsideUnsendable(platform::Keychain& keychain, const platform::KeychainQuery& query,
+                         const std::string& identifier) {
+    const auto what = platform::SoapEnvelope::UnsendablePart(identifier);
+    if (!what) return false;
+    platform::KeychainQuery aside;
+    aside.generic = platform::SecBytesOf(DeviceIdAsideTag);
+    keychain.Delete(aside);
+    platform::KeychainItem changes;
+    changes.generic = aside.generic;
+    changes.account = DeviceIdAsideTag;
+    const bool kept = keychain.Update(query, changes) == platform::SecStatusSuccess;
+    if (!kept) keychain.Delete(query);
+    platform::Console::WriteLine("unreadable device identifier in the keychain (it holds " + *what + ") " +
+                                 (kept ? "kept aside" : "removed") + "; a new one is made");
+    return true;
 }
 
 }  // namespace
@@ -64,7 +85,8 @@ void AppDelegate::LoadDeviceIdentifier() {
     platform::KeychainQuery query;
     query.generic = platform::SecBytesOf(DeviceIdGenericTag);
     platform::KeychainItem found;
-    if (keychain.QueryOne(query, found) == platform::SecStatusSuccess) {
+    if (keychain.QueryOne(query, found) == platform::SecStatusSuccess &&
+        !KeptAsideUnsendable(keychain, query, Utf8Text(found.data))) {
         DeviceIdentifier = Utf8Text(found.data);
         return;
     }

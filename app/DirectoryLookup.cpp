@@ -22,8 +22,12 @@ ServiceInfo DirectoryLookup::FirstEntry(const std::optional<std::string>& reply)
 }
 
 void DirectoryLookup::CopyToSession(const ServiceInfo& entry, AppDelegate& app) {
-    if (!entry.LatestVersion) throw platform::FormatException("the directory entry has no latest version");
-    app.LatestVersion = platform::Decimal::Parse(*entry.LatestVersion);
+    if (!entry.LatestVersion) RecordReader::Refuse("the directory entry has no latest version");
+    try {
+        app.LatestVersion = platform::Decimal::Parse(*entry.LatestVersion);
+    } catch (const platform::FormatException&) {
+        RecordReader::Refuse("the directory entry's latest version is not a decimal number");
+    }
     app.ForceUpdate = entry.ForceUpdate.value_or("");
     app.DownloadAddress = entry.DownloadAddress.value_or("");
     app.WebBaseAddress = entry.WebBaseAddress.value_or("");

@@ -23,8 +23,8 @@ class DirectoryLookup {
 
     // Copies the entry's latest version, forced-update flag, download address and web base
     // address into the session. The version is machine data, read in the invariant number
-    // format whatever the device's; it is read first, so a bad one (FormatException) changes
-    // nothing.
+    // format whatever the device's; it is read first, so a bad one changes nothing: it is
+    // refused as an unusable reply (RecordReader::Refuse, a console line).
     static void CopyToSession(const ServiceInfo& entry, AppDelegate& app);
 };
 

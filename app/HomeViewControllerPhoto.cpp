@@ -154,7 +154,7 @@ void HomeViewController::OnHeadImagePicked(const platform::NSDictionary& info) {
     // shown but not stored.
     if (const auto path = HeadImagePath()) {
         try {
-            platform::File::WriteAtomic(*path, png);
+            platform::Environment::Current().Documents().WriteAtomic(path->filename().string(), png);
         } catch (const std::exception&) {
             return;  // not stored: nothing is sent and the photo stays as it was
         }

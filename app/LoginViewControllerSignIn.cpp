@@ -82,6 +82,9 @@ void LoginViewController::OnLoginCompleted(const Weak& screen, platform::RunLoop
         auto result = e.Result();
         if (!result) RecordReader::Refuse("the sign-in reply is empty");
         user = RecordReader::ReadUserRecord(*result);
+        // Without a key nothing after the sign-in could be asked for: the reply is unusable.
+        if (user.Success && user.UserKey.value_or("").empty())
+            RecordReader::Refuse("the sign-in reply claims success without a user key");
     } catch (const std::exception&) {
         OnMain(screen, loop, [](LoginViewController& self) { self.ShowLoginException(); });
         return;

@@ -135,21 +135,22 @@ void SettingViewController::SwitchCacheAction(const std::shared_ptr<platform::UI
 
 void SettingViewController::OnClearCacheAlertClicked(long buttonIndex) {
     if (buttonIndex != 1) return;
-    const auto folder = platform::Environment::Current().DocumentsFolder() / CacheFolder;
-    if (!platform::File::IsFolder(folder)) return;
+    const auto& environment = platform::Environment::Current();
+    if (!platform::File::Exists(environment.DocumentsFolder() / CacheFolder)) return;
     std::string failure;
     try {
-        for (const auto& entry : platform::File::ListFolder(folder)) {
-            if (platform::File::IsFolder(entry)) continue;  // sub-folders stay
+        // Reached without following a link: a link planted there is set aside, not emptied.
+        const auto cache = environment.Documents(CacheFolder);
+        for (const auto& name : cache.FileNames()) {  // sub-folders stay
             try {
-                platform::File::Delete(entry);
+                cache.Delete(name);
             } catch (const std::exception& error) {
                 // A file that cannot go stays; the others are still deleted.
                 if (failure.empty()) failure = error.what();
             }
         }
     } catch (const std::exception& error) {
-        failure = error.what();  // the folder cannot be listed: nothing was cleared
+        failure = error.what();  // the folder cannot be reached or listed: nothing was cleared
     }
     // A cache that kept pictures is not told as cleared.
     if (!failure.empty()) {

@@ -28,6 +28,8 @@ inline constexpr const char* DeviceIdLabel = "hrclient device identifier";
 inline constexpr const char* DeviceIdDescription = "Identifies this installation to the back office";
 inline constexpr const char* DeviceIdService = "hrclient";
 inline constexpr const char* DeviceIdComment = "Created on first start";
+// An identifier no request can carry is kept under this tag (and account) instead.
+inline constexpr const char* DeviceIdAsideTag = "hrclient.device-id.unreadable";
 inline constexpr const char* SavedPassword = "SavedPassword";
 
 }  // namespace hr

@@ -208,6 +208,7 @@ void AttendanceViewController::ShowPunchOutcome(AttendanceViewController* screen
         try {
             const auto result = e.Result();
             if (result) reply = RecordReader::ReadString(*result);
+            if (!reply) RecordReader::Refuse("the punch reply holds no text");
         } catch (const std::exception&) {
             reply.reset();
         }

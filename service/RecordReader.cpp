@@ -17,13 +17,38 @@ namespace {
 // linearly on every insert, quadratic in the member count of a hostile reply.
 using Json = nlohmann::json;
 
+// What a parse error says, without the reply's text: the library quotes the token it last
+// read ("; last read: '...'", "number overflow parsing '...'"), which may be a user key. Only
+// its own one-character token names ('}') stay.
+std::string ParseFault(const Json::exception& e) {
+    std::string_view what = e.what();
+    if (auto tag = what.find("] "); what.starts_with("[json.exception.") && tag != std::string_view::npos)
+        what.remove_prefix(tag + 2);
+    if (auto quoted = what.find("; last read: "); quoted != std::string_view::npos)
+        what = what.substr(0, quoted);
+    std::string fault;
+    while (!what.empty()) {
+        const auto open = what.find('\'');
+        const auto close = open == std::string_view::npos ? open : what.find('\'', open + 1);
+        if (close == std::string_view::npos) {
+            fault.append(what.substr(0, open));
+            break;
+        }
+        fault.append(what.substr(0, open));
+        if (close - open == 2) fault.append(what.substr(open, 3));
+        what.remove_prefix(close + 1);
+    }
+    while (fault.ends_with(' ')) fault.pop_back();
+    return fault;
+}
+
 // A broken character (a lone surrogate escape, bytes that are not UTF-8) reads as U+FFFD and
 // the rest of the reply stands: one cut name must not keep a person from signing in.
 Json Parse(const std::string& text) {
     try {
         return Json::parse(platform::WithBrokenCharactersReplaced(text));
     } catch (const Json::exception& e) {
-        throw ReplyFormatError(std::string("the reply is not JSON: ") + e.what());
+        throw ReplyFormatError("the reply is not JSON: " + ParseFault(e));
     }
 }
 

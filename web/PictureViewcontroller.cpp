@@ -185,9 +185,9 @@ void PictureViewcontroller::OnUploadSucceeded(UploadContext& context) {
     App->PendingPictureFile = TrimWhiteSpace(textFileName->Text()) + PictureFileExtension;
     if (App->CachePictures) {
         try {
-            const auto folder = platform::Environment::Current().DocumentsFolder() / CacheFolder;
-            platform::File::CreateFolders(folder);
-            platform::File::WriteAtomic(folder / (context.PictureId + PictureFileExtension), context.Png);
+            platform::Environment::Current()
+                .Documents(CacheFolder)
+                .WriteAtomic(context.PictureId + PictureFileExtension, context.Png);
         } catch (const std::exception& error) {
             platform::Console::WriteLine(std::string("The picture was not kept: ") + error.what());
         }

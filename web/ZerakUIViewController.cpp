@@ -203,7 +203,7 @@ void ZerakUIViewController::ShowAttachment() {
 }
 
 void ZerakUIViewController::OnPictureDownloaded(const GetPictureCompletedEventArgs& e,
-                                                const std::filesystem::path& folder,
+                                                const std::filesystem::path& /*folder*/,
                                                 const std::filesystem::path& file,
                                                 const std::shared_ptr<LoadingOverlay>& overlay) {
     auto fail = [this] { ShowAttachmentError(); };
@@ -232,8 +232,9 @@ void ZerakUIViewController::OnPictureDownloaded(const GetPictureCompletedEventAr
     if (!image) return fail();
     if (App->CachePictures) {
         try {
-            platform::File::CreateFolders(folder);
-            platform::File::WriteAtomic(file, bytes);
+            platform::Environment::Current()
+                .Documents(CacheFolder)
+                .WriteAtomic(file.filename().string(), bytes);
         } catch (const std::exception& error) {
             platform::Console::WriteLine(std::string("The picture was not kept: ") + error.what());
         }

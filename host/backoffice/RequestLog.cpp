@@ -1,10 +1,16 @@
 #include "host/backoffice/RequestLog.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <stdexcept>
 #include <string_view>
+
+#include "platform/core/OwnFolder.h"
 
 namespace host {
 
@@ -52,16 +58,30 @@ std::string Timestamp(std::chrono::system_clock::time_point time) {
 }  // namespace
 
 RequestLog::RequestLog(const std::filesystem::path& file) {
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-    out_.open(file, std::ios::app);
-    if (!out_) throw std::runtime_error("cannot open the request log " + file.string());
+    const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    try {
+        std::filesystem::create_directories(folder);
+        // A link planted at the name is set aside: the log never appends to what it names.
+        fd_ = platform::OwnFolder(folder, {}).OpenFile(file.filename().string(), O_WRONLY | O_APPEND);
+    } catch (const std::exception& error) {
+        throw std::runtime_error("cannot open the request log " + file.string() + ": " + error.what());
+    }
+}
+
+RequestLog::~RequestLog() {
+    if (fd_ >= 0) ::close(fd_);
 }
 
 void RequestLog::Write(const SoapRequest& request) {
-    auto line = Format(request);
+    const auto line = Format(request) + '\n';
     std::lock_guard lock(mutex_);
-    out_ << line << '\n';
-    out_.flush();
+    // One write per line: appended whole. A log that cannot be written loses the line only.
+    for (std::size_t done = 0; done < line.size();) {
+        const ssize_t written = ::write(fd_, line.data() + done, line.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) break;
+        done += static_cast<std::size_t>(written);
+    }
 }
 
 std::string RequestLog::Format(const SoapRequest& request) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <string>
 
@@ -16,6 +15,9 @@ class RequestLog {
   public:
     // Opens (creating folders as needed) or throws std::runtime_error.
     explicit RequestLog(const std::filesystem::path& file);
+    ~RequestLog();
+    RequestLog(const RequestLog&) = delete;
+    RequestLog& operator=(const RequestLog&) = delete;
 
     void Write(const SoapRequest& request);
 
@@ -24,7 +26,7 @@ class RequestLog {
 
   private:
     std::mutex mutex_;
-    std::ofstream out_;
+    int fd_ = -1;
 };
 
 }  // namespace host

@@ -282,6 +282,13 @@ std::optional<Command> Command::Parse(const std::string& line) {
     throw CommandError("unknown command " + Quoted(words[0].text) + " (try help)");
 }
 
+std::optional<long> Command::Index(const std::string& word) {
+    if (word.empty() || word.size() > 6 ||
+        !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return std::stol(word);
+}
+
 std::string Command::HelpText() {
     std::string text = "Commands:\n";
     for (const auto& entry : Commands) {

@@ -13,8 +13,8 @@ namespace host {
 //   tap NAME                 a button, field, cell, bar item ... by outlet name, title, text
 //                            or the image of a button that shows only an image
 //   type [FIELD] TEXT        types into the field (by name); without FIELD into the alert's
-//                            field, else the field being edited; FIELD may be an alert field's
-//                            number
+//                            field being edited (else its first), else the field being edited;
+//                            FIELD may be an alert field's number
 //   return                   the return key of the field being edited
 //   button TITLE|NUMBER      a button of the alert or action sheet on top
 //   back                     the navigation bar's back button
@@ -70,6 +70,9 @@ struct Command {
     // The words of a line, quotes removed.
     static std::vector<std::string> Split(const std::string& line);
     static std::string HelpText();
+    // A word as an index the screen prints (an alert's button or field, a tab): a whole
+    // number of at most six digits.
+    static std::optional<long> Index(const std::string& word);
 };
 
 class CommandError : public std::runtime_error {

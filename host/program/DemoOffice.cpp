@@ -40,13 +40,13 @@ DemoOffice::DemoOffice(int port, const std::filesystem::path& logFile, const std
     DemoData::Fill(office_, today);
     if (platform::File::Exists(stateFile_)) {
         try {
-            office_.Data().RestoreState(platform::File::ReadAll(stateFile_, MaxStateFileBytes));
+            office_.Data().RestoreState(platform::File::ReadOwn(stateFile_, MaxStateFileBytes));
         } catch (const std::exception& error) {
             // Set aside as the client's store files are: a pipe or a device there is read no more.
             platform::CorruptFile::KeepAside(stateFile_, error.what());
             stateNote_ =
                 "demo state " + stateFile_.string() +
-                " is unreadable: starting from the demo data, and it is written anew at the next change\n";
+                " is unreadable: starting from the demo data, and it is written anew at the next change";
         }
     }
     office_.Data().SetStateChangedHandler([this] { SaveState(); });
@@ -69,7 +69,7 @@ void DemoOffice::SaveState() {
     }
 }
 
-std::string DemoOffice::Introduction() const {
+std::vector<std::string> DemoOffice::Introduction() const {
     // What the saved state holds: a reset password or a bound device outlives the run.
     const auto& data = office_.Data();
     auto account = [&](std::string_view user, std::string_view password) {
@@ -90,17 +90,15 @@ std::string DemoOffice::Introduction() const {
     std::string users = joined(signIn) + (signIn.size() == 1 ? " signs in; " : " sign in; ");
     if (!bind.empty())
         users += joined(bind) + (bind.size() == 1 ? " binds" : " bind") + " the device first; ";
-    return "demo back office at " + office_.BaseAddress() + ", requests logged to " + logFile_.string() +
-           "\n"
-           "demo service code: " +
-           std::string(DemoServiceCode) +
-           "\n"
-           "demo users: " +
-           users + account(DemoRefusedUser, DemoRefusedPassword) +
-           " is refused\n"
-           "demo punch: the device stands at the office (locate LAT LON moves it); Punch, then scan " +
-           std::string(DemoAcceptedCodeImage) + " (accepted) or " + std::string(DemoRefusedCodeImage) +
-           " (refused)\n" + stateNote_;
+    std::vector<std::string> lines{
+        "demo back office at " + office_.BaseAddress() + ", requests logged to " + logFile_.string(),
+        "demo service code: " + std::string(DemoServiceCode),
+        "demo users: " + users + account(DemoRefusedUser, DemoRefusedPassword) + " is refused",
+        "demo punch: the device stands at the office (locate LAT LON moves it); Punch, then scan " +
+            std::string(DemoAcceptedCodeImage) + " (accepted) or " + std::string(DemoRefusedCodeImage) +
+            " (refused)"};
+    if (!stateNote_.empty()) lines.push_back(stateNote_);
+    return lines;
 }
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "host/backoffice/BackOffice.h"
 
@@ -28,8 +29,9 @@ class DemoOffice {
     BackOffice& Office() { return office_; }
     const std::filesystem::path& LogFile() const { return logFile_; }
 
-    // Lines for the newcomer: where the demo runs and what to type.
-    std::string Introduction() const;
+    // Lines for the newcomer: where the demo runs and what to type. One entry per line: a
+    // path in a line may hold a line break of its own.
+    std::vector<std::string> Introduction() const;
 
   private:
     void SaveState();

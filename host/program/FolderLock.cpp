@@ -8,16 +8,21 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
+#include "platform/core/OwnFolder.h"
 #include "platform/core/TerminalText.h"
 
 namespace host {
 
 FolderLock::FolderLock(const std::filesystem::path& folder) {
-    const auto path = folder / FileName;
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ < 0)
-        throw std::runtime_error("cannot make the lock file " + path.string() + ": " + std::strerror(errno));
+    try {
+        // A link planted at the name is set aside: the process id is never written through it.
+        fd_ = platform::OwnFolder(folder, {}).OpenFile(FileName, O_RDWR);
+    } catch (const std::system_error& error) {
+        throw std::runtime_error("cannot make the lock file " + (folder / FileName).string() + ": " +
+                                 error.code().message());
+    }
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         // The holder wrote its process id into the file.

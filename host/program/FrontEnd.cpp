@@ -1,12 +1,14 @@
 #include "host/program/FrontEnd.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "host/program/DeviceCommands.h"
+#include "host/program/TypeTarget.h"
 #include "platform/core/NSObject.h"
 #include "platform/core/TerminalText.h"
 #include "platform/core/TimeZone.h"
+#include "platform/core/Utf8.h"
+#include "platform/soap/CallsInFlight.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIBarItemView.h"
@@ -14,22 +16,12 @@
 #include "platform/ui/UILocalNotification.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITabBarController.h"
-#include "platform/ui/UITextField.h"
-#include "platform/ui/UITextView.h"
 #include "platform/ui/UIViewDescription.h"
-#include "platform/ui/UIWebPageElement.h"
 #include "platform/ui/UIWindow.h"
 
 namespace host {
 
 namespace {
-
-std::optional<long> WholeNumber(const std::string& text) {
-    if (text.empty() || text.size() > 6 ||
-        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
-        return std::nullopt;
-    return std::stol(text);
-}
 
 void CollectTabs(const std::shared_ptr<platform::UIView>& view,
                  std::vector<std::shared_ptr<platform::UIView>>& tabs) {
@@ -66,14 +58,6 @@ std::vector<std::string> ScreenLines(const std::vector<std::string>& lines) {
             line.compare(line.find_first_not_of(' '), 7, "screen ") == 0)
             screens.push_back(line);
     return screens;
-}
-
-// A secret as the screen shows it: a bullet a character.
-std::string Masked(std::string_view secret) {
-    std::string masked;
-    for (const unsigned char c : secret)
-        if ((c & 0xC0) != 0x80) masked += "\u2022";
-    return masked;
 }
 
 std::string FireTime(const platform::UILocalNotification& notification) {
@@ -219,9 +203,8 @@ std::string FrontEnd::Echo(const std::string& line) {
 
 std::string FrontEnd::UnreadableEcho(const std::string& line) {
     // A type line that does not read (blanks in an unquoted password, a quote left open) may
-    // hold a secret: what follows the field is masked, whatever the field is. A first word that
-    // names nothing on the screen may be the secret's own (type TEXT into the field being
-    // edited): then all is masked.
+    // hold a secret: what follows the field is masked, whatever the field is; the first word
+    // shows only when it names a field as a two-word line would (else it may be the secret's).
     auto word = [&](std::size_t from) {
         const auto start = line.find_first_not_of(" \t\r", from);
         if (start == std::string::npos) return std::pair{line.size(), line.size()};
@@ -237,78 +220,36 @@ std::string FrontEnd::UnreadableEcho(const std::string& line) {
     auto field = line.substr(fieldStart, fieldEnd - fieldStart);
     if (field.size() > 1 && field[0] == '#') field.erase(0, 1);
     if (fieldEnd > fieldStart && line.find('"', fieldStart) >= fieldEnd &&
-        word(fieldEnd).first < line.size() && driver_.Find(field)) {
+        word(fieldEnd).first < line.size() && Target({field, ""}).nameShown) {
         echo += " " + platform::BoundedText(line.substr(fieldStart, fieldEnd - fieldStart));
         rest = fieldEnd;
     }
-    const auto start = line.find_first_not_of(" \t\r", rest);
-    if (start == std::string::npos) return echo;
-    return echo + " " + Masked(std::string_view(line).substr(start));
+    return echo + Masked(line, rest);
+}
+
+std::string FrontEnd::Masked(const std::string& line, std::size_t from) {
+    const auto start = line.find_first_not_of(" \t\r", from);
+    if (start == std::string::npos) return {};
+    return " " + platform::MaskedText(std::string_view(line).substr(start));
 }
 
 std::string FrontEnd::Echo(const std::string& line, const Command& command) {
     // The line as the screen would print it: its control characters must not act on the terminal.
     if (command.kind != Command::Kind::Type) return platform::BoundedText(line);
-    if (MayBeUnquotedSecret(command)) return UnreadableEcho(line);
-    if (!TypesIntoSecureField(command)) return platform::BoundedText(line);
+    const auto target = Target(command.args);
+    if (!target.secret) return platform::BoundedText(line);
     // A transcript shows a secret as the screen does.
-    std::string echo = "type ";
-    if (command.args.size() == 2) echo += platform::UIViewDescription::Quote(command.args[0]) + " ";
-    return echo + Masked(command.args.back());
+    if (command.args.size() == 1) return "type " + platform::MaskedText(command.args[0]);
+    if (target.nameShown)
+        return "type " + platform::UIViewDescription::Quote(command.args[0]) + " " +
+               platform::MaskedText(command.args[1]);
+    // The first word may be the secret's too: all after the command is masked.
+    const auto first = line.find_first_not_of(" \t\r");
+    return "type" + Masked(line, line.find_first_of(" \t\r", first));
 }
 
-bool FrontEnd::MayBeUnquotedSecret(const Command& command) {
-    // type FIELD TEXT whose field names nothing, while a secure field is being edited, is most
-    // likely a secret with a blank left unquoted, meant for that field.
-    if (command.kind != Command::Kind::Type || command.args.size() != 2 || driver_.Find(command.args[0]))
-        return false;
-    const auto alerts = driver_.Alerts();
-    if (!alerts.empty() && !alerts.front().Fields.empty() && WholeNumber(command.args[0])) return false;
-    Command intoEdited;
-    intoEdited.kind = Command::Kind::Type;
-    intoEdited.args = {command.args[1]};
-    return TypesIntoSecureField(intoEdited);
-}
-
-bool FrontEnd::TypesIntoSecureField(const Command& command) {
-    // A page's password field is as secret as the client's own.
-    auto pagePassword = [](const std::shared_ptr<platform::UIWebPageElement>& element) {
-        return element && element->Info().Type == "password";
-    };
-    const auto alerts = driver_.Alerts();
-    const bool alertWithFields = !alerts.empty() && !alerts.front().Fields.empty();
-    if (command.args.size() == 2 && !(alertWithFields && WholeNumber(command.args[0]))) {
-        // One look-up serves both kinds of field: each reads the page again.
-        const auto view = driver_.Find(command.args[0]);
-        if (const auto field = std::dynamic_pointer_cast<platform::UITextField>(view))
-            return field->SecureTextEntry();
-        return pagePassword(std::dynamic_pointer_cast<platform::UIWebPageElement>(view));
-    }
-    if (const auto field = TypeTarget(command)) return field->SecureTextEntry();
-    return alerts.empty() && command.args.size() == 1 && pagePassword(driver_.EditedPageField());
-}
-
-std::shared_ptr<platform::UITextField> FrontEnd::TypeTarget(const Command& command) {
-    const auto alerts = driver_.Alerts();
-    const bool alertWithFields = !alerts.empty() && !alerts.front().Fields.empty();
-    auto alertField = [&](long index) -> std::shared_ptr<platform::UITextField> {
-        const auto& views = environment_.Service<platform::UIKitState>().AlertWindow()->Subviews();
-        auto alert = views.empty() ? nullptr : std::dynamic_pointer_cast<platform::UIAlertView>(views.back());
-        if (!alert) return nullptr;
-        try {
-            return alert->GetTextField(index);
-        } catch (const std::out_of_range&) {
-            return nullptr;
-        }
-    };
-    if (command.args.size() == 2) {
-        const auto index = WholeNumber(command.args[0]);
-        if (alertWithFields && index) return alertField(*index);
-        return driver_.Find<platform::UITextField>(command.args[0]);
-    }
-    if (alertWithFields) return alertField(0);
-    return std::dynamic_pointer_cast<platform::UITextField>(
-        environment_.Service<platform::UIKitState>().FirstResponder());
+TypeTarget FrontEnd::Target(const std::vector<std::string>& words) {
+    return TypeTarget::Resolve(environment_, driver_, words);
 }
 
 std::string FrontEnd::Screen() {
@@ -356,6 +297,10 @@ bool FrontEnd::WaitUntilQuiet() {
 }
 
 std::string FrontEnd::Awaited() const {
+    // A call under way is what holds the person, whether the main thread waits in it (the
+    // directory) or for it.
+    if (const auto call = platform::CallsInFlight::Oldest(); call && awaiting_.load() != Awaiting::Pages)
+        return "the service call " + call->operation + " to " + call->address + " to answer";
     switch (awaiting_.load()) {
         case Awaiting::Calls:
             return "a service call to answer";
@@ -427,40 +372,9 @@ void FrontEnd::Execute(const Command& command) {
 }
 
 void FrontEnd::Type(const Command& command) {
-    if (MayBeUnquotedSecret(command))
-        throw platform::UIDriverError(
-            "nothing on the screen is called the first word (not shown: a secure field is being edited); "
-            "quote texts with blanks");
-    const auto alerts = driver_.Alerts();
-    const bool alertWithFields = !alerts.empty() && !alerts.front().Fields.empty();
-    if (command.args.size() == 2) {
-        const auto index = WholeNumber(command.args[0]);
-        if (alertWithFields && index) {
-            driver_.TypeInAlert(*index, command.args[1]);
-        } else {
-            driver_.Type(command.args[0], command.args[1]);
-        }
-        return;
-    }
-    const std::string& text = command.args[0];
-    if (alertWithFields) {
-        driver_.TypeInAlert(0, text);
-        return;
-    }
-    if (!alerts.empty()) throw platform::UIDriverError("the " + alerts.front().Kind + " on top has no field");
-    if (auto field = driver_.EditedPageField()) return driver_.TypeInto(field, text);
-    // The field being edited, by the name the driver knows it by.
-    auto responder = environment_.Service<platform::UIKitState>().FirstResponder();
-    std::string name;
-    if (auto field = std::dynamic_pointer_cast<platform::UITextField>(responder)) {
-        name = field->AccessibilityIdentifier().empty() ? field->Placeholder()
-                                                        : field->AccessibilityIdentifier();
-    } else if (std::dynamic_pointer_cast<platform::UITextView>(responder)) {
-        name = responder->AccessibilityIdentifier();
-    }
-    if (!responder || name.empty() || driver_.Find(name) != responder)
-        throw platform::UIDriverError("no field is being edited: name the field (type FIELD TEXT)");
-    driver_.Type(name, text);
+    const auto target = Target(command.args);
+    if (!target.view) throw platform::UIDriverError(target.error);
+    driver_.TypeInto(target.view, command.args.back());
 }
 
 void FrontEnd::ChooseButton(const std::string& name) {
@@ -471,7 +385,7 @@ void FrontEnd::ChooseButton(const std::string& name) {
     for (const auto& title : buttons)
         if (SameIgnoringCase(title, name)) return driver_.ChooseButton(title);
     // The index the screen prints.
-    if (const auto index = WholeNumber(name)) return driver_.ChooseButton(*index);
+    if (const auto index = Command::Index(name)) return driver_.ChooseButton(*index);
     driver_.ChooseButton(name);
 }
 
@@ -486,7 +400,7 @@ void FrontEnd::ChooseTab(const std::string& name) {
     for (const auto& tab : tabs)
         if (SameIgnoringCase(tab->Describe().Text, name)) return driver_.Tap(tab);
     // The index the screen prints.
-    const auto number = WholeNumber(name);
+    const auto number = Command::Index(name);
     if (!number || static_cast<std::size_t>(*number) >= tabs.size())
         throw platform::UIDriverError("the tab bar has no tab " + platform::UIViewDescription::Quote(name));
     driver_.Tap(tabs[static_cast<std::size_t>(*number)]);

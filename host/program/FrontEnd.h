@@ -8,10 +8,10 @@
 #include <string>
 
 #include "host/program/Command.h"
+#include "host/program/TypeTarget.h"
 #include "platform/core/Environment.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIDriver.h"
-#include "platform/ui/UITextField.h"
 
 namespace host {
 
@@ -57,9 +57,9 @@ class FrontEnd {
 
     // One line from the terminal or the script.
     Outcome Perform(const std::string& line);
-    // The line as a transcript shows it: typed secrets masked (everything after the field of a
-    // type line that does not read), control characters escaped; empty for a blank line or a
-    // comment.
+    // The line as a transcript shows it: a type line's text masked unless it goes into a field
+    // known not to be secure, and its first word too when that may be the secret's
+    // (TypeTarget); control characters escaped; empty for a blank line or a comment.
     std::string Echo(const std::string& line);
     // Lets the client settle and describes the screen.
     std::string Screen();
@@ -81,12 +81,12 @@ class FrontEnd {
 
   private:
     void Execute(const Command& command);
-    // The field a type command writes to: null when there is none.
-    std::shared_ptr<platform::UITextField> TypeTarget(const Command& command);
-    bool TypesIntoSecureField(const Command& command);
-    bool MayBeUnquotedSecret(const Command& command);
+    // What a type line's words reach: its echo and its typing both ask here.
+    TypeTarget Target(const std::vector<std::string>& words);
     std::string Echo(const std::string& line, const Command& command);
     std::string UnreadableEcho(const std::string& line);
+    // What the line holds from `from` on, masked after a blank; empty when nothing follows.
+    static std::string Masked(const std::string& line, std::size_t from);
     // Lets the client settle and describes the screen; cut: an interrupt ended the wait while
     // the client was still busy.
     std::string SettledScreen(bool& cut);

@@ -24,10 +24,17 @@ class InstallationFolder {
     // Creates the folder (and its parents); throws std::runtime_error with the reason.
     static void Create(const std::filesystem::path& folder);
 
-    // Removes the settings, the keychain, the documents, the request log and the demo back
-    // office's state, with the copies of them set aside as unreadable and the temporaries of
-    // their writes, and only those, so a mistyped --data never loses anything else.
+    // Removes the settings, the keychain, the client's documents (pictures, their temporaries
+    // and copies set aside), the request log and the demo back office's state, with the copies
+    // of them set aside as unreadable and the temporaries of their writes, and only those, so a
+    // mistyped --data never loses anything else: a documents folder keeps what is not the
+    // client's, and goes only when nothing else is left.
     static void Clear(const std::filesystem::path& folder);
+
+    // The first entry of the folder (a path relative to it) that the client did not make:
+    // neither a store, a document, a copy set aside, a temporary, the lock nor the demo's
+    // subfolder. nullopt when everything there is the client's own.
+    static std::optional<std::string> Foreign(const std::filesystem::path& folder);
 };
 
 }  // namespace host

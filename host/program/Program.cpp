@@ -148,14 +148,20 @@ int RunClient(const ProgramOptions& options, const std::vector<std::string>& arg
         script.open(*options.scriptFile);
         if (!script) throw std::runtime_error("cannot read the script " + *options.scriptFile);
     }
+    // The client's console lines tell themselves from other programs' as the program's own do.
+    platform::Console::SetPrefix(std::string(ProgramName) + ": ");
     const auto folder = InstallationFolder::Resolve(options.dataFolder, options.demo);
     InstallationFolder::Create(folder);
+    // Only a folder of the client's own starts afresh: --data ~ never empties the person's files.
+    // Looked at before the lock, so that a refused start leaves not even the lock file there.
+    if (options.fresh)
+        if (const auto foreign = InstallationFolder::Foreign(folder))
+            throw std::runtime_error("--fresh refused: the data folder " + folder.string() + " holds " +
+                                     *foreign + ", which hrclient did not make; nothing was removed");
     FolderLock lock(folder);
     if (options.fresh) InstallationFolder::Clear(folder);
     const auto bundle = BundleFolder();
 
-    // The client's console lines tell themselves from other programs' as the program's own do.
-    platform::Console::SetPrefix(std::string(ProgramName) + ": ");
     const bool scripted = options.scriptFile.has_value();
     const bool terminal = !scripted && ::isatty(STDIN_FILENO) == 1;
 
@@ -173,11 +179,7 @@ int RunClient(const ProgramOptions& options, const std::vector<std::string>& arg
         PrepareDemoSettings(*demo);
         environment.Service<platform::PositionSource>().SetFix(DemoOfficeLatitude, DemoOfficeLongitude,
                                                                DemoFixAccuracy);
-        std::string introduction = demo->Introduction();
-        for (std::size_t start = 0, end; start < introduction.size(); start = end + 1) {
-            end = introduction.find('\n', start);
-            Say(err, introduction.substr(start, end - start));
-        }
+        for (const auto& line : demo->Introduction()) Say(err, line);
     }
     Say(err, "data folder " + folder.string());
     if (const auto library = PhotoLibrary(bundle, options.demo); !library.empty()) {

@@ -15,7 +15,10 @@ Environment::Environment(Options options) : options_(std::move(options)) {
         clock_ = std::make_unique<RealClock>();
     }
     loop_ = std::make_unique<RunLoop>(*clock_);
-    if (!options_.dataFolder.empty()) std::filesystem::create_directories(DocumentsFolder());
+    if (!options_.dataFolder.empty()) {
+        std::filesystem::create_directories(options_.dataFolder);
+        Documents();
+    }
     previous_ = current.exchange(this);
 }
 
@@ -48,7 +51,11 @@ bool Environment::HasCurrent() {
 }
 
 std::filesystem::path Environment::DocumentsFolder() const {
-    return options_.dataFolder / "Documents";
+    return options_.dataFolder / DocumentsName;
+}
+
+OwnFolder Environment::Documents(const std::filesystem::path& sub) const {
+    return OwnFolder(options_.dataFolder, std::filesystem::path(DocumentsName) / sub);
 }
 
 VirtualClock* Environment::GetVirtualClock() {

@@ -8,6 +8,7 @@
 #include <typeindex>
 
 #include "platform/core/Clock.h"
+#include "platform/core/OwnFolder.h"
 #include "platform/core/RunLoop.h"
 
 namespace platform {
@@ -37,7 +38,11 @@ class Environment {
     const Options& GetOptions() const { return options_; }
     const std::filesystem::path& DataFolder() const { return options_.dataFolder; }
     const std::filesystem::path& BundleFolder() const { return options_.bundleFolder; }
+    static constexpr const char* DocumentsName = "Documents";
     std::filesystem::path DocumentsFolder() const;
+    // The documents folder, or its sub-folder `sub`, reached without following a link (made
+    // when missing); every write and delete there goes through it. Throws std::system_error.
+    OwnFolder Documents(const std::filesystem::path& sub = {}) const;
 
     Clock& GetClock() { return *clock_; }
     RunLoop& MainLoop() { return *loop_; }

@@ -51,11 +51,21 @@ void WriteFully(int fd, const std::uint8_t* data, std::size_t size, const std::f
 
 void File::WriteAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                        std::optional<std::filesystem::perms> mode) {
+    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() < 0) ThrowErrno(errno, "cannot open the folder", folder);
+    WriteAtomicAt(dir.Get(), folder, path.filename().string(), bytes, mode);
+}
+
+void File::WriteAtomicAt(int folderFd, const std::filesystem::path& folder, const std::string& name,
+                         std::span<const std::uint8_t> bytes, std::optional<std::filesystem::perms> mode) {
+    const auto path = folder / name;
     // A random name, so that concurrent writers of one file never share a temporary.
-    std::filesystem::path temporary = path;
-    temporary += TemporarySuffix + Guid::NewGuid().ToString();
+    const std::string temporaryName = name + TemporarySuffix + Guid::NewGuid().ToString();
+    const auto temporary = folder / temporaryName;
     const mode_t createMode = mode ? static_cast<mode_t>(*mode) : 0666;
-    Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode));
+    Descriptor fd(::openat(folderFd, temporaryName.c_str(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode));
     if (fd.Get() < 0) ThrowErrno(errno, "cannot create", temporary);
     try {
         // The umask may have taken bits away from the requested mode.
@@ -64,15 +74,15 @@ void File::WriteAtomic(const std::filesystem::path& path, std::span<const std::u
         WriteFully(fd.Get(), bytes.data(), bytes.size(), temporary);
         if (::fsync(fd.Get()) != 0) ThrowErrno(errno, "cannot flush", temporary);
         if (::close(fd.Release()) != 0) ThrowErrno(errno, "cannot close", temporary);
-        if (::rename(temporary.c_str(), path.c_str()) != 0) ThrowErrno(errno, "cannot replace", path);
+        // Replaces a link standing at the name, never what it names.
+        if (::renameat(folderFd, temporaryName.c_str(), folderFd, name.c_str()) != 0)
+            ThrowErrno(errno, "cannot replace", path);
     } catch (...) {
-        ::unlink(temporary.c_str());
+        ::unlinkat(folderFd, temporaryName.c_str(), 0);
         throw;
     }
     // Make the rename itself durable; the new content is in place whether or not this works.
-    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Get() >= 0) ::fsync(dir.Get());
+    ::fsync(folderFd);
 }
 
 void File::WriteAtomic(const std::filesystem::path& path, std::string_view text,
@@ -80,10 +90,16 @@ void File::WriteAtomic(const std::filesystem::path& path, std::string_view text,
     WriteAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), mode);
 }
 
-std::vector<std::uint8_t> File::ReadAllBytes(const std::filesystem::path& path, std::size_t maxBytes) {
+namespace {
+
+std::vector<std::uint8_t> ReadRegular(const std::filesystem::path& path, std::size_t maxBytes, int flags) {
     // Opening a pipe for reading waits for a writer; without blocking it opens at once.
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.Get() < 0) ThrowErrno(errno, "cannot open", path);
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | flags));
+    if (fd.Get() < 0) {
+        if (errno == ELOOP && (flags & O_NOFOLLOW) != 0)
+            throw std::system_error(ELOOP, std::generic_category(), "a link: " + path.string());
+        ThrowErrno(errno, "cannot open", path);
+    }
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0) ThrowErrno(errno, "cannot read", path);
     if (!S_ISREG(info.st_mode))
@@ -105,6 +121,17 @@ std::vector<std::uint8_t> File::ReadAllBytes(const std::filesystem::path& path, 
         bytes.insert(bytes.end(), buffer, buffer + got);
     }
     return bytes;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> File::ReadAllBytes(const std::filesystem::path& path, std::size_t maxBytes) {
+    return ReadRegular(path, maxBytes, 0);
+}
+
+std::string File::ReadOwn(const std::filesystem::path& path, std::size_t maxBytes) {
+    const auto bytes = ReadRegular(path, maxBytes, O_NOFOLLOW);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 std::string File::ReadAll(const std::filesystem::path& path, std::size_t maxBytes) {

@@ -23,6 +23,10 @@ class File {
                             std::optional<std::filesystem::perms> mode = std::nullopt);
     static void WriteAtomic(const std::filesystem::path& path, std::string_view text,
                             std::optional<std::filesystem::perms> mode = std::nullopt);
+    // The same for the file `name` of an open folder (`folder` names it in messages).
+    static void WriteAtomicAt(int folderFd, const std::filesystem::path& folder, const std::string& name,
+                              std::span<const std::uint8_t> bytes,
+                              std::optional<std::filesystem::perms> mode = std::nullopt);
 
     // The whole of a regular file of at most maxBytes. Anything else throws std::system_error,
     // at once and without reading on: a folder, a pipe (which would hold the reader until a
@@ -31,6 +35,9 @@ class File {
     static std::string ReadAll(const std::filesystem::path& path, std::size_t maxBytes = DefaultMaxBytes);
     static std::vector<std::uint8_t> ReadAllBytes(const std::filesystem::path& path,
                                                   std::size_t maxBytes = DefaultMaxBytes);
+    // The same for a file of the client's own: a link at the path is not followed but refused
+    // (std::system_error with ELOOP), as anything else that is no regular file is.
+    static std::string ReadOwn(const std::filesystem::path& path, std::size_t maxBytes = DefaultMaxBytes);
 
     // Something (file or folder) exists at the path; false when it cannot be told.
     static bool Exists(const std::filesystem::path& path);

@@ -43,4 +43,13 @@ std::string WithReplacementCharacters(std::string_view bytes) {
     return text;
 }
 
+std::string MaskedText(std::string_view secret) {
+    std::string masked;
+    while (!secret.empty()) {
+        masked += "\u2022";
+        secret.remove_prefix(NextUtf8Sequence(secret).length);
+    }
+    return masked;
+}
+
 }  // namespace platform

@@ -23,4 +23,8 @@ std::string WithReplacementCharacters(std::string_view bytes);
 
 inline constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
 
+// A secret as every screen and echo shows it: one bullet (U+2022) for each character, a
+// character being what NextUtf8Sequence reads, as the terminal's writer counts them.
+std::string MaskedText(std::string_view secret);
+
 }  // namespace platform

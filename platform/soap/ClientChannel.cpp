@@ -16,6 +16,7 @@ ClientChannel::ClientChannel(ClientBaseCore& client)
       communication_(client.Communication()) {}
 
 void ClientChannel::FailLater(const std::shared_ptr<AsyncResult>& result, std::exception_ptr error) {
+    SoapCall::Failed(result->Operation(), error);
     if (engine_ && !engine_->IsShutDown()) {
         engine_->Post([result, error] { result->Complete(std::monostate{}, error, false); });
     } else {

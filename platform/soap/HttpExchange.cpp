@@ -17,7 +17,8 @@ std::string Trimmed(const char* data, std::size_t length) {
 
 }  // namespace
 
-HttpExchange::HttpExchange(HttpRequest request) : request_(std::move(request)) {
+HttpExchange::HttpExchange(HttpRequest request)
+    : request_(std::move(request)), inFlight_(request_.Operation, request_.Url) {
     headers_ = curl_slist_append(headers_, "Content-Type: text/xml; charset=utf-8");
     headers_ = curl_slist_append(headers_, ("SOAPAction: \"" + request_.SoapAction + "\"").c_str());
     // A 100-continue round trip would only add latency to every larger request.

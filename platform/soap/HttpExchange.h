@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/soap/CallsInFlight.h"
 #include "platform/soap/CookieContainer.h"
 
 namespace platform {
 
 struct HttpRequest {
+    std::string Operation;  // the operation's name, for what a wait or a failure says
     std::string Url;
     std::string SoapAction;  // sent quoted
     std::string Body;
@@ -49,6 +51,7 @@ class HttpExchange {
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
 
     HttpRequest request_;
+    CallsInFlight::Entry inFlight_;
     curl_slist* headers_ = nullptr;
     std::string body_;
     std::string reason_;

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include "platform/soap/CommunicationException.h"
+#include "platform/soap/ServiceCallLog.h"
 #include "platform/soap/SoapEnvelope.h"
 
 namespace platform {
@@ -11,9 +12,15 @@ HttpRequest SoapCall::MakeRequest(const std::string& url, const std::string& ns,
                                   const OperationDescription& op, ObjectArray arguments,
                                   const SoapCallLimits& limits, std::shared_ptr<CookieContainer> cookies) {
     HttpRequest request;
+    request.Operation = op.Name;
     request.Url = url;
     request.SoapAction = op.Action;
-    request.Body = SoapEnvelope::BuildRequest(ns, op, std::move(arguments));
+    try {
+        request.Body = SoapEnvelope::BuildRequest(ns, op, std::move(arguments));
+    } catch (...) {
+        ServiceCallLog::Failed(op.Name, std::current_exception());
+        throw;
+    }
     request.ConnectTimeout = limits.ConnectTimeout;
     request.TotalTimeout = limits.TotalTimeout;
     request.MaxReplySize = limits.MaxReplySize;
@@ -23,14 +30,24 @@ HttpRequest SoapCall::MakeRequest(const std::string& url, const std::string& ns,
 
 SoapValue SoapCall::ReadResponse(const std::string& ns, const OperationDescription& op,
                                  const HttpResponse& response) {
-    if (response.Error) std::rethrow_exception(response.Error);
     try {
-        return SoapEnvelope::ReadReply(ns, op, response.Status, response.Body);
-    } catch (CommunicationException& e) {
-        if (e.Kind() == CommunicationErrorKind::HttpStatus && !response.Reason.empty())
-            throw CommunicationException::Status(response.Status, response.Reason);
+        if (response.Error) std::rethrow_exception(response.Error);
+        try {
+            return SoapEnvelope::ReadReply(ns, op, response.Status, response.Body);
+        } catch (CommunicationException& e) {
+            if (e.Kind() == CommunicationErrorKind::HttpStatus && !response.Reason.empty())
+                throw CommunicationException::Status(response.Status, response.Reason);
+            throw;
+        }
+    } catch (...) {
+        ServiceCallLog::Failed(op.Name, std::current_exception());
         throw;
     }
+}
+
+std::exception_ptr SoapCall::Failed(const std::string& operation, std::exception_ptr error) {
+    ServiceCallLog::Failed(operation, error);
+    return error;
 }
 
 std::exception_ptr SoapCall::InvalidAddressError(const std::string& address) {

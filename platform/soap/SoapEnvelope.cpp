@@ -183,18 +183,10 @@ std::optional<BadCharacter> FindUnsendableCharacter(std::string_view text) {
 // refuse the whole request, a lenient one would change the text.
 void CheckSendable(const OperationDescription& operation, const std::string& parameter,
                    const std::string& text) {
-    const auto bad = FindUnsendableCharacter(text);
-    if (!bad) return;
-    std::string what;
-    if (bad->codePoint == 0xFFFFFFFF) {
-        what = "bytes that are not UTF-8";
-    } else {
-        char code[16];
-        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(bad->codePoint));
-        what = std::string("the character ") + code + ", which XML 1.0 cannot carry,";
-    }
-    throw std::invalid_argument("The text of " + operation.Name + "'s " + parameter + " holds " + what +
-                                " at byte " + std::to_string(bad->offset) + ": the request was not sent");
+    const auto what = SoapEnvelope::UnsendablePart(text);
+    if (!what) return;
+    throw std::invalid_argument("The text of " + operation.Name + "'s " + parameter + " holds " + *what +
+                                ": the request was not sent");
 }
 
 // Collects the document, writing every carriage return as a reference: XML readers turn a
@@ -238,6 +230,20 @@ pugi::xml_node AppendEnvelope(pugi::xml_document& doc) {
 }
 
 }  // namespace
+
+std::optional<std::string> SoapEnvelope::UnsendablePart(std::string_view text) {
+    const auto bad = FindUnsendableCharacter(text);
+    if (!bad) return std::nullopt;
+    std::string what;
+    if (bad->codePoint == 0xFFFFFFFF) {
+        what = "bytes that are not UTF-8";
+    } else {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(bad->codePoint));
+        what = std::string("the character ") + code + ", which XML 1.0 cannot carry,";
+    }
+    return what + " at byte " + std::to_string(bad->offset);
+}
 
 std::string SoapEnvelope::BuildRequest(const std::string& ns, const OperationDescription& operation,
                                        ObjectArray arguments) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/soap/OperationDescription.h"
 #include "platform/soap/SoapValue.h"
@@ -22,6 +24,10 @@ class SoapEnvelope {
     // while the request is built: in the document and in the request's text.
     static std::string BuildRequest(const std::string& ns, const OperationDescription& operation,
                                     ObjectArray arguments);
+
+    // What of a text XML 1.0 cannot carry, as BuildRequest names it ("the character U+0001,
+    // which XML 1.0 cannot carry, at byte 3"); nothing when the text can be sent.
+    static std::optional<std::string> UnsendablePart(std::string_view text);
 
     // Reads the reply of one exchange into the operation's result, or throws
     // CommunicationException (fault, HTTP status, malformed, missing or mistyped result).

@@ -65,7 +65,7 @@ ObjectArray SoapHttpClientProtocol::Invoke(const std::string& methodName, const 
     const OperationDescription& op = contract_->Operation(methodName);
     Settings settings = Snapshot();
     if (!EndpointAddress::IsAbsoluteHttpUrl(settings.url))
-        std::rethrow_exception(SoapCall::InvalidAddressError(settings.url));
+        std::rethrow_exception(SoapCall::Failed(methodName, SoapCall::InvalidAddressError(settings.url)));
     HttpRequest request = SoapCall::MakeRequest(settings.url, contract_->Namespace(), op, parameters,
                                                 settings.limits, settings.cookies);
     HttpResponse response;
@@ -93,6 +93,7 @@ std::shared_ptr<IAsyncResult> SoapHttpClientProtocol::BeginInvoke(const std::str
     auto result = std::make_shared<AsyncResult>(this, methodName, callback, asyncState);
     Settings settings = Snapshot();
     auto failLater = [&](std::exception_ptr error) {
+        SoapCall::Failed(methodName, error);
         if (engine_ && !engine_->IsShutDown()) {
             engine_->Post([result, error] { result->Complete(std::monostate{}, error, false); });
         } else {

@@ -121,8 +121,8 @@ void Keychain::Load() {
     if (path_.empty() || !File::Exists(path_)) return;
     std::string text;
     try {
-        // A pipe, a device or a file too large for a keychain is set aside unread.
-        text = File::ReadAll(path_, CorruptFile::MaxStoreFileBytes);
+        // A link, a pipe, a device or a file too large for a keychain is set aside unread.
+        text = File::ReadOwn(path_, CorruptFile::MaxStoreFileBytes);
     } catch (const std::system_error& error) {
         CorruptFile::KeepAside(path_, error.what());
         return;

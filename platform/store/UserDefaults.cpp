@@ -21,7 +21,7 @@ UserDefaults::UserDefaults(Environment& environment) {
 void UserDefaults::Load() {
     if (path_.empty() || !File::Exists(path_)) return;
     try {
-        const auto json = nlohmann::json::parse(File::ReadAll(path_, CorruptFile::MaxStoreFileBytes));
+        const auto json = nlohmann::json::parse(File::ReadOwn(path_, CorruptFile::MaxStoreFileBytes));
         if (!json.is_object()) throw std::runtime_error("not an object");
         std::map<std::string, std::string> values;
         for (const auto& [key, value] : json.items()) values[key] = value.get<std::string>();

@@ -42,8 +42,10 @@ std::string Describe(const UIView& view) {
     if (!view.AccessibilityIdentifier().empty())
         text += " " + UIViewDescription::Name(view.AccessibilityIdentifier());
     if (!description.Text.empty()) text += " " + UIViewDescription::Quote(description.Text);
+    // Its picture as its line shows it: a button's "image", an image view's "file".
     if (description.Text.empty() && !description.ImageName.empty())
-        text += " image " + UIViewDescription::Quote(description.ImageName);
+        text += " " + (description.Detail.empty() ? "image " + UIViewDescription::Quote(description.ImageName)
+                                                  : description.Detail);
     return TerminalLine(text);
 }
 
@@ -228,7 +230,11 @@ std::shared_ptr<UIView> UIDriver::Match(const std::string& name, bool controlsFi
     CheckThread();
     // Every view without a name or text would match the empty name.
     if (name.empty()) return nullptr;
-    const auto nodes = VisibleNodes();
+    return Match(VisibleNodes(), name, controlsFirst);
+}
+
+std::shared_ptr<UIView> UIDriver::Match(const std::vector<Node>& nodes, const std::string& name,
+                                        bool controlsFirst) {
     auto isControl = [](const Node& node) {
         if (auto element = std::dynamic_pointer_cast<UIWebPageElement>(node.view))
             return element->Info().ElementRole == UIWebPageElement::Role::Link ||
@@ -273,6 +279,39 @@ std::shared_ptr<UIView> UIDriver::Match(const std::string& name, bool controlsFi
     return nullptr;
 }
 
+UIDriver::NamedField UIDriver::FindField(const std::string& name) {
+    CheckThread();
+    if (name.empty()) return {};
+    const auto nodes = VisibleNodes();
+    auto page = [](const Node& node) { return std::dynamic_pointer_cast<UIWebPageElement>(node.view); };
+    auto takesText = [&](const Node& node) {
+        if (auto element = page(node)) return element->Info().ElementRole == UIWebPageElement::Role::Field;
+        return std::dynamic_pointer_cast<UITextField>(node.view) ||
+               std::dynamic_pointer_cast<UITextView>(node.view);
+    };
+    auto label = [&](const Node& node) -> const std::string& {
+        static const std::string none;
+        if (auto element = page(node)) return element->Info().Label;
+        if (auto field = std::dynamic_pointer_cast<UITextField>(node.view)) return field->Placeholder();
+        return none;
+    };
+    // A field's name before the text it holds: the text is the person's own (a secure field's
+    // shows as bullets), and may be what they meant to type.
+    const std::pair<Naming, bool> passes[] = {{Naming::Name, false},      {Naming::Label, false},
+                                              {Naming::Name, true},       {Naming::Label, true},
+                                              {Naming::ShownText, false}, {Naming::ShownText, true}};
+    for (const auto& [naming, ignoreCase] : passes) {
+        for (const auto& node : nodes) {
+            if (!takesText(node)) continue;
+            const std::string& by = naming == Naming::Name    ? node.view->AccessibilityIdentifier()
+                                    : naming == Naming::Label ? label(node)
+                                                              : node.description.Text;
+            if (!by.empty() && SameName(by, name, ignoreCase)) return {node.view, naming};
+        }
+    }
+    return {Match(nodes, name, false), Naming::NotAField};
+}
+
 std::shared_ptr<UIView> UIDriver::Get(const std::string& name) {
     auto view = Find(name);
     if (!view) throw UIDriverError(NothingCalled(name));
@@ -284,17 +323,21 @@ std::shared_ptr<UIView> UIDriver::TopmostModal() {
     return alerts.empty() ? nullptr : alerts.back();
 }
 
-void UIDriver::CheckOnScreen(const std::shared_ptr<UIView>& view) {
+bool UIDriver::IsOnScreen(const std::shared_ptr<UIView>& view) {
+    CheckThread();
+    if (!view) return false;
     const UIView* top = view.get();
     for (const UIView* v = view.get(); v != nullptr; v = v->Superview().get()) {
-        if (!IsShown(*v)) throw UIDriverError(Describe(view) + " is not on the screen");
+        if (!IsShown(*v)) return false;
         top = v;
     }
-    const bool inAlerts = top == env_.Service<UIKitState>().AlertWindow().get();
+    if (top == env_.Service<UIKitState>().AlertWindow().get()) return true;
     const auto windows = Windows();
-    const bool inWindow =
-        std::any_of(windows.begin(), windows.end(), [&](const auto& w) { return w.get() == top; });
-    if (!inAlerts && !inWindow) throw UIDriverError(Describe(view) + " is not on the screen");
+    return std::any_of(windows.begin(), windows.end(), [&](const auto& w) { return w.get() == top; });
+}
+
+void UIDriver::CheckOnScreen(const std::shared_ptr<UIView>& view) {
+    if (!IsOnScreen(view)) throw UIDriverError(Describe(view) + " is not on the screen");
 }
 
 std::shared_ptr<UIView> UIDriver::HitAt(CGPoint point) {
@@ -454,17 +497,8 @@ void UIDriver::BeginEditing(const std::string& field) {
 }
 
 void UIDriver::Type(const std::string& field, const std::string& text) {
-    // A page's field by its name or label comes before a line of the page showing that text.
-    std::shared_ptr<UIView> view;
-    for (const auto& node : VisibleNodes())
-        if (auto element = std::dynamic_pointer_cast<UIWebPageElement>(node.view);
-            element && element->Info().ElementRole == UIWebPageElement::Role::Field &&
-            (element->Info().Name == field ||
-             (!element->Info().Label.empty() && element->Info().Label == field))) {
-            view = element;
-            break;
-        }
-    if (!view) view = Get(field);
+    const auto view = FindField(field).view;
+    if (!view) throw UIDriverError(NothingCalled(field));
     TypeInto(view, text);
 }
 

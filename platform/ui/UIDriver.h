@@ -62,14 +62,26 @@ class UIDriver {
     }
     // Throws UIDriverError when nothing on screen matches.
     std::shared_ptr<UIView> Get(const std::string& name);
+    // What a name reaches when a text is typed "into" it: a field (a text field or view, a
+    // page's field) by its outlet or field name, then by its placeholder or label, exactly and
+    // then ignoring letter case, then by the text it shows; failing all, any view as Find
+    // finds it. How it was reached tells a field's name from the text typed into it.
+    enum class Naming { Name, Label, ShownText, NotAField };
+    struct NamedField {
+        std::shared_ptr<UIView> view;  // null: nothing on screen is called that
+        Naming naming = Naming::NotAField;
+    };
+    NamedField FindField(const std::string& name);
+    // The view shows on the screen: it and every view it is in shown, in a window or an alert.
+    bool IsOnScreen(const std::shared_ptr<UIView>& view);
     bool Exists(const std::string& name) { return Find(name) != nullptr; }
 
     void Tap(const std::string& name);
     void Tap(const std::shared_ptr<UIView>& view);
     // A row of the first table on screen.
     void TapRow(long section, long row);
-    // Taps the field (it takes the keyboard) and types the text in place of what it held,
-    // one character at a time.
+    // Taps the field FindField finds (it takes the keyboard) and types the text in place of
+    // what it held, one character at a time.
     void Type(const std::string& field, const std::string& text);
     // Types into the view found (a text field or view, or a page's field).
     void TypeInto(const std::shared_ptr<UIView>& view, const std::string& text);
@@ -140,6 +152,8 @@ class UIDriver {
     };
     std::vector<Node> VisibleNodes();
     std::shared_ptr<UIView> Match(const std::string& name, bool controlsFirst);
+    static std::shared_ptr<UIView> Match(const std::vector<Node>& nodes, const std::string& name,
+                                         bool controlsFirst);
     void Walk(const std::shared_ptr<UIView>& view, int depth, std::vector<Node>& nodes, std::string* text);
     std::vector<std::shared_ptr<UIWindow>> Windows();
     std::shared_ptr<UIView> TopmostModal();

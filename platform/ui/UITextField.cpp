@@ -1,5 +1,6 @@
 #include "platform/ui/UITextField.h"
 
+#include "platform/core/Utf8.h"
 #include "platform/ui/SharedFrom.h"
 
 namespace platform {
@@ -115,9 +116,7 @@ UIViewDescription UITextField::Describe() const {
     auto description = UIControl::Describe();
     description.Kind = "text field";
     if (secure_) {
-        std::string masked;
-        for (std::size_t i = 0; i < Characters(text_).size(); ++i) masked += "\u2022";
-        description.Text = masked;
+        description.Text = MaskedText(text_);
         description.State.push_back("secure");
     } else {
         description.Text = text_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Utf8.h"
+
 namespace platform {
 
 UIWebPageElement::UIWebPageElement(std::weak_ptr<UIView> page, Data data, Actions actions)
@@ -75,10 +77,7 @@ UIViewDescription UIWebPageElement::Describe() const {
                 description.State.push_back(data_.Type);
                 if (data_.Checked) description.State.push_back("checked");
             } else if (data_.Type == "password") {
-                std::string bullets;
-                for (std::size_t i = 0; i < data_.Value.size(); ++i)
-                    if ((static_cast<unsigned char>(data_.Value[i]) & 0xc0) != 0x80) bullets += "\u2022";
-                description.Text = bullets;
+                description.Text = MaskedText(data_.Value);
                 description.State.push_back("secure");
             } else {
                 description.Text = data_.Value;

@@ -8,6 +8,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/core/TemporaryFolder.h"
+
 namespace platform {
 namespace {
 
@@ -25,11 +27,11 @@ void RuntimeFolder::Ensure() {
     static std::unique_ptr<OwnRuntimeFolder> own;
     const char* given = std::getenv("XDG_RUNTIME_DIR");
     if (own || (given != nullptr && *given != '\0')) return;
-    std::error_code error;
-    std::string folder = (std::filesystem::temp_directory_path(error) / "hrclient-runtime-XXXXXX").string();
+    std::string folder = (TemporaryFolder::Path() / "hrclient-runtime-XXXXXX").string();
     // mkdtemp makes it 0700.
-    if (error || mkdtemp(folder.data()) == nullptr)
-        throw std::runtime_error("cannot make a runtime folder for the web view");
+    if (mkdtemp(folder.data()) == nullptr)
+        throw std::runtime_error("cannot make a runtime folder for the web view in " +
+                                 std::filesystem::path(folder).parent_path().string());
     own = std::make_unique<OwnRuntimeFolder>(OwnRuntimeFolder{folder});
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
 }

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/TemporaryFolder.h"
+
 namespace platform {
 
 namespace {
@@ -79,8 +81,7 @@ std::unique_ptr<XvfbDisplay> XvfbDisplay::Start() {
             "xvfb)");
 
     std::unique_ptr<XvfbDisplay> display(new XvfbDisplay());
-    std::string folderTemplate =
-        (std::filesystem::temp_directory_path() / "hrclient-display-XXXXXX").string();
+    std::string folderTemplate = (TemporaryFolder::Path() / "hrclient-display-XXXXXX").string();
     if (mkdtemp(folderTemplate.data()) == nullptr)
         throw std::runtime_error("cannot make a folder for the private display");
     display->folder_ = folderTemplate;

@@ -114,6 +114,52 @@ TEST_F(AppDelegateTest, AFailedReadOfAStoredIdentifierFallsBackToTheStoredOneNot
     EXPECT_EQ(App().DeviceIdentifier, stored);
 }
 
+// A stored identifier no request can carry would fail every sign-in for good: it is kept aside
+// with a console line, and a new one is made as on a first start.
+TEST_F(AppDelegateTest, AnIdentifierNoRequestCanCarryIsKeptAsideAndANewOneMade) {
+    const struct {
+        std::string stored;
+        const char* said;
+    } cases[] = {
+        {"abc\x01", "it holds the character U+0001, which XML 1.0 cannot carry, at byte 3"},
+        {"\xEF\xBF\xBE", "it holds the character U+FFFE, which XML 1.0 cannot carry, at byte 0"},
+        {"id-\xff", "it holds bytes that are not UTF-8 at byte 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        Restart();
+        auto& keychain = platform::Keychain::Default();
+        platform::KeychainQuery query;
+        query.generic = platform::SecBytesOf(hr::DeviceIdGenericTag);
+        keychain.Delete(query);
+        platform::KeychainItem planted;
+        planted.generic = query.generic;
+        planted.account = hr::DeviceIdLabel;
+        planted.service = hr::DeviceIdService;
+        planted.data = platform::SecBytesOf(c.stored);
+        ASSERT_EQ(keychain.Add(planted), platform::SecStatusSuccess);
+        Restart();
+        ConsoleLines console;
+        Launch();
+        EXPECT_EQ(App().DeviceIdentifier.size(), 36u) << App().DeviceIdentifier;
+        EXPECT_EQ(console.Lines(),
+                  std::vector<std::string>{"unreadable device identifier in the keychain (" +
+                                           std::string(c.said) + ") kept aside; a new one is made"});
+        platform::KeychainQuery aside;
+        aside.generic = platform::SecBytesOf(hr::DeviceIdAsideTag);
+        platform::KeychainItem kept;
+        ASSERT_EQ(platform::Keychain::Default().QueryOne(aside, kept), platform::SecStatusSuccess);
+        EXPECT_EQ(kept.data, platform::SecBytesOf(c.stored));
+        // The next start reads the new one back, quietly.
+        const auto made = App().DeviceIdentifier;
+        Restart();
+        ConsoleLines next;
+        Launch();
+        EXPECT_EQ(App().DeviceIdentifier, made);
+        EXPECT_TRUE(next.Lines().empty()) << testing::PrintToString(next.Lines());
+    }
+}
+
 TEST_F(AppDelegateTest, ForegroundEntryCancelsEveryLocalNotificationAndClearsTheBadge) {
     auto application = Launch();
     for (auto body : {"Shift starts soon", "Shift ends soon"}) {

@@ -6,6 +6,7 @@
 #include "platform/ui/UITextField.h"
 #include "service/ServiceTexts.h"
 #include "tests/app/ClientTest.h"
+#include "tests/app/ConsoleLines.h"
 
 namespace apptest {
 namespace {
@@ -37,7 +38,8 @@ TEST_F(ServiceSetUpTest, FirstSetUpStoresTheAddressAndTheTrimmedCodeAndReturnsTo
     SetEntry(entry);
     Launch();
     ASSERT_EQ(TopScreenName(), "ServiceSetUpController");
-    EXPECT_NE(Screen().find("text field #txtService placeholder \"Enter your service code\""), std::string::npos)
+    EXPECT_NE(Screen().find("text field #txtService placeholder \"Enter your service code\""),
+              std::string::npos)
         << Screen();
     EXPECT_NE(Screen().find("navigation bar \"Service set-up\""), std::string::npos);
 
@@ -108,6 +110,44 @@ TEST_F(ServiceSetUpTest, FailedLookupsKeepTheScreenAndTheSettings) {
         EXPECT_FALSE(Setting(hr::ServiceCodeKey).has_value());
         EXPECT_EQ(App().LatestVersion.ToString(), "1.0");
         EXPECT_EQ(App().WebBaseAddress, "");
+    }
+}
+
+// A lookup that fails or whose reply is refused says why on the console, in one line; the
+// toast stays the person's.
+TEST_F(ServiceSetUpTest, EveryFailedLookupSaysWhyOnTheConsole) {
+    const struct {
+        const char* what;
+        SoapReply reply;
+        const char* said;
+    } cases[] = {
+        {"an entry without a version", SoapReply::Text("[{}]"),
+         "A service reply was refused: the directory entry has no latest version"},
+        {"a version in exponent form", SoapReply::Text(R"([{"LatestVersion":"1e5"}])"),
+         "A service reply was refused: the directory entry's latest version is not a decimal number"},
+        {"a list that is not JSON", SoapReply::Text("[{"),
+         "A service reply was refused: the directory reply: the reply is not JSON: parse error"},
+        {"a refusal", SoapReply::HttpStatus(503, "busy"),
+         "The service call GetServiceInfo failed: the service answered with HTTP status 503"},
+        {"a body that is not XML", SoapReply::Raw("busy"),
+         "The service call GetServiceInfo failed: The reply is not well-formed XML"},
+        {"a fault", SoapReply::Fault("directory down"),
+         "The service call GetServiceInfo failed: the service answered with a SOAP fault (HTTP status 500)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        office.SetHook(SoapService::Directory, "GetServiceInfo",
+                       [reply = c.reply](const host::SoapRequest&) { return reply; });
+        Launch();
+        ConsoleLines console;
+        Submit(ServiceCode);
+        EXPECT_TRUE(ToastCenter(hr::FailureText).has_value()) << Screen();
+        const auto lines = console.Lines();
+        ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+        EXPECT_TRUE(lines[0].starts_with(c.said)) << lines[0];
+        EXPECT_EQ(lines[0].find("busy"), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[0].find("down"), std::string::npos) << lines[0];
     }
 }
 

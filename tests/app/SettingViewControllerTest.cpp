@@ -8,7 +8,9 @@
 #include "app/SettingsKeys.h"
 #include "app/SettingsTexts.h"
 #include "app/SharedTexts.h"
+#include "platform/core/Console.h"
 #include "tests/app/SettingsTestScreen.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace {
 
@@ -134,8 +136,10 @@ TEST_F(SettingViewControllerTest, ACacheWhoseFilesCannotGoIsNotToldAsCleared) {
     Open();
     const fs::path cache = home.test.Env().DocumentsFolder() / hr::CacheFolder;
     fs::create_directories(cache.parent_path());
-    // A folder whose files nobody may delete, whoever runs the test.
+    // A cache that cannot be reached, whoever runs the test: a link stands there, and setting
+    // it aside fails, since a folder holds the name it would take.
     fs::create_directory_symlink("/proc/self/fdinfo", cache);
+    fs::create_directories(cache.parent_path() / (std::string(hr::CacheFolder) + ".corrupt") / "kept");
     driver.TapRow(0, 4);
     driver.ChooseButton(hr::OkButtonText);
     const auto messages = driver.TransientMessages();
@@ -146,6 +150,26 @@ TEST_F(SettingViewControllerTest, ACacheWhoseFilesCannotGoIsNotToldAsCleared) {
         screen.find("banner \"" + std::string(hr::CacheNotClearedText) + "\" title \"" + hr::ErrorTitle),
         std::string::npos)
         << screen;
+}
+
+// A link planted where the cache belongs is set aside, not emptied: the folder it names keeps
+// every file, and the client's own cache, new and empty, is cleared.
+TEST_F(SettingViewControllerTest, ALinkWhereTheCacheBelongsIsSetAsideNotEmptied) {
+    Open();
+    const fs::path cache = home.test.Env().DocumentsFolder() / hr::CacheFolder;
+    testsupport::TempFolder outside;
+    const fs::path elsewhere = outside.Path();
+    std::ofstream(elsewhere / "thesis.txt") << "mine";
+    fs::create_directory_symlink(elsewhere, cache);
+    std::vector<std::string> lines;
+    platform::Console::SetObserver([&](const std::string& line) { lines.push_back(line); });
+    driver.TapRow(0, 4);
+    driver.ChooseButton(hr::OkButtonText);
+    platform::Console::SetObserver({});
+    EXPECT_TRUE(fs::exists(elsewhere / "thesis.txt"));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"unreadable PictureCache (a link) kept as PictureCache.corrupt"}));
+    EXPECT_TRUE(fs::is_symlink(cache.parent_path() / "PictureCache.corrupt"));
 }
 
 }  // namespace

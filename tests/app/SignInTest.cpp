@@ -15,6 +15,7 @@
 #include "service/HrServiceClient.h"
 #include "tests/app/ClientTest.h"
 #include "tests/app/ConsoleLines.h"
+#include "tests/support/SoapReplies.h"
 
 namespace apptest {
 namespace {
@@ -242,6 +243,93 @@ TEST_F(SignInTest, ARefusedReplySaysWhyOnTheConsole) {
             return line.starts_with(c.said);
         })) << ::testing::PrintToString(lines);
     }
+}
+
+// Every failed or refused sign-in says why on the console, in one line naming the call or the
+// reply and the cause, and never what the reply held; the banner stays the person's.
+TEST_F(SignInTest, EveryFailedSignInSaysWhyOnTheConsoleWithoutTheReplysText) {
+    office.Data().AddUser(User("alice", "alice123"));
+    StartSignedOut();
+    const std::string result = "<LoginResponse xmlns=\"http://tempuri.org/\">";
+    const struct {
+        const char* what;
+        SoapReply reply;
+        const char* banner;
+        std::string said;
+    } cases[] = {
+        {"markup in the result",
+         SoapReply::Raw(testsupport::SoapReplies::Envelope(
+             result + "<LoginResult><a>UK-SECRET</a></LoginResult></LoginResponse>")),
+         hr::LoginErrorText, "The service call Login failed: The result of Login is not a text"},
+        {"another element in place of the result",
+         SoapReply::Raw(testsupport::SoapReplies::Envelope(result + "<UK-SECRET/></LoginResponse>")),
+         hr::LoginErrorText, "The service call Login failed: The reply has no LoginResult element"},
+        {"a body that is not XML", SoapReply::Raw("UK-SECRET"), hr::LoginErrorText,
+         "The service call Login failed: The reply is not well-formed XML"},
+        {"an empty reply", SoapReply::Raw(""), hr::LoginErrorText,
+         "The service call Login failed: The reply is not well-formed XML"},
+        {"a fault", SoapReply::Fault("UK-SECRET"), hr::LoginErrorText,
+         "The service call Login failed: the service answered with a SOAP fault (HTTP status 500)"},
+        {"an HTTP status", SoapReply::HttpStatus(503, "UK-SECRET"), hr::LoginErrorText,
+         "The service call Login failed: the service answered with HTTP status 503"},
+        {"JSON that goes on after the record",
+         SoapReply::Text(R"({"Success":true,"UserKey":"UK-SECRET"}garbage)"), hr::FailureText,
+         "A service reply was refused: the sign-in reply: the reply is not JSON: parse error"},
+        {"success without a user key", SoapReply::Text(R"({"Success":true,"DisplayName":"Alice"})"),
+         hr::FailureText, "A service reply was refused: the sign-in reply claims success without a user key"},
+        {"success with an empty user key", SoapReply::Text(R"({"Success":true,"UserKey":""})"),
+         hr::FailureText, "A service reply was refused: the sign-in reply claims success without a user key"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConsoleLines console;
+        office.SetHook(SoapService::HrService, "Login",
+                       [reply = c.reply](const host::SoapRequest&) { return reply; });
+        SignIn("alice", "alice123");
+        WaitForOutcome();
+        EXPECT_EQ(Banners(), (std::vector<std::string>{Banner(hr::ErrorTitle, c.banner, "error")}));
+        EXPECT_FALSE(App().CurrentUser.has_value());
+        EXPECT_EQ(App().UserKey, "");
+        EXPECT_EQ(TopScreenName(), "LoginViewController");
+        const auto lines = console.Lines();
+        ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+        EXPECT_TRUE(lines[0].starts_with(c.said)) << lines[0];
+        EXPECT_EQ(lines[0].find("SECRET"), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[0].find("alice123"), std::string::npos) << lines[0];
+    }
+    EXPECT_TRUE(Requests("GetShiftSchedule").empty());
+}
+
+// Typed text that no request can carry sends nothing; the console names the field and the
+// character (not the rest of what was typed), and the banner is the unreachable service's.
+TEST_F(SignInTest, TypedTextNoRequestCanCarryNamesTheFieldAndTheCharacter) {
+    office.Data().AddUser(User("alice", "alice123"));
+    StartSignedOut();
+    const struct {
+        std::string userName;
+        std::string password;
+        std::string said;
+    } cases[] = {
+        {"alice", "secret\x01",
+         "Login's password holds the character U+0001, which XML 1.0 cannot carry, at byte 6"},
+        {"alice",
+         "se\x0B"
+         "cret",
+         "Login's password holds the character U+000B, which XML 1.0 cannot carry, at byte 2"},
+        {"alice\xEF\xBF\xBE", "alice123",
+         "Login's userName holds the character U+FFFE, which XML 1.0 cannot carry, at byte 5"},
+        {"al\xFFice", "alice123", "Login's userName holds bytes that are not UTF-8 at byte 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        ConsoleLines console;
+        SignIn(c.userName, c.password);
+        WaitForOutcome();
+        EXPECT_EQ(Banners(), (std::vector<std::string>{Banner(hr::ErrorTitle, hr::LoginErrorText, "error")}));
+        EXPECT_EQ(console.Lines(), std::vector<std::string>{"The service call Login failed: The text of " +
+                                                            c.said + ": the request was not sent"});
+    }
+    EXPECT_TRUE(Requests("Login").empty());
 }
 
 TEST_F(SignInTest, PlainBindingAsksForConfirmationOnly) {

@@ -16,6 +16,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "service/HrServiceClient.h"
 #include "tests/app/ClientTest.h"
+#include "tests/app/ConsoleLines.h"
 #include "tests/support/QrFrame.h"
 #include "views/CustomOverlayView.h"
 #include "views/ShowPunchInfoView.h"
@@ -267,6 +268,30 @@ TEST_F(AttendanceTest, UnreadableScansFailedScansAndOddRepliesEndWithABanner) {
     const auto overlay = std::dynamic_pointer_cast<hr::CustomOverlayView>(screen->Scanner->CustomOverlay);
     ASSERT_NE(overlay, nullptr);
     EXPECT_FALSE(overlay->TimerRunning());
+}
+
+// A punch reply that holds no text (nil, or JSON null) is refused like an unreadable one: the
+// failure banner, and a console line that says why.
+TEST_F(AttendanceTest, APunchReplyWithoutTextIsRefusedWithAConsoleLine) {
+    position().SetFix(39.9042, 116.4074);
+    OpenPunchScreen();
+    const std::string punchFailed = std::string("Error | ") + hr::PunchFailedText + " | error";
+    for (const auto& reply : {host::SoapReply::Nil(), host::SoapReply::Text("null")}) {
+        office.SetHook(host::SoapService::HrService, "SubmitPunch",
+                       [reply](const host::SoapRequest&) { return reply; });
+        ConsoleLines console;
+        const auto before = Punches().size();
+        Advance(6s);  // the last banner has gone
+        driver().Tap("btnScanBarCode");
+        ShowCode(Accepted);
+        WaitFor(
+            [&] {
+                return Punches().size() == before + 1 && Banners() == std::vector<std::string>{punchFailed};
+            },
+            "the failure banner");
+        EXPECT_TRUE(console.Contains("A service reply was refused: the punch reply holds no text"))
+            << testing::PrintToString(console.Lines());
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Console.h"
 #include "service/RecordReader.h"
 #include "service/ServiceTexts.h"
 
@@ -127,6 +128,54 @@ TEST(RecordReaderTest, AReplyWithAMillionMembersReads) {
     const auto user = RecordReader::ReadUserRecord(json);
     EXPECT_TRUE(user.Success);
     EXPECT_EQ(user.Status, "many");
+}
+
+// A refused reply's console line names the kind of fault and where, never the reply's text:
+// the JSON library quotes what it last read, which may be the user key.
+TEST(RecordReaderTest, ARefusalSaysWhatAndWhereButQuotesNothingOfTheReply) {
+    const struct {
+        const char* reply;
+        const char* said;
+    } cases[] = {
+        {R"({"Success":true,"UserKey":"UK-SECRET-123"}garbage)",
+         "A service reply was refused: the sign-in reply: the reply is not JSON: parse error at line 1, "
+         "column 43: syntax error while parsing value - invalid literal"},
+        {R"({"Success":true,"UserKey":"UK-SECRET-123")",
+         "A service reply was refused: the sign-in reply: the reply is not JSON: parse error at line 1, "
+         "column 42: syntax error while parsing object - unexpected end of input; expected '}'"},
+        {R"({"UserKey":UK-SECRET-123})",
+         "A service reply was refused: the sign-in reply: the reply is not JSON: parse error at line 1, "
+         "column 12: syntax error while parsing value - invalid literal"},
+        {"{\"UserKey\":\"UK-SECRET\x01\"}",
+         "A service reply was refused: the sign-in reply: the reply is not JSON: parse error at line 1, "
+         "column 22: syntax error while parsing value - invalid string: control character U+0001 (SOH) must "
+         "be "
+         "escaped to \\\\u0001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        std::vector<std::string> lines;
+        platform::Console::SetObserver([&](const std::string& line) { lines.push_back(line); });
+        EXPECT_THROW(RecordReader::ReadUserRecord(c.reply), ReplyFormatError);
+        platform::Console::SetObserver({});
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], c.said);
+        EXPECT_EQ(lines[0].find("SECRET"), std::string::npos);
+    }
+}
+
+// Surrogates written as UTF-8 (ED A0..BF, as a writer that encodes UTF-16 halves one by one
+// sends them) are no UTF-8: each byte of them reads as U+FFFD, and the reply stands. The last
+// code point before the surrogates (ED 9F BF, U+D7FF) reads as itself.
+TEST(RecordReaderTest, SurrogatesEncodedAsUtf8ReadAsReplacements) {
+    const std::string replacement = "\xEF\xBF\xBD";
+    const auto user = RecordReader::ReadUserRecord(
+        "{\"Success\":false,\"Status\":\"A\xED\xA0\xBD\xED\xB2\xA9"
+        "B\xED\x9F\xBF\"}");
+    std::string expected = "A";
+    for (int i = 0; i < 6; ++i) expected += replacement;
+    expected += "B\xED\x9F\xBF";
+    EXPECT_EQ(user.Status, expected);
 }
 
 }  // namespace

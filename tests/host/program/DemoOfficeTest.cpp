@@ -15,9 +15,9 @@ constexpr std::chrono::year_month_day DemoOfficeToday{std::chrono::year(2026), s
                                                       std::chrono::day(1)};
 
 std::string DemoUsersLine(const host::DemoOffice& office) {
-    const auto text = office.Introduction();
-    const auto start = text.find("demo users: ");
-    return start == std::string::npos ? std::string() : text.substr(start, text.find('\n', start) - start);
+    for (const auto& line : office.Introduction())
+        if (line.starts_with("demo users: ")) return line;
+    return {};
 }
 
 }  // namespace
@@ -54,8 +54,8 @@ TEST(DemoOfficeTest, AStateThatIsNoFileIsSetAsideAndTheDemoStarts) {
     const auto state = folder.Path() / "state.json";
     ASSERT_EQ(::mkfifo(state.c_str(), 0600), 0);
     host::DemoOffice office(0, folder.Path() / "log", state, DemoOfficeToday);
-    EXPECT_NE(office.Introduction().find("state.json is unreadable"), std::string::npos)
-        << office.Introduction();
+    const auto lines = office.Introduction();
+    EXPECT_TRUE(lines.back().find("state.json is unreadable") != std::string::npos) << lines.back();
     EXPECT_TRUE(platform::File::Exists(folder.Path() / "state.json.corrupt"));
     EXPECT_FALSE(platform::File::Exists(state));
 }

@@ -429,3 +429,21 @@ TEST_F(DemoScenarioTest, AWebScreenLeavesNothingInTheUsersFolders) {
         EXPECT_TRUE(left.empty()) << left.front();
     }
 }
+
+// A TMPDIR that names no folder does not end the program at its first web screen: the web
+// view's runtime folder and the private display go to /tmp, and one console line says so.
+TEST_F(DemoScenarioTest, AnUnusableTmpdirFallsBackToTmpWithOneLine) {
+    for (const char* tmpdir : {"/nonexistent", ""}) {
+        SCOPED_TRACE(tmpdir);
+        const auto run =
+            Run(SetUp() + SignIn(host::DemoSignInUser, host::DemoSignInPassword) + "tab Bulletins\n", 0,
+                {"--fresh"}, {std::string("TMPDIR=") + tmpdir, "XDG_RUNTIME_DIR=", "DISPLAY="});
+        ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+        EXPECT_TRUE(Shows(After("tab Bulletins"), "link \"Office closed on Friday\"")) << run.out;
+        const std::string line =
+            std::string("hrclient: TMPDIR (\"") + tmpdir + "\") names no folder to write in: /tmp is used\n";
+        EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(line), run.err.rfind(line)) << run.err;
+        EXPECT_EQ(run.err.find("runtime_error"), std::string::npos) << run.err;
+    }
+}

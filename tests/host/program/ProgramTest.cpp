@@ -230,8 +230,14 @@ TEST(ProgramTest, AStartThatWaitsSaysWhatForAndCtrlCEndsItAtOnce) {
     programtest::TerminalRun run({"--data", data.string(), "--directory",
                                   "http://127.0.0.1:" + std::to_string(directory.Port()) + "/Directory.asmx",
                                   "--network", "wifi"});
-    ASSERT_TRUE(run.WaitFor(
-        "hrclient: the first screen waits for a service call to answer; Ctrl-C ends the program", 60s))
+    // It names the call and where it went; the directory's refusal before it has its own line.
+    ASSERT_TRUE(run.WaitFor("hrclient: the first screen waits for the service call GetAppVersion to " +
+                                office.Url("/HrService.svc") + " to answer; Ctrl-C ends the program",
+                            60s))
+        << run.Output();
+    EXPECT_NE(run.Output().find(
+                  "hrclient: The service call GetServiceInfo failed: Could not connect to the service"),
+              std::string::npos)
         << run.Output();
     run.Type("\x03");
     EXPECT_EQ(run.Wait(30s), 130) << run.Output();
@@ -239,4 +245,26 @@ TEST(ProgramTest, AStartThatWaitsSaysWhatForAndCtrlCEndsItAtOnce) {
     EXPECT_EQ(run.Output().find("screen ["), std::string::npos) << run.Output();
     office.HoldReplies(false);
     office.Release();
+}
+
+// The directory lookup holds the main thread itself: the notice names that call and its
+// address just the same.
+TEST(ProgramTest, AStartHeldByTheDirectoryNamesTheLookup) {
+    using namespace std::chrono_literals;
+    testsupport::TempFolder folder;
+    testsupport::LoopbackServer directory;
+    directory.HoldReplies(true);
+    const auto data = folder.Path() / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "Preferences.json") << "{\"ServiceAddress\": \"http://127.0.0.1:1/HrService.svc\"}";
+    programtest::TerminalRun run(
+        {"--data", data.string(), "--directory", directory.Url("/Directory.asmx"), "--network", "wifi"});
+    ASSERT_TRUE(run.WaitFor("hrclient: the first screen waits for the service call GetServiceInfo to " +
+                                directory.Url("/Directory.asmx") + " to answer; Ctrl-C ends the program",
+                            60s))
+        << run.Output();
+    run.Type("\x03");
+    EXPECT_EQ(run.Wait(30s), 130) << run.Output();
+    directory.HoldReplies(false);
+    directory.Release();
 }

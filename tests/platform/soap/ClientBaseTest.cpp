@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "platform/core/Console.h"
 #include "platform/soap/AsyncResult.h"
@@ -38,6 +41,26 @@ CannedReply EchoReply(const std::optional<std::string>& value) {
 CannedReply EchoFirst(const testsupport::RecordedRequest& request) {
     return EchoReply(testsupport::ElementText(request.Body, "first"));
 }
+
+// Collects the console lines written while it lives (from any thread).
+class ConsoleLines {
+  public:
+    ConsoleLines() {
+        platform::Console::SetObserver([this](const std::string& line) {
+            std::lock_guard lock(mutex_);
+            lines_.push_back(line);
+        });
+    }
+    ~ConsoleLines() { platform::Console::SetObserver({}); }
+    std::vector<std::string> Lines() {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
 
 class ClientBaseTest : public testing::Test {
   protected:
@@ -90,8 +113,14 @@ TEST_F(ClientBaseTest, ATextXmlCannotCarryFailsItsCallBeforeAnythingIsSent) {
     server.SetResponder(EchoFirst);
     auto client = MakeClient();
     Collect(*client);
+    ConsoleLines console;
     client->EchoAsync(std::string("\x1B[2J"), std::string("b"));
     ASSERT_TRUE(outcomes.WaitFor(1));
+    // The console names the call, the parameter and the character.
+    EXPECT_EQ(console.Lines(),
+              std::vector<std::string>{"The service call Echo failed: The text of Echo's first "
+                                       "holds the character U+001B, which XML 1.0 cannot carry, "
+                                       "at byte 0: the request was not sent"});
     EXPECT_NE(soaptest::MessageOf(outcomes.First().error).find("U+001B"), std::string::npos)
         << soaptest::MessageOf(outcomes.First().error);
     EXPECT_TRUE(server.Requests().empty());
@@ -151,6 +180,9 @@ struct FailureCase {
     std::function<std::string(LoopbackServer&)> address;  // empty: the server's
     CommunicationErrorKind kind;
     const char* messagePart;
+    // The call's one console line starts "The service call Echo failed: " and holds this;
+    // what the server wrote (a fault's or a status line's text, a body) stays out of it.
+    const char* said;
 };
 
 class ClientFailureTest : public ClientBaseTest, public testing::WithParamInterface<FailureCase> {};
@@ -164,6 +196,7 @@ TEST_P(ClientFailureTest, EndsAsTheCallsError) {
     if (address == "refused") address = "http://127.0.0.1:" + std::to_string(refusing.Port()) + "/service";
     auto client = MakeClient(address, binding);
     Collect(*client);
+    ConsoleLines console;
     if (std::string(c.name) == "WrongResultType") {
         client->FlagAsync(true);
     } else {
@@ -177,71 +210,111 @@ TEST_P(ClientFailureTest, EndsAsTheCallsError) {
     EXPECT_NE(soaptest::MessageOf(outcome.error).find(c.messagePart), std::string::npos)
         << soaptest::MessageOf(outcome.error);
     EXPECT_TRUE(outcome.results.empty());
+    const auto lines = console.Lines();
+    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+    const std::string operation = std::string(c.name) == "WrongResultType" ? "Flag" : "Echo";
+    EXPECT_TRUE(lines[0].starts_with("The service call " + operation + " failed: ")) << lines[0];
+    EXPECT_NE(lines[0].find(c.said), std::string::npos) << lines[0];
+    for (const char* served : {"Login service is down", "Not Found", "gone", "secret"})
+        EXPECT_EQ(lines[0].find(served), std::string::npos) << lines[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClientFailureTest,
     testing::Values(
         FailureCase{"Refused", nullptr, [](LoopbackServer&) { return std::string("refused"); },
-                    CommunicationErrorKind::ConnectionFailed, "connect"},
+                    CommunicationErrorKind::ConnectionFailed, "connect", "Could not connect to the service"},
         // A label over 63 characters fails in the resolver itself: no query leaves the machine.
         FailureCase{"UnknownHost", nullptr,
                     [](LoopbackServer&) { return "http://" + std::string(64, 'h') + ".invalid/service"; },
-                    CommunicationErrorKind::HostNotFound, "not found"},
+                    CommunicationErrorKind::HostNotFound, "not found", "host was not found"},
         FailureCase{"Timeout",
                     [](LoopbackServer& s, BasicHttpBinding& b) {
                         s.HoldReplies(true);
                         b.SetSendTimeout(300ms);
                     },
-                    nullptr, CommunicationErrorKind::Timeout, "in time"},
+                    nullptr, CommunicationErrorKind::Timeout, "in time", "did not answer in time"},
         FailureCase{
             "FaultWithStatus500",
             [](LoopbackServer& s, BasicHttpBinding&) {
                 s.ReplyWith(CannedReply{500, SoapReplies::Fault("s:Server", "Login service is down")});
             },
-            nullptr, CommunicationErrorKind::Fault, "Login service is down"},
+            nullptr, CommunicationErrorKind::Fault, "Login service is down",
+            "a SOAP fault (HTTP status 500)"},
         FailureCase{"StatusWithoutFault",
                     [](LoopbackServer& s, BasicHttpBinding&) {
                         s.ReplyWith(CannedReply{404, "<html>gone</html>", "text/html"});
                     },
-                    nullptr, CommunicationErrorKind::HttpStatus, "404 (Not Found)"},
+                    nullptr, CommunicationErrorKind::HttpStatus, "404 (Not Found)",
+                    "answered with HTTP status 404"},
         FailureCase{"MalformedXml",
                     [](LoopbackServer& s, BasicHttpBinding&) {
                         s.ReplyWith(CannedReply{200, "<a><b></a>"});
                     },
-                    nullptr, CommunicationErrorKind::MalformedReply, "not well-formed"},
+                    nullptr, CommunicationErrorKind::MalformedReply, "not well-formed",
+                    "not well-formed XML"},
         FailureCase{"MissingResult",
                     [](LoopbackServer& s, BasicHttpBinding&) {
                         s.ReplyWith(CannedReply{200, SoapReplies::Empty(soaptest::Ns, "Echo")});
                     },
-                    nullptr, CommunicationErrorKind::MissingResult, "EchoResult"},
+                    nullptr, CommunicationErrorKind::MissingResult, "EchoResult", "no EchoResult element"},
         FailureCase{"WrongResultType",
                     [](LoopbackServer& s, BasicHttpBinding&) {
                         s.ReplyWith(CannedReply{200, SoapReplies::Result(soaptest::Ns, "Flag", "perhaps")});
                     },
-                    nullptr, CommunicationErrorKind::WrongResultType, "not a boolean"},
+                    nullptr, CommunicationErrorKind::WrongResultType, "not a boolean",
+                    "Flag is not a boolean"},
+        FailureCase{"EmptyBody",
+                    [](LoopbackServer& s, BasicHttpBinding&) {
+                        s.ReplyWith(CannedReply{200, ""});
+                    },
+                    nullptr, CommunicationErrorKind::MalformedReply, "not well-formed",
+                    "not well-formed XML"},
+        FailureCase{"NotXml",
+                    [](LoopbackServer& s, BasicHttpBinding&) {
+                        s.ReplyWith(CannedReply{200, "secret: gone", "text/plain"});
+                    },
+                    nullptr, CommunicationErrorKind::MalformedReply, "not well-formed",
+                    "not well-formed XML"},
+        FailureCase{
+            "MarkupInTheResult",
+            [](LoopbackServer& s, BasicHttpBinding&) {
+                s.ReplyWith(CannedReply{
+                    200, SoapReplies::Envelope("<EchoResponse xmlns=\"" + std::string(soaptest::Ns) +
+                                               "\"><EchoResult><a>secret</a></EchoResult></EchoResponse>")});
+            },
+            nullptr, CommunicationErrorKind::WrongResultType, "not a text", "Echo is not a text"},
+        FailureCase{"AnotherElementInPlaceOfTheResult",
+                    [](LoopbackServer& s, BasicHttpBinding&) {
+                        s.ReplyWith(CannedReply{
+                            200, SoapReplies::Envelope("<EchoResponse xmlns=\"" + std::string(soaptest::Ns) +
+                                                       "\"><secret>x</secret></EchoResponse>")});
+                    },
+                    nullptr, CommunicationErrorKind::MissingResult, "EchoResult", "no EchoResult element"},
         FailureCase{"TooLargeWithLength",
                     [](LoopbackServer& s, BasicHttpBinding& b) {
                         b.SetMaxReceivedMessageSize(1024);
                         s.ReplyWith(EchoReply(std::string(2048, 'x')));
                     },
-                    nullptr, CommunicationErrorKind::ReplyTooLarge, "1024 bytes"},
+                    nullptr, CommunicationErrorKind::ReplyTooLarge, "1024 bytes",
+                    "over the limit of 1024 bytes"},
         FailureCase{"TooLargeChunked",
                     [](LoopbackServer& s, BasicHttpBinding& b) {
                         b.SetMaxReceivedMessageSize(1024);
                         s.ReplyWith(CannedReply{200, "<x>", "text/xml", 8192});
                     },
-                    nullptr, CommunicationErrorKind::ReplyTooLarge, "1024 bytes"},
+                    nullptr, CommunicationErrorKind::ReplyTooLarge, "1024 bytes",
+                    "over the limit of 1024 bytes"},
         FailureCase{"NotAUrl", nullptr, [](LoopbackServer&) { return std::string("not a url"); },
-                    CommunicationErrorKind::InvalidAddress, "not a url"},
+                    CommunicationErrorKind::InvalidAddress, "not a url", "not an absolute http"},
         FailureCase{"Relative", nullptr, [](LoopbackServer&) { return std::string("/HrService.svc"); },
-                    CommunicationErrorKind::InvalidAddress, "absolute"},
+                    CommunicationErrorKind::InvalidAddress, "absolute", "not an absolute http"},
         FailureCase{"OtherScheme", nullptr, [](LoopbackServer&) { return std::string("file:///etc/passwd"); },
-                    CommunicationErrorKind::InvalidAddress, "file:///etc/passwd"},
+                    CommunicationErrorKind::InvalidAddress, "file:///etc/passwd", "not an absolute http"},
         FailureCase{"Empty", nullptr, [](LoopbackServer&) { return std::string(); },
-                    CommunicationErrorKind::InvalidAddress, "absolute"},
+                    CommunicationErrorKind::InvalidAddress, "absolute", "not an absolute http"},
         FailureCase{"Blanks", nullptr, [](LoopbackServer& s) { return " " + s.Url() + " "; },
-                    CommunicationErrorKind::InvalidAddress, "absolute"}),
+                    CommunicationErrorKind::InvalidAddress, "absolute", "not an absolute http"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ClientBaseTest, DefaultLimitStopsAReplyJustOver64MiB) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Console.h"
 #include "platform/soap/CommunicationException.h"
 #include "platform/soap/SoapHttpClientProtocol.h"
 #include "platform/soap/SoapRuntime.h"
@@ -98,6 +99,37 @@ TEST(SoapHttpClientProtocolTest, FailuresAreThrownToTheCaller) {
     } catch (const CommunicationException& e) {
         EXPECT_STREQ(e.what(), "No such code");
     }
+}
+
+// A synchronous call that fails says so on the console too, once, naming the call and the
+// cause but none of what the server wrote.
+TEST(SoapHttpClientProtocolTest, AFailedCallWritesOneConsoleLine) {
+    LoopbackServer server;
+    testsupport::RefusingPort refusing;
+    std::vector<std::string> lines;
+    platform::Console::SetObserver([&](const std::string& line) { lines.push_back(line); });
+    EchoProtocolClient client("http://127.0.0.1:" + std::to_string(refusing.Port()) + "/x");
+    EXPECT_EQ(KindThrown([&] { client.Echo("a", "b"); }), CommunicationErrorKind::ConnectionFailed);
+    client.SetUrl(server.Url());
+    server.ReplyWith(CannedReply{500, SoapReplies::Fault("soap:Server", "No such code")});
+    EXPECT_EQ(KindThrown([&] { client.Echo("a", "b"); }), CommunicationErrorKind::Fault);
+    server.ReplyWith(CannedReply{200, "[{}]", "application/json"});
+    EXPECT_EQ(KindThrown([&] { client.Echo("a", "b"); }), CommunicationErrorKind::MalformedReply);
+    server.HoldReplies(true);
+    client.SetTimeout(300ms);
+    EXPECT_EQ(KindThrown([&] { client.Echo("a", "b"); }), CommunicationErrorKind::Timeout);
+    platform::Console::SetObserver({});
+    ASSERT_EQ(lines.size(), 4u) << testing::PrintToString(lines);
+    const char* said[] = {"Could not connect to the service",
+                          "the service answered with a SOAP fault (HTTP status 500)",
+                          "The reply is not well-formed XML", "The service did not answer in time"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_TRUE(lines[i].starts_with(std::string("The service call Echo failed: "))) << lines[i];
+        EXPECT_NE(lines[i].find(said[i]), std::string::npos) << lines[i];
+        EXPECT_EQ(lines[i].find("No such code"), std::string::npos) << lines[i];
+    }
+    server.HoldReplies(false);
+    server.Release();
 }
 
 TEST(SoapHttpClientProtocolTest, TimeoutBoundsTheWholeExchange) {

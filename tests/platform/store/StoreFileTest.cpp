@@ -93,3 +93,46 @@ TEST(StoreFileTest, ASetAsideKeychainIsReadableByItsOwnerOnly) {
     EXPECT_EQ(fs::status(aside).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
 }
+
+// The size bound alone: a keychain that is valid in every other way is read up to the bound,
+// and set aside one byte over it.
+TEST(StoreFileTest, AValidKeychainJustOverTheSizeBoundIsSetAside) {
+    for (const std::size_t size : {CorruptFile::MaxStoreFileBytes, CorruptFile::MaxStoreFileBytes + 1}) {
+        SCOPED_TRACE(size);
+        testsupport::TestEnvironment test;
+        KeychainItem item;
+        item.generic = SecBytesOf("tag");
+        item.data = SecBytesOf("kept");
+        ASSERT_EQ(Keychain::Default().Add(item), SecStatusSuccess);
+        const auto path = test.DataFolder() / Keychain::FileName;
+        auto text = File::ReadAll(path, CorruptFile::MaxStoreFileBytes);
+        ASSERT_LT(text.size(), size);
+        text.append(size - text.size(), ' ');  // white space after the document: still valid
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << text;
+        }
+        ASSERT_EQ(fs::file_size(path), size);
+        std::vector<std::string> lines;
+        Console::SetObserver([&](const std::string& line) { lines.push_back(line); });
+        test.Restart();
+        KeychainItem found;
+        KeychainQuery query;
+        query.generic = SecBytesOf("tag");
+        const int status = Keychain::Default().QueryOne(query, found);
+        Console::SetObserver({});
+        auto aside = path;
+        aside += CorruptFile::Suffix;
+        if (size == CorruptFile::MaxStoreFileBytes) {
+            EXPECT_EQ(status, SecStatusSuccess);
+            EXPECT_EQ(found.data, SecBytesOf("kept"));
+            EXPECT_TRUE(lines.empty()) << testing::PrintToString(lines);
+        } else {
+            EXPECT_EQ(status, SecStatusItemNotFound);
+            EXPECT_TRUE(File::Exists(aside));
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0].rfind("unreadable " + std::string(Keychain::FileName) + " (", 0), 0u)
+                << lines[0];
+        }
+    }
+}

@@ -117,7 +117,8 @@ TEST(DriverReachTest, WhatPrintsAsTappableIsReachedByANameThePrintoutShows) {
     testsupport::TestEnvironment test;
     auto window = std::make_shared<UIWindow>(CGRect(0, 0, 320, 480));
     window->MakeKeyAndVisible();
-    int closes = 0, pictureTaps = 0;
+    int closes = 0, pictureTaps = 0, under = 0;
+    Button(*window, {20, 200, 100, 40}, "Under", under);
     // A full-screen picture that closes at a tap, with a close button showing only its
     // background picture: a preview as the form screens show an attachment.
     auto picture = std::make_shared<UIImageView>(CGRect(0, 0, 320, 480));
@@ -137,6 +138,9 @@ TEST(DriverReachTest, WhatPrintsAsTappableIsReachedByANameThePrintoutShows) {
     driver.Tap("punchsuccess");
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(pictureTaps, 2);
+    // What covers a view is named as its line starts.
+    EXPECT_EQ(Error([&] { driver.Tap("Under"); }),
+              "button \"Under\" cannot be tapped: covered by image file \"PunchSuccess.png\"");
 
     // A picture read from data (a downloaded attachment) has no file name: the word the
     // printout shows for it names it.
@@ -146,6 +150,9 @@ TEST(DriverReachTest, WhatPrintsAsTappableIsReachedByANameThePrintoutShows) {
     EXPECT_NE(dataScreen.find("image picture 300 x 100 (tappable)\n"), std::string::npos) << dataScreen;
     driver.Tap("picture");
     EXPECT_EQ(pictureTaps, 3);
+    EXPECT_EQ(Error([&] { driver.Tap("Under"); }),
+              "button \"Under\" cannot be tapped: covered by image picture 300 x 100");
+    EXPECT_EQ(under, 0);
 }
 
 TEST(DriverReachTest, AControlUnderAnAlertIsNotAdvisedToScroll) {
