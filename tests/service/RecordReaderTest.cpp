@@ -246,18 +246,6 @@ TEST(RecordReaderTest, AListOfTheWrongShapeSaysWhere) {
     }
 }
 
-// What a fresh byte of heap, written, costs in this build: one, or more under a sanitizer
-// that keeps shadow memory beside the heap.
-double HeapByteCost() {
-    constexpr std::size_t Size = 16u * 1024 * 1024;
-    malloc_trim(0);
-    testsupport::PeakMemory memory;
-    std::string bytes(Size, 'x');
-    const auto growth = memory.GrowthBytes();
-    EXPECT_EQ(bytes[Size / 2], 'x');
-    return std::max(1.0, static_cast<double>(growth) / Size);
-}
-
 std::string ShiftListJson(int count) {
     std::string json = "[";
     for (int i = 0; i < count; ++i) {
@@ -274,7 +262,7 @@ TEST(RecordReaderTest, ALongShiftListIsReadAtASmallMultipleOfItsSize) {
     constexpr int Count = 200'000;
     // Each record's texts are short enough to live in the record itself.
     constexpr std::size_t Records = Count * sizeof(hr::ShiftRecord);
-    const double cost = HeapByteCost();
+    const double cost = testsupport::HeapByteCost();
     for (const bool broken : {false, true}) {
         auto json = ShiftListJson(Count);
         if (broken) json.insert(json.size() - 3, "\xff");

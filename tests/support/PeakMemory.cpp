@@ -1,5 +1,8 @@
 #include "tests/support/PeakMemory.h"
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -29,6 +32,18 @@ PeakMemory::PeakMemory() {
 std::size_t PeakMemory::GrowthBytes() const {
     const auto peak = StatusBytes("VmHWM");
     return peak > startBytes_ ? peak - startBytes_ : 0;
+}
+
+double HeapByteCost() {
+    constexpr std::size_t Size = 16u * 1024 * 1024;
+    malloc_trim(0);
+    PeakMemory memory;
+    std::string bytes(Size, 'x');
+    const auto growth = memory.GrowthBytes();
+    // Read back, so the bytes are surely written and kept until measured.
+    volatile char middle = bytes[Size / 2];
+    (void)middle;
+    return std::max(1.0, static_cast<double>(growth) / Size);
 }
 
 }  // namespace testsupport

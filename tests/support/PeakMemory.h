@@ -17,4 +17,8 @@ class PeakMemory {
     std::size_t startBytes_;
 };
 
+// What a fresh byte of heap, written, costs in this build: one, or more under a sanitizer
+// that keeps shadow memory beside the heap. Heap bounds of memory tests are weighed by it.
+double HeapByteCost();
+
 }  // namespace testsupport

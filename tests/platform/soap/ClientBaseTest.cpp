@@ -11,6 +11,7 @@
 #include "platform/soap/ClientBase.h"
 #include "platform/soap/SoapEnvelope.h"
 #include "platform/soap/SoapRuntime.h"
+#include "tests/app/ConsoleLines.h"
 #include "tests/platform/soap/SoapTestSupport.h"
 #include "tests/platform/soap/TestServiceClient.h"
 #include "tests/support/LoopbackServer.h"
@@ -21,6 +22,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using apptest::ConsoleLines;
 using platform::BasicHttpBinding;
 using platform::CommunicationErrorKind;
 using platform::EndpointAddress;
@@ -41,26 +43,6 @@ CannedReply EchoReply(const std::optional<std::string>& value) {
 CannedReply EchoFirst(const testsupport::RecordedRequest& request) {
     return EchoReply(testsupport::ElementText(request.Body, "first"));
 }
-
-// Collects the console lines written while it lives (from any thread).
-class ConsoleLines {
-  public:
-    ConsoleLines() {
-        platform::Console::SetObserver([this](const std::string& line) {
-            std::lock_guard lock(mutex_);
-            lines_.push_back(line);
-        });
-    }
-    ~ConsoleLines() { platform::Console::SetObserver({}); }
-    std::vector<std::string> Lines() {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-
-  private:
-    std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
 
 class ClientBaseTest : public testing::Test {
   protected:

@@ -282,18 +282,6 @@ TEST(SoapEnvelopeTest, ManyAttributesAndElementsReadInOnePass) {
     EXPECT_EQ(SoapEnvelope::ReadReply(ns, Op("Echo"), 200, manyChildren), SoapValue(std::string("w")));
 }
 
-// What a fresh byte of heap, written, costs in this build: one, or more under a sanitizer
-// that keeps shadow memory beside the heap.
-double HeapByteCost() {
-    constexpr std::size_t Size = 16u * 1024 * 1024;
-    malloc_trim(0);
-    testsupport::PeakMemory memory;
-    std::string bytes(Size, 'x');
-    const auto growth = memory.GrowthBytes();
-    EXPECT_EQ(bytes[Size / 2], 'x');
-    return std::max(1.0, static_cast<double>(growth) / Size);
-}
-
 // A long text result is cut out of the body it was read from: the reply is held once, not
 // as the body, a copy in the document and a copy of the text.
 TEST(SoapEnvelopeTest, ALongTextResultIsReadWhereItLies) {
@@ -301,7 +289,7 @@ TEST(SoapEnvelopeTest, ALongTextResultIsReadWhereItLies) {
     const std::string escapedHead = "[{&quot;a&quot;:&quot;&lt;&amp;&gt;&quot;}]";
     std::string text(32u * 1024 * 1024, 'x');
     text.replace(0, head.size(), head);
-    const double cost = HeapByteCost();
+    const double cost = testsupport::HeapByteCost();
     for (const bool cdata : {false, true}) {
         const std::string inner = cdata ? "<![CDATA[" + text + "]]>" : escapedHead + text.substr(head.size());
         auto body =
@@ -335,7 +323,7 @@ TEST(SoapEnvelopeTest, AReplyOfNothingButMarkupIsRefusedWithinAFewTimesItsSize) 
     std::string attributes = open;
     while (attributes.size() < Size) attributes += " a=\"\"";  // the reader does not look for twins
     attributes += "/></s:Envelope>";
-    const double cost = HeapByteCost();
+    const double cost = testsupport::HeapByteCost();
     for (auto* body : {&elements, &attributes}) {
         const auto size = body->size();
         malloc_trim(0);
