@@ -8,6 +8,7 @@
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIDevice.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/web/PageConsole.h"
 #include "views/LoadingOverlay.h"
 #include "web/WebBridge.h"
 
@@ -98,8 +99,9 @@ bool WebPageScreen::HandleWebCommand(const std::shared_ptr<platform::UIWebView>&
                 refusal = "from a page holding another site's frame";
     }
     if (refusal != nullptr) {
-        platform::Console::WriteLine(std::string("Ignored a bridge command ") + refusal + ": " +
-                                     url->AbsoluteString());
+        platform::PageConsole::WriteLine(WebView.get(), "bridge command dropped",
+                                         std::string("Ignored a bridge command ") + refusal + ": " +
+                                             url->AbsoluteString());
         return false;
     }
     if (!bridge.Command.empty()) PerformCommand(bridge.Command);

@@ -13,6 +13,7 @@
 #include "platform/ui/SharedFrom.h"
 #include "platform/ui/UIWebPageElement.h"
 #include "platform/web/LeavingPages.h"
+#include "platform/web/PageConsole.h"
 #include "platform/web/UIWebViewPageScript.h"
 #include "platform/web/WebEngine.h"
 #include "platform/web/WebMemoryWatch.h"
@@ -254,8 +255,9 @@ struct UIWebView::Impl {
         if (!webkit_response_policy_decision_is_main_frame_main_resource(decision))
             NoteFrameDocument(webkit_uri_response_get_uri(response));
         if (IsAttachment(response) || !webkit_response_policy_decision_is_mime_type_supported(decision)) {
-            Console::WriteLine("The web view refused a download: " +
-                               Text(webkit_uri_response_get_uri(response)));
+            PageConsole::WriteLine(
+                self->view, "download",
+                "The web view refused a download: " + Text(webkit_uri_response_get_uri(response)));
             webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
         } else {
             webkit_policy_decision_use(WEBKIT_POLICY_DECISION(decision));
@@ -513,6 +515,9 @@ void UIWebView::Start() {
 }
 
 UIWebView::~UIWebView() {
+    PageConsole::Forget(impl_->view);
+    PageConsole::Forget(this);
+    PageConsole::Forget(impl_->dialogs.get());
     // The page gets its answer before the view goes.
     impl_->dialogs->SetAnswered(nullptr);
     impl_->dialogs->End();
@@ -600,7 +605,9 @@ void UIWebView::Fail(const NSError& error) {
     const bool cancelled =
         (error.Domain == NSURLErrorDomain && error.Code == NSURLErrorCancelled) ||
         (error.Domain == WebKitErrorDomain && error.Code == WebKitErrorFrameLoadInterrupted);
-    if (!cancelled) Console::WriteLine("The page failed to load: " + error.LocalizedDescription);
+    if (!cancelled)
+        PageConsole::WriteLine(impl_->view, "failed load",
+                               "The page failed to load: " + error.LocalizedDescription);
     LoadError.Raise(SharedFrom<UIWebView>(this), error);
 }
 
