@@ -158,7 +158,7 @@ void ZerakUIViewController::ShowAttachment() {
     try {
         const std::string name = RunPageScript(ShowAttachmentNameScript);
         if (!IsPlainFileName(name)) {
-            platform::PageConsole::WriteLine(WebView.get(), "attachment",
+            platform::PageConsole::WriteLine(PageKey(), "attachment",
                                              "Refused an attachment name that is no plain file name.");
             ShowAttachmentError();
             return;
@@ -197,7 +197,7 @@ void ZerakUIViewController::ShowAttachment() {
             });
         Client->GetPictureAsync(name, tag);
     } catch (const std::exception& error) {
-        platform::PageConsole::WriteLine(WebView.get(), "attachment",
+        platform::PageConsole::WriteLine(PageKey(), "attachment",
                                          std::string("The attachment could not be shown: ") + error.what());
         if (shown) shown->Hide();
         if (Overlay == shown) Overlay.reset();

@@ -256,7 +256,7 @@ struct UIWebView::Impl {
             NoteFrameDocument(webkit_uri_response_get_uri(response));
         if (IsAttachment(response) || !webkit_response_policy_decision_is_mime_type_supported(decision)) {
             PageConsole::WriteLine(
-                self->view, "download",
+                view, "download",
                 "The web view refused a download: " + Text(webkit_uri_response_get_uri(response)));
             webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
         } else {
