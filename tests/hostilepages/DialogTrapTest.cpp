@@ -41,13 +41,11 @@ function later() { setTimeout(function () { document.title = 'asked ' + prompt('
 const char* LateAskingPage = R"(<html><head><title>Asks</title></head><body><script>
 setTimeout(function () { alert('Your session has expired'); }, 0);</script></body></html>)";
 
-// Pages of another site that make a document without a site of its own and go to it, where it
-// asks as the page above does.
+// A page that makes a blob document and goes to it, where it asks as the page above does (the
+// engine refuses to go to a data: document at the top).
 const char* BlobMakingPage = R"(<html><body><script>
 var page = '<html><body><script>setTimeout(function () { alert("Your session has expired"); }, 0);</' + 'script></body></html>';
 location = URL.createObjectURL(new Blob([page], {type: 'text/html'}));</script></body></html>)";
-const char* DataGoingPage = R"(<html><body><script>
-location = 'data:text/html,<script>alert("Your session has expired")</' + 'script>';</script></body></html>)";
 
 class DialogTrapTest : public hostiletest::FormPageTest {
   protected:
@@ -62,11 +60,7 @@ class DialogTrapTest : public hostiletest::FormPageTest {
             return TrapPage("<title>Form</title><p style=\"margin-top: 120px\"><a href=\"" + other +
                             "\">Elsewhere</a></p>");
         });
-        otherPort.SetResponder([](const testsupport::RecordedRequest& request) {
-            if (request.Path == "/blob") return TrapPage(BlobMakingPage);
-            if (request.Path == "/data") return TrapPage(DataGoingPage);
-            return TrapPage(LateAskingPage);
-        });
+        otherPort.SetResponder([](const testsupport::RecordedRequest&) { return TrapPage(LateAskingPage); });
     }
 
     long Count(const std::string& line) {
@@ -172,9 +166,7 @@ TEST_F(DialogTrapTest, ADialogOfAnotherOriginIsTitledWithThatWholeOrigin) {
 // company's page made under the company's host.
 TEST_F(DialogTrapTest, ADocumentWithoutASiteOfItsOwnIsTitledWithItsMakersSite) {
     const std::string other = "http://127.0.0.1:" + std::to_string(otherPort.Port());
-    otherPort.SetResponder([](const testsupport::RecordedRequest& request) {
-        return TrapPage(request.Path == "/data" ? DataGoingPage : BlobMakingPage);
-    });
+    otherPort.SetResponder([](const testsupport::RecordedRequest&) { return TrapPage(BlobMakingPage); });
     pages.SetResponder([&](const testsupport::RecordedRequest& request) {
         if (request.Path == "/web/forms/blob") return TrapPage(BlobMakingPage);
         return TrapPage("<title>Form</title><p style=\"margin-top: 120px\"><a href=\"" +
@@ -187,7 +179,6 @@ TEST_F(DialogTrapTest, ADocumentWithoutASiteOfItsOwnIsTitledWithItsMakersSite) {
     } cases[] = {
         {"forms/blob", false, "127.0.0.1"},
         {"forms/to/blob", true, other},
-        {"forms/to/data", true, other},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
