@@ -612,6 +612,8 @@ void UIWebView::Fail(const NSError& error) {
 }
 
 void UIWebView::LoadRequest(const NSUrlRequest& request) {
+    // A load the client asks for is not the page's doing: its lines are counted afresh.
+    PageConsole::Forget(impl_->view);
     // No page loads in the shared process while a page left is being unloaded.
     LeavingPages::Await();
     SyncSize();
