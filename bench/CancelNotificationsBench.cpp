@@ -1,7 +1,8 @@
-// Cancelling scheduled local notifications one at a time, in the order they were scheduled,
-// as the shift reminders are cancelled before they are scheduled again: 2,000, 20,000 and
-// 200,000 reminders (a list of 100,000 shifts with start and end reminders). Prints the time
-// per notification relative to the smallest count (linear cancelling keeps it near 1).
+// Scheduling local notifications, then cancelling the scheduled ones one at a time in the order
+// they were scheduled, as the shift reminders are cancelled before they are scheduled again:
+// 2,000, 20,000 and 200,000 reminders (a list of 100,000 shifts with start and end reminders),
+// of which the application keeps the soonest. Prints the time per notification relative to the
+// smallest count (a store bounded in size keeps it near 1).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -30,29 +31,27 @@ void ScheduleReminders(platform::UIApplication& application, int count) {
     }
 }
 
-void CancelOneByOne(benchmark::State& state) {
+void ScheduleThenCancel(benchmark::State& state) {
     testsupport::TestEnvironment test;
     auto application = platform::UIApplication::SharedApplication();
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        state.PauseTiming();
         ScheduleReminders(*application, count);
-        const auto scheduled = application->ScheduledLocalNotifications();
-        state.ResumeTiming();
-        for (const auto& notification : scheduled) application->CancelLocalNotification(notification);
+        for (const auto& notification : application->ScheduledLocalNotifications())
+            application->CancelLocalNotification(notification);
     }
     if (!application->ScheduledLocalNotifications().empty()) state.SkipWithError("not all were cancelled");
 }
 
 std::string Name(int count) {
-    return "CancelOneByOne/" + std::to_string(count);
+    return "ScheduleThenCancel/" + std::to_string(count);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    auto* bench = benchmark::RegisterBenchmark("CancelOneByOne", CancelOneByOne)->UseRealTime();
+    auto* bench = benchmark::RegisterBenchmark("ScheduleThenCancel", ScheduleThenCancel)->UseRealTime();
     for (int count : Counts) bench->Arg(count);
     bench::CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

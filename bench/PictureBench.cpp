@@ -87,7 +87,7 @@ void PrepareUpload(benchmark::State& state) {
         testsupport::PeakMemory memory;
         const auto png = platform::PngCodec::Encode(picture);
         const std::optional<std::string> userKey = "U-1", attachment = "ATT-1", id = "id", name = "name.png";
-        auto request = platform::SoapEnvelope::BuildRequest(
+        auto request = platform::SoapEnvelope::BuildRequestParts(
             "http://tempuri.org/", upload,
             platform::MakeSoapArguments({&userKey, &attachment, &id, &name}, platform::Base64::Encode(png)));
         peakInPngs = std::max(peakInPngs, static_cast<double>(memory.GrowthBytes()) / png.size());

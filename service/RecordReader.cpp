@@ -8,6 +8,7 @@
 
 #include "platform/core/Console.h"
 #include "platform/core/JsonText.h"
+#include "service/JsonRecordList.h"
 #include "service/WireNames.h"
 
 namespace hr {
@@ -46,6 +47,7 @@ std::string ParseFault(const Json::exception& e) {
 // the rest of the reply stands: one cut name must not keep a person from signing in.
 Json Parse(const std::string& text) {
     try {
+        if (!platform::HasBrokenCharacters(text)) return Json::parse(text);
         return Json::parse(platform::WithBrokenCharactersReplaced(text));
     } catch (const Json::exception& e) {
         throw ReplyFormatError("the reply is not JSON: " + ParseFault(e));
@@ -79,6 +81,7 @@ class Names {
         for (const char* member : members) names_.emplace_back(member, wire.Member(record, member));
     }
     const char* Record() const { return record_; }
+    const std::vector<std::pair<std::string_view, std::string>>& All() const { return names_; }
     const std::string& operator[](std::string_view member) const {
         for (const auto& [name, wireName] : names_)
             if (name == member) return wireName;
@@ -157,17 +160,6 @@ Names ServiceInfoNames() {
                  {"ServiceAddress", "LatestVersion", "ForceUpdate", "DownloadAddress", "WebBaseAddress"});
 }
 
-ServiceInfo ToServiceInfo(const Json& value, const Names& names) {
-    const Json& o = Object(value, names.Record());
-    ServiceInfo info;
-    ReadText(o, names, "ServiceAddress", info.ServiceAddress);
-    ReadText(o, names, "LatestVersion", info.LatestVersion);
-    ReadText(o, names, "ForceUpdate", info.ForceUpdate);
-    ReadText(o, names, "DownloadAddress", info.DownloadAddress);
-    ReadText(o, names, "WebBaseAddress", info.WebBaseAddress);
-    return info;
-}
-
 UserProfileRecord ToProfile(const Json& value) {
     const Names names("UserProfileRecord", {"Field1", "Field2", "Field3", "Field4", "Field5", "Field6"});
     const Json& o = Object(value, names.Record());
@@ -197,13 +189,26 @@ Names ShiftNames() {
     return Names("ShiftRecord", {"Date", "StartTime", "EndTime"});
 }
 
-ShiftRecord ToShift(const Json& value, const Names& names) {
-    const Json& o = Object(value, names.Record());
-    ShiftRecord shift;
-    ReadText(o, names, "Date", shift.Date);
-    ReadText(o, names, "StartTime", shift.StartTime);
-    ReadText(o, names, "EndTime", shift.EndTime);
-    return shift;
+// The list of a reply, read as it is parsed. A reply with a broken character is read from a
+// mended copy; any other as it stands.
+template <typename T, typename Make>
+std::vector<T> ReadList(const std::string& json, const Names& names, const char* list, Make make) {
+    JsonRecordList::Shape shape{list, names.Record(), {}, {}};
+    for (const auto& [member, wireName] : names.All()) {
+        shape.members.push_back(member.data());
+        shape.wireNames.push_back(wireName);
+    }
+    std::vector<T> records;
+    const auto take = [&](JsonRecordList::Members& members) { records.push_back(make(members)); };
+    try {
+        if (platform::HasBrokenCharacters(json))
+            JsonRecordList::Read(platform::WithBrokenCharactersReplaced(json), shape, take);
+        else
+            JsonRecordList::Read(json, shape, take);
+    } catch (const Json::exception& e) {
+        throw ReplyFormatError("the reply is not JSON: " + ParseFault(e));
+    }
+    return records;
 }
 
 UserRecord ToUserRecord(const std::string& json);
@@ -227,7 +232,11 @@ void RecordReader::Refuse(const std::string& why) {
 
 std::vector<ServiceInfo> RecordReader::ReadServiceInfoList(const std::string& json) {
     return Refusing("the directory reply", [&] {
-        return ToList<ServiceInfo>(Parse(json), "the directory reply", ServiceInfoNames(), ToServiceInfo);
+        return ReadList<ServiceInfo>(json, ServiceInfoNames(), "the directory reply",
+                                     [](JsonRecordList::Members& m) {
+                                         return ServiceInfo{std::move(m[0]), std::move(m[1]), std::move(m[2]),
+                                                            std::move(m[3]), std::move(m[4])};
+                                     });
     });
 }
 
@@ -237,7 +246,9 @@ UserRecord RecordReader::ReadUserRecord(const std::string& json) {
 
 std::vector<ShiftRecord> RecordReader::ReadShiftList(const std::string& json) {
     return Refusing("the shift list", [&] {
-        return ToList<ShiftRecord>(Parse(json), "the shift list", ShiftNames(), ToShift);
+        return ReadList<ShiftRecord>(json, ShiftNames(), "the shift list", [](JsonRecordList::Members& m) {
+            return ShiftRecord{std::move(m[0]), std::move(m[1]), std::move(m[2])};
+        });
     });
 }
 
@@ -247,10 +258,10 @@ AppVersionRecord RecordReader::ReadAppVersion(const std::string& json) {
 
 std::optional<std::string> RecordReader::ReadString(const std::string& json) {
     return Refusing("a text reply", [&]() -> std::optional<std::string> {
-        const Json parsed = Parse(json);
+        Json parsed = Parse(json);
         if (parsed.is_null()) return std::nullopt;
         if (!parsed.is_string()) throw ReplyFormatError("the reply is not a JSON string");
-        return parsed.get<std::string>();
+        return std::move(parsed.get_ref<std::string&>());
     });
 }
 

@@ -19,7 +19,8 @@ namespace hr {
 // booleans as their JSON text. A broken character (a lone surrogate escape, bytes that are not
 // UTF-8) reads as U+FFFD. Anything else of the wrong shape throws ReplyFormatError, and the
 // console says why.
-// Reading takes time in proportion to the reply's size (up to a logarithmic factor).
+// Reading takes time in proportion to the reply's size (up to a logarithmic factor). Lists are
+// read as they are parsed (JsonRecordList): they cost their records and little more.
 class RecordReader {
   public:
     static std::vector<ServiceInfo> ReadServiceInfoList(const std::string& json);

@@ -12,6 +12,8 @@
 #include "platform/core/Environment.h"
 #include "platform/core/File.h"
 #include "platform/core/Guid.h"
+#include "platform/graphics/PngCodec.h"
+#include "platform/graphics/UprightImage.h"
 #include "platform/ui/InterfaceFiles.h"
 #include "platform/ui/SharedFrom.h"
 #include "platform/ui/UIAlertView.h"
@@ -123,7 +125,13 @@ void PictureViewcontroller::SaveButtonClicked() {
         View()->AddSubview(context->Overlay);
         context->PictureId = platform::Guid::NewGuid().ToString();
         if (!PictureImage) throw std::runtime_error("there is no picture");
-        auto png = PictureImage->AsPNG(MaxPictureBytes);
+        // Turned upright first, as the profile photo is: a PNG has no orientation of its own,
+        // and a camera picture taken sideways would go and be cached sideways. The turned copy
+        // goes as soon as the PNG exists.
+        auto png = platform::PngCodec::Encode(
+            *platform::UprightImage(PictureImage->Bitmap(),
+                                    platform::UIImage::ToImageOrientation(PictureImage->Orientation())),
+            MaxPictureBytes);
         if (!png) {
             platform::Console::WriteLine("The picture is not uploaded: as PNG it is over " +
                                          std::to_string(MaxPictureBytes) +

@@ -1,5 +1,8 @@
 #include "web/WebPageScreen.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "app/SharedTexts.h"
 #include "platform/core/Console.h"
 #include "platform/core/Environment.h"
@@ -7,8 +10,11 @@
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIDevice.h"
+#include "platform/ui/UIKitState.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIWindow.h"
 #include "platform/web/PageConsole.h"
+#include "platform/web/WebEngine.h"
 #include "views/LoadingOverlay.h"
 #include "web/WebBridge.h"
 
@@ -104,8 +110,49 @@ bool WebPageScreen::HandleWebCommand(const std::shared_ptr<platform::UIWebView>&
                                              url->AbsoluteString());
         return false;
     }
-    if (!bridge.Command.empty()) PerformCommand(bridge.Command);
+    if (bridge.Command.empty() || !WebView) return false;
+    // Every command shows something or moves the person: it acts for the screen on top only,
+    // and at the person's pace.
+    const auto turn = WebView->Turn();
+    switch (commandRun_.Admit(OnTop(), WebView->Gestures(), std::chrono::steady_clock::now(),
+                              platform::Environment::Current().Service<platform::WebEngine>().DialogGap())) {
+        case BridgeCommandRun::Verdict::Acts:
+            PerformCommand(bridge.Command);
+            break;
+        case BridgeCommandRun::Verdict::NotOnTop:
+            // One line each time the screen is left or covered.
+            if (offTopNoted_ != turn)
+                platform::PageConsole::WriteLine(WebView.get(), "bridge command dropped",
+                                                 "Ignored a bridge command: its screen is not on top: " +
+                                                     url->AbsoluteString());
+            offTopNoted_ = turn;
+            break;
+        case BridgeCommandRun::Verdict::Cut:
+            platform::PageConsole::WriteLine(
+                WebView.get(), "bridge command dropped",
+                "The page sent command after command; its further commands are ignored until the person "
+                "acts on it: " +
+                source.DocumentAddress);
+            break;
+        case BridgeCommandRun::Verdict::Dropped:
+            break;
+    }
     return false;
+}
+
+bool WebPageScreen::OnTop() const {
+    if (!WebView || !WebView->Window() || PresentedViewController()) return false;
+    if (auto navigation = NavigationController(); navigation && navigation->TopViewController().get() != this)
+        return false;
+    // An alert or action sheet takes every touch.
+    if (!platform::UIKitState::Current().AlertWindow()->Subviews().empty()) return false;
+    const auto screen = WebView->Superview();
+    if (!screen) return false;
+    const auto& views = screen->Subviews();
+    auto page = std::find(views.begin(), views.end(), WebView);
+    return std::none_of(std::next(page), views.end(), [](const std::shared_ptr<platform::UIView>& view) {
+        return !view->Hidden() && std::dynamic_pointer_cast<LoadingOverlay>(view) == nullptr;
+    });
 }
 
 bool WebPageScreen::ShowsWebBasePage() const {

@@ -10,6 +10,7 @@
 #include "platform/core/NSUrlRequest.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWebView.h"
+#include "web/BridgeCommandRun.h"
 
 namespace platform {
 class UIAlertView;
@@ -45,7 +46,8 @@ class WebPageScreen : public platform::UIViewController {
 
     // The bridge decision: bridge addresses are never loaded; their command runs only when
     // the page that asked is of the web base address's scheme, host and port (and so is
-    // every frame it loaded), and no redirect led to the address.
+    // every frame it loaded), no redirect led to the address, the screen is on top, and the
+    // command comes at the person's pace (BridgeCommandRun).
     bool HandleWebCommand(const std::shared_ptr<platform::UIWebView>& webView, const platform::NSUrlRequest& request,
                           platform::UIWebViewNavigationType navigationType);
     void OnLoadStarted();
@@ -86,6 +88,10 @@ class WebPageScreen : public platform::UIViewController {
     virtual void PerformCommand(const std::string&) {}
     // The main frame shows a document of the web base address's origin.
     bool ShowsWebBasePage() const;
+    // The person sees the screen's page: its view is on screen, its screen is the top of its
+    // stack and presents none, and no alert, sheet or view of the screen (a preview) covers
+    // it; the busy overlay does not count.
+    bool OnTop() const;
     // Runs a script that hands the client's values to the page, only in a page of the web
     // base address's origin; elsewhere nothing runs and the answer is empty.
     std::string HandToPage(const std::string& script);
@@ -114,6 +120,9 @@ class WebPageScreen : public platform::UIViewController {
     std::weak_ptr<platform::UIAlertView> failureAlert_;
     // The web view's turn (UIWebView::Turn) in which the person answered the failure alert.
     std::optional<std::uint64_t> failureAnswered_;
+    BridgeCommandRun commandRun_;
+    // The web view's turn in which a command not on top was noted on the console.
+    std::optional<std::uint64_t> offTopNoted_;
 };
 
 }  // namespace hr

@@ -246,6 +246,8 @@ void ZerakUIViewController::OnPictureDownloaded(const GetPictureCompletedEventAr
 }
 
 void ZerakUIViewController::ShowPreview(const std::shared_ptr<platform::UIImage>& image) {
+    // One preview at a time: a later download's replaces an earlier one's.
+    if (PreviewView) PreviewView->RemoveFromSuperview();
     const auto frame = View()->Frame();
     const double w = frame.Width();
     const double h = frame.Height();

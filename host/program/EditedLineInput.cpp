@@ -5,8 +5,10 @@
 #include <readline/readline.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 namespace host {
@@ -21,8 +23,8 @@ constexpr char NoticeByte = 'n';
 
 }  // namespace
 
-EditedLineInput::EditedLineInput(std::string prompt, std::FILE* in, std::FILE* out)
-    : prompt_(std::move(prompt)), in_(in), out_(out) {
+EditedLineInput::EditedLineInput(std::string prompt, std::FILE* in, std::FILE* out, std::size_t maxLineBytes)
+    : prompt_(std::move(prompt)), in_(in), out_(out), maxLineBytes_(maxLineBytes) {
     // The program hears signals itself (SignalWatch); readline keeps its hands off them.
     rl_catch_signals = 0;
     rl_catch_sigwinch = 0;
@@ -41,6 +43,8 @@ void EditedLineInput::LineDone(char* text) {
     if (text == nullptr) {
         reading->line_.reset();
     } else {
+        // Keys that came together may have run past the bound within one read.
+        if (std::strlen(text) > reading->maxLineBytes_) reading->tooLong_ = true;
         reading->line_ = text;
         std::free(text);
     }
@@ -56,6 +60,7 @@ LineInput::Read EditedLineInput::Next(std::string& line) {
     }
     reading = this;
     done_ = false;
+    tooLong_ = false;
     line_.reset();
     rl_instream = in_;
     rl_outstream = out_;
@@ -79,6 +84,12 @@ LineInput::Read EditedLineInput::Next(std::string& line) {
             }
         }
         if ((waits[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) rl_callback_read_char();
+        if (!done_ && rl_end > 0 && static_cast<std::size_t>(rl_end) > maxLineBytes_) {
+            rl_delete_text(static_cast<int>(maxLineBytes_), rl_end);
+            rl_point = std::min(rl_point, rl_end);
+            rl_ding();
+            tooLong_ = true;
+        }
     }
     reading = nullptr;
     if (!line_) {
@@ -89,6 +100,7 @@ LineInput::Read EditedLineInput::Next(std::string& line) {
         return Read::EndOfInput;
     }
     EndReading();
+    if (tooLong_) return Read::TooLong;
     line = *line_;
     if (line.find_first_not_of(" \t") != std::string::npos &&
         (history_length == 0 || history_get(history_base + history_length - 1) == nullptr ||
@@ -121,6 +133,7 @@ void EditedLineInput::Abandon() {
     // ready from its newest line again.
     rl_callback_sigcleanup();
     rl_free_line_state();
+    tooLong_ = false;
     std::fputs("^C", rl_outstream);
     rl_replace_line("", 1);
     rl_point = rl_end = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <mutex>
 #include <optional>
@@ -19,7 +20,8 @@ namespace host {
 class EditedLineInput : public LineInput {
   public:
     // Reads the terminal `in` and shows the prompt and the line on `out`.
-    EditedLineInput(std::string prompt, std::FILE* in = stdin, std::FILE* out = stdout);
+    EditedLineInput(std::string prompt, std::FILE* in = stdin, std::FILE* out = stdout,
+                    std::size_t maxLineBytes = MaxLineBytes);
     ~EditedLineInput() override;
 
     Read Next(std::string& line) override;
@@ -48,6 +50,10 @@ class EditedLineInput : public LineInput {
     // The line the callback handed over; nullopt once the input ended.
     bool done_ = false;
     std::optional<std::string> line_;
+    std::size_t maxLineBytes_;
+    // The line being typed passed the bound: what comes past it is not kept, and the line is
+    // refused when it ends.
+    bool tooLong_ = false;
 };
 
 }  // namespace host

@@ -419,6 +419,8 @@ void FrontEnd::Open(const std::string& className) {
                                       platform::UIViewDescription::Quote(className) + "; the screens are " +
                                       names);
     }
+    if (const auto needs = screenNeeds_ ? screenNeeds_(*screen) : std::string(); !needs.empty())
+        throw platform::UIDriverError(platform::UIViewDescription::Quote(className) + " " + needs);
     auto window = platform::UIApplication::SharedApplication()->KeyWindow();
     auto controller = window ? window->RootViewController() : nullptr;
     // The navigation stack that shows: under what is presented, in the chosen tab.
@@ -441,6 +443,12 @@ void FrontEnd::Open(const std::string& className) {
     if (!navigation) throw platform::UIDriverError("no navigation stack is on the screen");
     navigation->PushViewController(screen, true);
     driver_.Settle();
+    // A screen opened where its bar is hidden (over one that hides it as it goes) would leave
+    // no way back.
+    if (navigation->TopViewController() == screen && navigation->NavigationBarHidden()) {
+        navigation->SetNavigationBarHidden(false, false);
+        driver_.Settle();
+    }
 }
 
 void FrontEnd::Scroll(const Command& command) {

@@ -73,6 +73,9 @@ class FrontEnd {
     // synchronous call holds it), so an interrupt given for that wait no longer cuts short the
     // settling that follows the call.
     void Left();
+    // What a screen needs before `open` may show it now (empty: nothing); said instead.
+    using ScreenNeeds = std::function<std::string(const platform::UIViewController&)>;
+    void SetScreenNeeds(ScreenNeeds needs) { screenNeeds_ = std::move(needs); }
     // Where notices that arrive between commands go (main thread).
     void SetNoticeSink(NoticeSink sink) { sink_ = std::move(sink); }
     // Any thread: what the client's settling waits for now, for a person kept waiting ("a
@@ -110,6 +113,7 @@ class FrontEnd {
     BusyProbe busy_;
     platform::UIDriver driver_;
     NoticeSink sink_;
+    ScreenNeeds screenNeeds_;
     bool watching_ = false;
     std::weak_ptr<platform::UIApplication> watched_;
     std::uint64_t watch_ = 0;

@@ -1,21 +1,23 @@
 #include "host/program/LineInput.h"
 
-#include <string_view>
+#include <algorithm>
 
 namespace host {
 
-void LineInput::TakeLine(std::string& line, bool first) {
-    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-    if (first && line.starts_with(ByteOrderMark)) line.erase(0, ByteOrderMark.size());
-    if (line.ends_with('\r')) line.pop_back();
-}
-
 LineInput::Read StreamLineInput::Next(std::string& line) {
-    if (stopped_) return Read::Stopped;
-    if (!std::getline(in_, line)) return Read::EndOfInput;
-    TakeLine(line, first_);
-    first_ = false;
-    return Read::Line;
+    for (;;) {
+        if (stopped_) return Read::Stopped;
+        if (const auto read = lines_.Take(line)) return *read;
+        // What the stream has at hand: a line written to a pipe runs before the next comes.
+        auto* buffer = in_.rdbuf();
+        if (buffer == nullptr || buffer->sgetc() == std::char_traits<char>::eof()) {
+            lines_.End();
+            continue;
+        }
+        char chunk[65536];
+        const auto size = std::clamp<std::streamsize>(buffer->in_avail(), 1, sizeof chunk);
+        lines_.Append(chunk, static_cast<std::size_t>(buffer->sgetn(chunk, size)));
+    }
 }
 
 }  // namespace host

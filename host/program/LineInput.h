@@ -1,15 +1,22 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <istream>
 #include <string>
+
+#include "host/program/LineBuffer.h"
 
 namespace host {
 
 // Where the person's commands come from, a line at a time: a script, a pipe or the terminal.
 class LineInput {
   public:
-    enum class Read { Line, EndOfInput, Stopped };
+    using Read = LineRead;
+
+    // The longest line taken, in bytes without its line break: far more than any command needs,
+    // and what a line without an end costs at most.
+    static constexpr std::size_t MaxLineBytes = std::size_t{1} << 20;
 
     virtual ~LineInput() = default;
     // Waits for the next line (without its line break).
@@ -24,25 +31,20 @@ class LineInput {
     // line is being typed to show it above (or the input has no display of its own): the
     // caller prints it.
     virtual bool Notice(const std::string& /*text*/) { return false; }
-
-  protected:
-    // A line as read from a file or a pipe, made the line a person wrote: a CR of a CR LF end is
-    // no part of it, nor is a byte-order mark at the start of the input (editors of other
-    // systems save them).
-    static void TakeLine(std::string& line, bool first);
 };
 
-// Lines of a stream: a script file, or a test's text.
+// Lines of a stream: a test's text. Stop takes effect between the stream's reads.
 class StreamLineInput : public LineInput {
   public:
-    explicit StreamLineInput(std::istream& in) : in_(in) {}
+    explicit StreamLineInput(std::istream& in, std::size_t maxLineBytes = MaxLineBytes)
+        : in_(in), lines_(maxLineBytes) {}
     Read Next(std::string& line) override;
     void Stop() override { stopped_ = true; }
 
   private:
     std::istream& in_;
     std::atomic<bool> stopped_{false};
-    bool first_ = true;
+    LineBuffer lines_;
 };
 
 }  // namespace host

@@ -1,9 +1,9 @@
 #include "host/program/Program.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -19,6 +19,7 @@
 #include "host/program/InstallationFolder.h"
 #include "host/program/PipeLineInput.h"
 #include "host/program/ProgramOptions.h"
+#include "host/program/ScreenNeeds.h"
 #include "host/program/SignalWatch.h"
 #include "host/program/TerminalSession.h"
 #include "platform/core/Console.h"
@@ -83,6 +84,13 @@ std::optional<std::uint32_t> NetworkFlags(ProgramOptions::Network network) {
     return std::nullopt;
 }
 
+// A script's virtual clock starts at the same local time in every zone, so that a replay
+// shows the same day and the same reminders wherever it runs.
+platform::TimePoint ScriptStart() {
+    return platform::TimeZone::System().ToInstant(
+        {.year = 2026, .month = 1, .day = 1, .hour = 8, .minute = 55});
+}
+
 std::chrono::year_month_day Today(platform::Environment& environment) {
     const auto now = platform::TimeZone::Local().ToLocal(environment.GetClock().Now());
     return std::chrono::year_month_day{std::chrono::year(now.year), std::chrono::month(unsigned(now.month)),
@@ -122,8 +130,9 @@ std::filesystem::path PhotoLibrary(const std::filesystem::path& bundle, bool dem
 }
 
 // Where the person's lines come from: a script file as it stands, the terminal with line
-// editing, or standard input read so that a signal can end the wait.
-std::unique_ptr<LineInput> Input(std::istream& in, bool terminal) {
+// editing, or standard input; a file or a pipe is read so that a signal can end the wait.
+std::unique_ptr<LineInput> Input(std::unique_ptr<LineInput> script, std::istream& in, bool terminal) {
+    if (script) return script;
     if (terminal) return std::make_unique<EditedLineInput>("> ");
     if (&in == &std::cin) return std::make_unique<PipeLineInput>(STDIN_FILENO);
     return std::make_unique<StreamLineInput>(in);
@@ -136,7 +145,7 @@ bool OutstandingServiceCalls() {
 
 int RunClient(const ProgramOptions& options, const std::vector<std::string>& args, std::istream& in,
               std::ostream& out, std::ostream& err) {
-    std::ifstream script;
+    std::unique_ptr<LineInput> script;
     if (options.scriptFile) {
         // A folder opens as a stream that reads nothing, which would run as an empty script.
         std::error_code error;
@@ -145,8 +154,9 @@ int RunClient(const ProgramOptions& options, const std::vector<std::string>& arg
         if (!platform::File::Exists(*options.scriptFile))
             throw std::runtime_error("cannot read the script " + *options.scriptFile + ": " +
                                      platform::File::NotThere(*options.scriptFile));
-        script.open(*options.scriptFile);
-        if (!script) throw std::runtime_error("cannot read the script " + *options.scriptFile);
+        const int fd = ::open(options.scriptFile->c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) throw std::runtime_error("cannot read the script " + *options.scriptFile);
+        script = std::make_unique<PipeLineInput>(fd, true);
     }
     // The client's console lines tell themselves from other programs' as the program's own do.
     platform::Console::SetPrefix(std::string(ProgramName) + ": ");
@@ -167,7 +177,7 @@ int RunClient(const ProgramOptions& options, const std::vector<std::string>& arg
 
     // Declared before the platform so that it stops after the client's last call has ended.
     std::optional<DemoOffice> demo;
-    platform::Environment environment({folder, bundle, scripted});
+    platform::Environment environment({folder, bundle, scripted, ScriptStart()});
     environment.Service<platform::NetworkConditions>().SetForcedFlags(
         NetworkFlags(options.EffectiveNetwork()));
     if (options.directoryAddress)
@@ -192,8 +202,9 @@ int RunClient(const ProgramOptions& options, const std::vector<std::string>& arg
         platform::WebEngine::OpenDisplay();
 
     FrontEnd frontEnd(environment, {}, OutstandingServiceCalls);
+    frontEnd.SetScreenNeeds(ScreenNeeds);
     TerminalSession session(environment, frontEnd, {.echo = !terminal, .stopOnFailure = scripted});
-    const auto input = Input(scripted ? script : in, terminal);
+    const auto input = Input(std::move(script), in, terminal);
     auto end = TerminalSession::End::ClientStopped;
     SignalWatch signals([&session](int signal) { session.Signal(signal); });
     std::thread person([&] {

@@ -116,6 +116,16 @@ TerminalSession::End TerminalSession::RunCommands(LineInput& in) {
         if (read == LineInput::Read::Stopped) return End::ClientStopped;
         if (read == LineInput::Read::EndOfInput) return loop.Stopped() ? End::ClientStopped : End::EndOfInput;
         ++number;
+        if (read == LineInput::Read::TooLong) {
+            // Refused before it is read: no command so long is one a person meant.
+            const auto bound = std::to_string(LineInput::MaxLineBytes);
+            Print("error: line " + std::to_string(number) + " is longer than " + bound +
+                  " bytes: it was not read\n");
+            if (!options_.stopOnFailure) continue;
+            failedLine_ = number;
+            failure_ = "the line is longer than " + bound + " bytes: it was not read";
+            return End::CommandFailed;
+        }
         leaveWait_ = false;
         performing_ = true;
         const auto before = held_.AwaitHeld([this] { return leaveWait_ || signal_ != 0 || clientStopped_; });

@@ -58,34 +58,44 @@ std::string Base64::Encode(std::string_view bytes) {
 }
 
 std::vector<std::uint8_t> Base64::Decode(std::string_view text) {
-    std::vector<int> values;  // 0..63 or kPadding
-    values.reserve(text.size());
+    // Checked in a first pass and decoded in a second, so that nothing but the bytes is held:
+    // a picture's text may be tens of megabytes.
+    std::size_t significant = 0;
+    std::size_t padding = 0;  // '=' since the last letter
+    bool paddingInside = false;
     for (char c : text) {
         const int v = kTable[static_cast<unsigned char>(c)];
         if (v == kSpace) continue;
         if (v == kInvalid) throw FormatException("invalid character in base-64 text");
-        values.push_back(v);
+        ++significant;
+        if (v == kPadding) {
+            ++padding;
+        } else {
+            paddingInside = paddingInside || padding > 0;
+            padding = 0;
+        }
     }
-    if (values.size() % 4 != 0) throw FormatException("base-64 text length is not a multiple of four");
-
-    std::size_t padding = 0;
-    while (padding < values.size() && values[values.size() - 1 - padding] == kPadding) ++padding;
+    if (significant % 4 != 0) throw FormatException("base-64 text length is not a multiple of four");
     if (padding > 2) throw FormatException("too much base-64 padding");
-    for (std::size_t i = 0; i + padding < values.size(); ++i) {
-        if (values[i] == kPadding) throw FormatException("base-64 padding inside the text");
-    }
+    if (paddingInside) throw FormatException("base-64 padding inside the text");
 
     std::vector<std::uint8_t> out;
-    out.reserve(values.size() / 4 * 3);
-    for (std::size_t i = 0; i < values.size(); i += 4) {
-        const bool last = i + 4 == values.size();
-        const std::size_t pad = last ? padding : 0;
-        std::uint32_t n = 0;
-        for (std::size_t k = 0; k < 4; ++k)
-            n = (n << 6) | (k < 4 - pad ? static_cast<std::uint32_t>(values[i + k]) : 0);
+    out.reserve(significant / 4 * 3 - padding);
+    std::uint32_t n = 0;
+    std::size_t held = 0;  // letters in n
+    std::size_t seen = 0;
+    for (char c : text) {
+        const int v = kTable[static_cast<unsigned char>(c)];
+        if (v == kSpace) continue;
+        ++seen;
+        n = (n << 6) | (v == kPadding ? 0 : static_cast<std::uint32_t>(v));
+        if (++held < 4) continue;
+        const std::size_t pad = seen == significant ? padding : 0;
         out.push_back(static_cast<std::uint8_t>(n >> 16));
         if (pad < 2) out.push_back(static_cast<std::uint8_t>(n >> 8));
         if (pad < 1) out.push_back(static_cast<std::uint8_t>(n));
+        n = 0;
+        held = 0;
     }
     return out;
 }

@@ -56,4 +56,30 @@ std::string WithBrokenCharactersReplaced(std::string_view json) {
     return out;
 }
 
+bool HasBrokenCharacters(std::string_view json) {
+    for (std::size_t i = 0; i < json.size();) {
+        const auto byte = static_cast<unsigned char>(json[i]);
+        if (byte >= 0x80) {
+            const auto sequence = NextUtf8Sequence(json.substr(i));
+            if (!sequence.wellFormed) return true;
+            i += sequence.length;
+            continue;
+        }
+        if (json[i] != '\\' || i + 1 >= json.size()) {
+            ++i;
+            continue;
+        }
+        const auto unit = EscapedUnit(json, i);
+        if (!unit || *unit < 0xd800 || *unit > 0xdfff) {
+            // The escaped character is looked at on its own when it is not ASCII.
+            i += static_cast<unsigned char>(json[i + 1]) < 0x80 ? 2 : 1;
+            continue;
+        }
+        const auto low = EscapedUnit(json, i + 6);
+        if (*unit > 0xdbff || !low || *low < 0xdc00 || *low > 0xdfff) return true;
+        i += 12;
+    }
+    return false;
+}
+
 }  // namespace platform

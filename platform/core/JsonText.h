@@ -11,5 +11,8 @@ namespace platform {
 // a UTF-16 writer leaves when it cuts a text inside an emoji): neither is a character, and a
 // strict parser refuses the text for either.
 std::string WithBrokenCharactersReplaced(std::string_view json);
+// Whether WithBrokenCharactersReplaced would change the text: a reader of a clean text (nearly
+// every one) reads it as it stands, without a copy.
+bool HasBrokenCharacters(std::string_view json);
 
 }  // namespace platform

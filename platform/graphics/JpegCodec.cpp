@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/graphics/ImageFile.h"
+#include "platform/graphics/JpegScanData.h"
 
 namespace platform {
 namespace {
@@ -60,26 +61,48 @@ void WarningsOnDataEndTheRead(j_common_ptr info, int level) {
     }
 }
 
-// Called before each pass over the data while the scans are read in.
-void StopPastTheScanLimit(j_common_ptr info) {
-    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > JpegCodec::MaxScans) ErrorExit(info);
+// What is watched while the scans are read in: their number, and the components they coded.
+struct ScanWatch {
+    jpeg_progress_mgr base;
+    unsigned componentsScanned;  // a bit for each component index
+};
+
+// Called before each pass over the data while the scans are read in, the first of a scan's
+// passes after its header was read.
+void WatchTheScans(j_common_ptr common) {
+    auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    if (info->input_scan_number > JpegCodec::MaxScans) ErrorExit(common);
+    auto* watch = reinterpret_cast<ScanWatch*>(info->progress);
+    for (int i = 0; i < info->comps_in_scan && i < MAX_COMPS_IN_SCAN; ++i)
+        if (info->cur_comp_info[i] != nullptr)
+            watch->componentsScanned |= 1u << info->cur_comp_info[i]->component_index;
 }
 
-// A progressive picture whose every coefficient of every component has come to its last bit:
-// its scans were all there.
-bool ProgressionComplete(const jpeg_decompress_struct& info) {
-    if (!info.progressive_mode || info.coef_bits == nullptr) return false;
+// A picture read in several scans whose scans were there. Every component must have been in a
+// scan (for a progressive one, a scan of its means, the DC coefficients): else it would come
+// out grey at the cost of its whole buffer for no byte. A progressive one whose bytes ran out
+// must have come to the last bit of every coefficient: it was cut, not ended.
+bool ScansComplete(const jpeg_decompress_struct& info, unsigned componentsScanned, bool bytesEnded) {
+    if (info.progressive_mode) {
+        if (info.coef_bits == nullptr) return false;
+        for (int c = 0; c < info.num_components; ++c) {
+            if (info.coef_bits[c][0] < 0) return false;  // in no DC scan
+            for (int k = 0; bytesEnded && k < DCTSIZE2; ++k)
+                if (info.coef_bits[c][k] != 0) return false;
+        }
+        return true;
+    }
     for (int c = 0; c < info.num_components; ++c)
-        for (int k = 0; k < DCTSIZE2; ++k)
-            if (info.coef_bits[c][k] != 0) return false;
+        if ((componentsScanned & (1u << info.comp_info[c].component_index)) == 0) return false;
     return true;
 }
 
-// The most libjpeg may take for the picture's buffers (JpegCodec::BufferFloorBytes and on).
-long BufferLimit(const jpeg_decompress_struct& info, std::size_t fileBytes) {
-    const std::uint64_t limit = info.arith_code
-                                    ? JpegCodec::ArithmeticBufferBytes
-                                    : JpegCodec::BufferFloorBytes + JpegCodec::BufferBytesPerByte * fileBytes;
+// The most libjpeg may take for the picture's buffers (JpegCodec::BufferFloorBytes and on),
+// from the bytes of its entropy-coded data.
+long BufferLimit(const jpeg_decompress_struct& info, std::size_t scanDataBytes) {
+    const std::uint64_t limit =
+        info.arith_code ? JpegCodec::ArithmeticBufferBytes
+                        : JpegCodec::BufferFloorBytes + JpegCodec::BufferBytesPerByte * scanDataBytes;
     return static_cast<long>(std::min<std::uint64_t>(limit, std::numeric_limits<long>::max()));
 }
 
@@ -135,12 +158,12 @@ void CmykToRgba(std::uint8_t* row, JDIMENSION width, bool inverted) {
 bool DecodeInto(std::span<const std::uint8_t> bytes, int drawnSide, PixelRows& rows) {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
-    jpeg_progress_mgr progress{};
+    ScanWatch progress{};
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = ErrorExit;
     errors.base.output_message = SilentMessage;
     errors.base.emit_message = WarningsOnDataEndTheRead;
-    progress.progress_monitor = StopPastTheScanLimit;
+    progress.base.progress_monitor = WatchTheScans;
     if (setjmp(errors.jump) != 0) {
         // Only the buffer limit of an arithmetic-coded file stops a picture for its size.
         rows.TooLarge = info.arith_code && errors.base.msg_code == JERR_NO_BACKING_STORE;
@@ -148,7 +171,7 @@ bool DecodeInto(std::span<const std::uint8_t> bytes, int drawnSide, PixelRows& r
         return false;
     }
     jpeg_create_decompress(&info);
-    info.progress = &progress;
+    info.progress = &progress.base;
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || info.image_width == 0 || info.image_height == 0) {
         jpeg_destroy_decompress(&info);
@@ -162,7 +185,7 @@ bool DecodeInto(std::span<const std::uint8_t> bytes, int drawnSide, PixelRows& r
     }
     // Without a backing store, libjpeg fails when its buffers would pass this limit: a
     // multi-scan picture takes them whole before any of its data is read.
-    info.mem->max_memory_to_use = BufferLimit(info, bytes.size());
+    info.mem->max_memory_to_use = BufferLimit(info, JpegScanDataBytes(bytes));
     const bool multiScan = jpeg_has_multiple_scans(&info) != 0;
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
@@ -170,10 +193,9 @@ bool DecodeInto(std::span<const std::uint8_t> bytes, int drawnSide, PixelRows& r
         jpeg_destroy_decompress(&info);
         return false;
     }
-    // A multi-scan picture is read in whole here: one whose bytes ran out between its scans
-    // is whole only when its progression came to an end.
+    // A multi-scan picture is read in whole here, and read on only when its scans were there.
     jpeg_start_decompress(&info);
-    if (multiScan && errors.bytesEnded && !ProgressionComplete(info)) {
+    if (multiScan && !ScansComplete(info, progress.componentsScanned, errors.bytesEnded)) {
         jpeg_destroy_decompress(&info);
         return false;
     }

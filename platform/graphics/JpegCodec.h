@@ -19,12 +19,15 @@ namespace platform {
 class JpegCodec {
   public:
     // A picture read in several scans (progressive ones) is held whole as coefficients before
-    // its first row comes out, and a few bytes can claim any size. Huffman-coded data spends at
-    // least a bit on every 8 x 8 block of every component, which takes 128 bytes of
-    // coefficients, so the buffers a file may take follow from its bytes: BufferBytesPerByte
-    // for each (eight blocks, twice over for the rows and columns that sampled components are
-    // padded with), on top of BufferFloorBytes for libjpeg's own rows and tables. Beyond it
-    // the file claims more than its bytes can hold and is refused before the buffers are taken.
+    // its first row comes out, and a few bytes can claim any size. Such a file is read only
+    // when its scans were all there (each component in a DC scan at least), and Huffman-coded
+    // data spends at least a bit on every 8 x 8 block of a component in its DC scan, which
+    // takes 128 bytes of coefficients. So the buffers a file may take follow from the bytes of
+    // its entropy-coded data (JpegScanDataBytes; comments, tables and other segments code no
+    // block): BufferBytesPerByte for each (eight blocks, twice over for the rows and columns
+    // that sampled components are padded with), on top of BufferFloorBytes for libjpeg's own
+    // rows and tables. Beyond it the file claims more than its data can hold and is refused
+    // before the buffers are taken.
     static constexpr std::uint64_t BufferFloorBytes = 16u * 1024u * 1024u;
     static constexpr std::uint64_t BufferBytesPerByte = 8u * 128u * 2u;
     // Arithmetic-coded data can code a block in far less than a bit (a scan that ends early
@@ -38,11 +41,12 @@ class JpegCodec {
 
     // Null when the bytes are not a readable JPEG image (or a refused size), and when its data
     // is corrupt or ends before the picture does: reading stops there. A file whose bytes
-    // end only after its picture's data (no end marker) reads; so does a progressive one
-    // whose scans were all there. With a drawn side (the longest side, in pixels, the picture
-    // will be drawn at), the picture is read at the smallest of libjpeg's scales (1/8, 1/4,
-    // 1/2, 1/1) at which each of its sides still reaches that side, or its own length when
-    // shorter: a large picture for a small view is never decoded whole.
+    // end only after its picture's data (no end marker) reads. A multi-scan one reads only
+    // when every component was in a scan (for a progressive one, a DC scan), end marker or
+    // not; a progressive one whose bytes ran out only when its progression came to an end. With a drawn side
+    // (the longest side, in pixels, the picture will be drawn at), the picture is read at the smallest of
+    // libjpeg's scales (1/8, 1/4, 1/2, 1/1) at which each of its sides still reaches that side, or its own
+    // length when shorter: a large picture for a small view is never decoded whole.
     static BitmapRead Read(std::span<const std::uint8_t> bytes, int drawnSide = 0);
     static std::shared_ptr<const CGImage> Decode(std::span<const std::uint8_t> bytes, int drawnSide = 0) {
         return Read(bytes, drawnSide).Bitmap;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -15,6 +16,13 @@ struct PictureLimits {
     static constexpr const char* MaxPixelsText = "8192 x 8192";
     // The most bytes a picture file or a picture's bytes may have.
     static constexpr std::uintmax_t MaxFileBytes = 64u * 1024u * 1024u;
+
+    // The limits as a person is told them, for a picture refused for its size.
+    static std::string Text() {
+        return "at most " + std::to_string(MaxDimension) + " pixels a side and " +
+               std::to_string(MaxFileBytes / (1024 * 1024)) + " MB; a PNG at most " + MaxPixelsText +
+               " pixels";
+    }
 };
 
 }  // namespace platform

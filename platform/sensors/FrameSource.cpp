@@ -5,6 +5,7 @@
 #include "platform/core/Environment.h"
 #include "platform/core/File.h"
 #include "platform/graphics/ImageDecoder.h"
+#include "platform/graphics/PictureLimits.h"
 
 namespace platform {
 
@@ -34,9 +35,12 @@ bool FrameSource::Show(CameraFrame frame) {
 bool FrameSource::ShowFile(const std::filesystem::path& path) {
     if (!File::Exists(path))
         throw std::runtime_error("cannot read the image " + path.string() + ": " + File::NotThere(path));
-    auto image = LoadFrameFile(path);
-    if (!image) throw std::runtime_error("cannot read the image " + path.string());
-    return Show({std::move(image), path.filename().string()});
+    auto picture = ImageDecoder::DecodePictureFile(path);
+    if (picture.TooLarge)
+        throw std::runtime_error("cannot read the image " + path.string() + ": it is too large a picture (" +
+                                 PictureLimits::Text() + ")");
+    if (!picture.Bitmap) throw std::runtime_error("cannot read the image " + path.string());
+    return Show({std::move(picture.Bitmap), path.filename().string()});
 }
 
 std::uint64_t FrameSource::Start(Consumer consumer) {

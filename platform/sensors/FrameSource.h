@@ -35,7 +35,8 @@ class FrameSource {
 
     // Shows the frame to the camera; false when the camera is off.
     bool Show(CameraFrame frame);
-    // Shows an image file; throws std::runtime_error when it cannot be read.
+    // Shows an image file; throws std::runtime_error when it cannot be read, saying so when
+    // it is a picture refused only for its size (PictureLimits).
     bool ShowFile(const std::filesystem::path& path);
 
     // The capture that receives frames from now on, until Stop with its id.

@@ -53,7 +53,7 @@ std::shared_ptr<IAsyncResult> ClientChannel::BeginInvoke(const std::string& oper
         SoapValue value;
         std::exception_ptr error;
         try {
-            value = SoapCall::ReadResponse(contract->Namespace(), op, response);
+            value = SoapCall::ReadResponse(contract->Namespace(), op, std::move(response));
         } catch (...) {
             error = std::current_exception();
         }

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/soap/CommunicationException.h"
@@ -39,8 +41,20 @@ void HttpExchange::Configure(CURL* easy) {
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request_.Body.data());
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.Body.size()));
+    std::size_t bodyBytes = 0;
+    for (const auto& part : request_.Body) bodyBytes += part.size();
+    if (request_.Body.size() == 1) {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request_.Body.front().data());
+    } else {
+        // Read out part after part; curl may start again (a reused connection that closed).
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
+        curl_easy_setopt(easy, CURLOPT_READFUNCTION, &HttpExchange::OnRead);
+        curl_easy_setopt(easy, CURLOPT_READDATA, this);
+        curl_easy_setopt(easy, CURLOPT_SEEKFUNCTION, &HttpExchange::OnSeek);
+        curl_easy_setopt(easy, CURLOPT_SEEKDATA, this);
+        sent_ = 0;
+    }
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(bodyBytes));
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers_);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request_.ConnectTimeout.count()));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request_.TotalTimeout.count()));
@@ -51,6 +65,33 @@ void HttpExchange::Configure(CURL* easy) {
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpExchange::OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer_);
+}
+
+std::size_t HttpExchange::OnRead(char* buffer, std::size_t size, std::size_t count, void* self) {
+    auto* exchange = static_cast<HttpExchange*>(self);
+    const std::size_t room = size * count;
+    std::size_t written = 0;
+    std::size_t skip = exchange->sent_;
+    for (const auto& part : exchange->request_.Body) {
+        if (written == room) break;
+        if (skip >= part.size()) {
+            skip -= part.size();
+            continue;
+        }
+        const std::size_t take = std::min(part.size() - skip, room - written);
+        std::memcpy(buffer + written, part.data() + skip, take);
+        written += take;
+        skip = 0;
+    }
+    exchange->sent_ += written;
+    return written;
+}
+
+int HttpExchange::OnSeek(void* self, curl_off_t offset, int origin) {
+    auto* exchange = static_cast<HttpExchange*>(self);
+    if (origin != SEEK_SET || offset < 0) return CURL_SEEKFUNC_CANTSEEK;
+    exchange->sent_ = static_cast<std::size_t>(offset);
+    return CURL_SEEKFUNC_OK;
 }
 
 std::size_t HttpExchange::OnWrite(char* data, std::size_t size, std::size_t count, void* self) {

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/soap/CallsInFlight.h"
 #include "platform/soap/CookieContainer.h"
@@ -16,7 +17,9 @@ struct HttpRequest {
     std::string Operation;  // the operation's name, for what a wait or a failure says
     std::string Url;
     std::string SoapAction;  // sent quoted
-    std::string Body;
+    // The body, sent part after part: a large text stands as a part of its own, handed over
+    // whole and never copied into the rest.
+    std::vector<std::string> Body;
     std::chrono::milliseconds ConnectTimeout{15'000};
     std::chrono::milliseconds TotalTimeout{60'000};
     std::size_t MaxReplySize = 64u * 1024u * 1024u;
@@ -49,10 +52,13 @@ class HttpExchange {
   private:
     static std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
+    static std::size_t OnRead(char* buffer, std::size_t size, std::size_t count, void* self);
+    static int OnSeek(void* self, curl_off_t offset, int origin);
 
     HttpRequest request_;
     CallsInFlight::Entry inFlight_;
     curl_slist* headers_ = nullptr;
+    std::size_t sent_ = 0;  // bytes of the request's body read out so far
     std::string body_;
     std::string reason_;
     bool tooLarge_ = false;

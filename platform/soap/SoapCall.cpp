@@ -16,7 +16,7 @@ HttpRequest SoapCall::MakeRequest(const std::string& url, const std::string& ns,
     request.Url = url;
     request.SoapAction = op.Action;
     try {
-        request.Body = SoapEnvelope::BuildRequest(ns, op, std::move(arguments));
+        request.Body = SoapEnvelope::BuildRequestParts(ns, op, std::move(arguments));
     } catch (...) {
         ServiceCallLog::Failed(op.Name, std::current_exception());
         throw;
@@ -29,11 +29,11 @@ HttpRequest SoapCall::MakeRequest(const std::string& url, const std::string& ns,
 }
 
 SoapValue SoapCall::ReadResponse(const std::string& ns, const OperationDescription& op,
-                                 const HttpResponse& response) {
+                                 HttpResponse response) {
     try {
         if (response.Error) std::rethrow_exception(response.Error);
         try {
-            return SoapEnvelope::ReadReply(ns, op, response.Status, response.Body);
+            return SoapEnvelope::ReadReply(ns, op, response.Status, std::move(response.Body));
         } catch (CommunicationException& e) {
             if (e.Kind() == CommunicationErrorKind::HttpStatus && !response.Reason.empty())
                 throw CommunicationException::Status(response.Status, response.Reason);

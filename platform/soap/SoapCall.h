@@ -24,14 +24,14 @@ struct SoapCallLimits {
 class SoapCall {
   public:
     // Throws std::invalid_argument for a wrong argument count or a text XML cannot carry.
-    // The arguments are handed over (SoapEnvelope::BuildRequest). Like ReadResponse, it
+    // The arguments are handed over (SoapEnvelope::BuildRequestParts). Like ReadResponse, it
     // writes the console line of a call that fails (ServiceCallLog).
     static HttpRequest MakeRequest(const std::string& url, const std::string& ns,
                                    const OperationDescription& op, ObjectArray arguments,
                                    const SoapCallLimits& limits, std::shared_ptr<CookieContainer> cookies);
     // Rethrows the transport failure, or reads the reply (SoapEnvelope::ReadReply).
     static SoapValue ReadResponse(const std::string& ns, const OperationDescription& op,
-                                  const HttpResponse& response);
+                                  HttpResponse response);
     // A call that fails before any exchange: the console line is written, the error returned.
     static std::exception_ptr Failed(const std::string& operation, std::exception_ptr error);
     // The failure of every call to an address that is not absolute http or https.

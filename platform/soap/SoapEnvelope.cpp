@@ -2,16 +2,55 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <pugixml.hpp>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/soap/CommunicationException.h"
 
 namespace platform {
 namespace {
+
+// What the document of a reply being read may still allocate on this thread; none: no bound.
+// Its nodes and attributes cost up to sixteen times the bytes that code them ("<a/>"), so a
+// reply within its size limit could otherwise cost gigabytes.
+thread_local std::size_t* xmlBudget = nullptr;
+
+void* AllocateXml(std::size_t size) {
+    if (xmlBudget != nullptr) {
+        if (size > *xmlBudget) return nullptr;  // pugixml fails the parse as out of memory
+        *xmlBudget -= size;
+    }
+    return std::malloc(size);
+}
+
+void DeallocateXml(void* block) {
+    std::free(block);
+}
+
+// Installed before main, while no thread can be using pugixml.
+[[maybe_unused]] const bool xmlAllocatorInstalled = [] {
+    pugi::set_memory_management_functions(AllocateXml, DeallocateXml);
+    return true;
+}();
+
+// A reply's document may take five times the reply (a reply of many short names and
+// attributes, a UTF-16 one converted), and a small reply some room.
+class XmlBudget {
+  public:
+    explicit XmlBudget(std::size_t replyBytes) : left_(5 * replyBytes + 1024 * 1024) { xmlBudget = &left_; }
+    ~XmlBudget() { xmlBudget = nullptr; }
+    XmlBudget(const XmlBudget&) = delete;
+    XmlBudget& operator=(const XmlBudget&) = delete;
+
+  private:
+    std::size_t left_;
+};
 
 std::string_view LocalName(std::string_view qualified) {
     auto colon = qualified.find(':');
@@ -105,6 +144,26 @@ std::string TextOf(pugi::xml_node element) {
     for (auto child : element.children())
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
     return text;
+}
+
+// The element's text, cut out of the body it was read in place from when it is one piece of
+// it (the body is given up for it); else a copy.
+std::string TextTakenFrom(pugi::xml_node element, std::string body) {
+    const char* piece = nullptr;
+    for (auto child : element.children()) {
+        if (child.type() != pugi::node_pcdata && child.type() != pugi::node_cdata) continue;
+        if (piece != nullptr) return TextOf(element);
+        piece = child.value();
+    }
+    if (piece == nullptr) return {};
+    const auto bodyStart = reinterpret_cast<std::uintptr_t>(body.data());
+    const auto at = reinterpret_cast<std::uintptr_t>(piece);
+    if (at < bodyStart || at >= bodyStart + body.size()) return TextOf(element);
+    const std::size_t offset = at - bodyStart;
+    const std::size_t length = std::char_traits<char>::length(piece);
+    body.resize(offset + length);
+    body.erase(0, offset);
+    return body;
 }
 
 bool HasElementChildren(pugi::xml_node element) {
@@ -245,8 +304,22 @@ std::optional<std::string> SoapEnvelope::UnsendablePart(std::string_view text) {
     return what + " at byte " + std::to_string(bad->offset);
 }
 
-std::string SoapEnvelope::BuildRequest(const std::string& ns, const OperationDescription& operation,
-                                       ObjectArray arguments) {
+namespace {
+
+// Where a text handed over whole stands in the document: U+FFFE, which no text that may be
+// sent holds (CheckSendable refuses it) and the document writes as it is.
+constexpr std::string_view HandedOverMark = "\xEF\xBF\xBE";
+
+// A large text that stands in the request as it is: nothing in it is escaped.
+bool StandsAsItIs(const std::string& text) {
+    return text.size() >= SoapEnvelope::HandedOverBytes && text.find_first_of("&<>\r") == std::string::npos;
+}
+
+}  // namespace
+
+std::vector<std::string> SoapEnvelope::BuildRequestParts(const std::string& ns,
+                                                         const OperationDescription& operation,
+                                                         ObjectArray arguments) {
     if (arguments.size() != operation.ParameterNames.size())
         throw std::invalid_argument(operation.Name + " takes " +
                                     std::to_string(operation.ParameterNames.size()) + " arguments, not " +
@@ -257,16 +330,44 @@ std::string SoapEnvelope::BuildRequest(const std::string& ns, const OperationDes
     request.append_attribute("xmlns") = ns.c_str();
     // The envelope and the element names around the texts.
     std::size_t expectedBytes = 1024 + ns.size();
+    std::vector<std::string> handedOver;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         expectedBytes += 2 * operation.ParameterNames[i].size() + 8;
+        auto element = request.append_child(operation.ParameterNames[i].c_str());
         if (auto* text = std::get_if<std::string>(&arguments[i])) {
             CheckSendable(operation, operation.ParameterNames[i], *text);
+            if (StandsAsItIs(*text)) {
+                element.text().set(std::string(HandedOverMark).c_str());
+                handedOver.push_back(std::move(*text));
+                arguments[i] = std::monostate{};
+                continue;
+            }
             expectedBytes += text->size();
         }
-        WriteValue(request.append_child(operation.ParameterNames[i].c_str()), arguments[i]);
+        WriteValue(element, arguments[i]);
         arguments[i] = std::monostate{};
     }
-    return Save(doc, expectedBytes);
+    std::string whole = Save(doc, expectedBytes);
+    if (handedOver.empty()) return {std::move(whole)};
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (auto& text : handedOver) {
+        const auto mark = whole.find(HandedOverMark, from);
+        if (mark == std::string::npos)
+            throw std::logic_error("a handed-over text has no place in the request");
+        parts.push_back(whole.substr(from, mark - from));
+        parts.push_back(std::move(text));
+        from = mark + HandedOverMark.size();
+    }
+    parts.push_back(whole.substr(from));
+    return parts;
+}
+
+std::string SoapEnvelope::BuildRequest(const std::string& ns, const OperationDescription& operation,
+                                       ObjectArray arguments) {
+    std::string whole;
+    for (auto& part : BuildRequestParts(ns, operation, std::move(arguments))) whole += part;
+    return whole;
 }
 
 std::string SoapEnvelope::BuildFault(const std::string& faultCode, const std::string& faultString) {
@@ -279,9 +380,18 @@ std::string SoapEnvelope::BuildFault(const std::string& faultCode, const std::st
 }
 
 SoapValue SoapEnvelope::ReadReply(const std::string& ns, const OperationDescription& operation,
-                                  long httpStatus, const std::string& body) {
+                                  long httpStatus, std::string body) {
     pugi::xml_document doc;
-    auto parsed = doc.load_buffer(body.data(), body.size(), pugi::parse_default, pugi::encoding_auto);
+    pugi::xml_parse_result parsed;
+    {
+        XmlBudget budget(body.size());
+        parsed = doc.load_buffer_inplace(body.data(), body.size(), pugi::parse_default, pugi::encoding_auto);
+    }
+    if (parsed.status == pugi::status_out_of_memory) {
+        FailReply(httpStatus, CommunicationErrorKind::MalformedReply,
+                  "The reply holds more elements and attributes than its size allows (" +
+                      std::to_string(body.size()) + " bytes)");
+    }
     if (!parsed) {
         FailReply(httpStatus, CommunicationErrorKind::MalformedReply,
                   std::string("The reply is not well-formed XML: ") + parsed.description() + " at offset " +
@@ -333,7 +443,7 @@ SoapValue SoapEnvelope::ReadReply(const std::string& ns, const OperationDescript
         if (HasElementChildren(result))
             throw CommunicationException(CommunicationErrorKind::WrongResultType,
                                          "The result of " + operation.Name + " is not a text");
-        return TextOf(result);
+        return TextTakenFrom(result, std::move(body));
     }
     std::string text;
     if (!IsNil(result) && !HasElementChildren(result)) text = std::string(TrimXmlSpace(TextOf(result)));

@@ -82,7 +82,7 @@ ObjectArray SoapHttpClientProtocol::Invoke(const std::string& methodName, const 
             abandon = [&loop = Environment::Current().MainLoop()] { return loop.Stopped(); };
         response = SoapCall::Perform(easy_, std::move(request), abandon);
     }
-    return ObjectArray{SoapCall::ReadResponse(contract_->Namespace(), op, response)};
+    return ObjectArray{SoapCall::ReadResponse(contract_->Namespace(), op, std::move(response))};
 }
 
 std::shared_ptr<IAsyncResult> SoapHttpClientProtocol::BeginInvoke(const std::string& methodName,
@@ -115,7 +115,7 @@ std::shared_ptr<IAsyncResult> SoapHttpClientProtocol::BeginInvoke(const std::str
         SoapValue value;
         std::exception_ptr error;
         try {
-            value = SoapCall::ReadResponse(contract->Namespace(), op, response);
+            value = SoapCall::ReadResponse(contract->Namespace(), op, std::move(response));
         } catch (...) {
             error = std::current_exception();
         }

@@ -135,30 +135,51 @@ bool UIApplication::OpenUrl(const std::string& url) {
 
 void UIApplication::ScheduleLocalNotification(const std::shared_ptr<UILocalNotification>& notification) {
     if (!notification) return;
-    auto copy = notification->Copy();
     auto& loop = Environment::Current().MainLoop();
-    const auto delay = copy->FireDate() - Environment::Current().GetClock().Now();
+    const auto fireDate = notification->FireDate();
+    const auto delay = fireDate - Environment::Current().GetClock().Now();
     std::weak_ptr<UIApplication> self = SharedFrom<UIApplication>(this);
     if (delay <= Duration::zero()) {
         // Already due: delivered at once, never in the scheduled list.
-        loop.Post([self, copy] {
-            if (auto application = self.lock()) application->Deliver(copy);
-        });
+        if (overdue_.size() >= MaxScheduledNotifications) return;
+        if (overdue_.empty()) {
+            loop.Post([self] {
+                if (auto application = self.lock()) application->DeliverOverdue();
+            });
+        }
+        overdue_.push_back(notification->Copy());
         return;
     }
+    if (scheduled_.size() >= MaxScheduledNotifications) {
+        // Judged before anything is copied: a long list costs nothing beyond what is kept.
+        const auto latest = std::prev(byFireDate_.end());
+        if (fireDate >= latest->first) return;
+        auto found = scheduledIndex_.find(latest->second);
+        loop.CancelTimer(found->second->timer);
+        Unschedule(latest->second);
+    }
+    auto copy = notification->Copy();
     const auto timer = loop.AddTimer(delay, false, [self, copy] {
         auto application = self.lock();
         if (!application) return;
         application->Unschedule(copy.get());
         application->Deliver(copy);
     });
-    scheduled_.push_back({copy, timer});
+    const auto byDate = byFireDate_.emplace(fireDate, copy.get());
+    scheduled_.push_back({copy, timer, byDate});
     scheduledIndex_.emplace(copy.get(), std::prev(scheduled_.end()));
+}
+
+void UIApplication::DeliverOverdue() {
+    auto due = std::move(overdue_);
+    overdue_.clear();
+    for (const auto& notification : due) Deliver(notification);
 }
 
 void UIApplication::Unschedule(const UILocalNotification* notification) {
     const auto found = scheduledIndex_.find(notification);
     if (found == scheduledIndex_.end()) return;
+    byFireDate_.erase(found->second->byFireDate);
     scheduled_.erase(found->second);
     scheduledIndex_.erase(found);
 }
@@ -183,6 +204,7 @@ void UIApplication::CancelAllLocalNotifications() {
     for (const auto& entry : scheduled_) loop.CancelTimer(entry.timer);
     scheduled_.clear();
     scheduledIndex_.clear();
+    byFireDate_.clear();
 }
 
 std::vector<std::shared_ptr<UILocalNotification>> UIApplication::ScheduledLocalNotifications() const {

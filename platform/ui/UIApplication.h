@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -9,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Clock.h"
 #include "platform/core/Dictionary.h"
 #include "platform/core/Event.h"
 #include "platform/core/NSObject.h"
@@ -60,9 +62,15 @@ class UIApplication : public NSObject {
     static bool IsValidUrl(const std::string& url);
     const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
 
+    // The phone keeps this many pending notifications of an application, the soonest to fire.
+    static constexpr std::size_t MaxScheduledNotifications = 64;
+
     // A copy is scheduled. It is delivered when its fire date comes on the environment's
     // clock (at once, on the main loop, when the date has passed): it leaves the scheduled
     // list, joins the delivered list and goes to the delegate's ReceivedLocalNotification.
+    // Of the pending ones only the MaxScheduledNotifications soonest are kept (of equal dates,
+    // the earlier scheduled): one later than all of a full list is dropped, else the latest
+    // makes room. As many overdue ones at most wait for the loop; more are dropped.
     void ScheduleLocalNotification(const std::shared_ptr<UILocalNotification>& notification);
     // Cancels the scheduled notification that is this object or has the same content.
     void CancelLocalNotification(const std::shared_ptr<UILocalNotification>& notification);
@@ -89,14 +97,17 @@ class UIApplication : public NSObject {
     Event<std::shared_ptr<UILocalNotification>> LocalNotificationDelivered;
 
   private:
+    using ByFireDate = std::multimap<TimePoint, const UILocalNotification*>;
     struct Scheduled {
         std::shared_ptr<UILocalNotification> notification;
         RunLoop::TimerId timer;
+        ByFireDate::iterator byFireDate;
     };
 
     void PostToDelegate(std::function<void(UIApplication&, UIApplicationDelegate&)> call);
     void Deliver(const std::shared_ptr<UILocalNotification>& notification);
     void Unschedule(const UILocalNotification* notification);
+    void DeliverOverdue();
 
     std::vector<std::string> arguments_;
     std::shared_ptr<UIApplicationDelegate> delegate_;
@@ -108,6 +119,10 @@ class UIApplication : public NSObject {
     // notifications costs the same whatever their number.
     std::list<Scheduled> scheduled_;
     std::unordered_map<const UILocalNotification*, std::list<Scheduled>::iterator> scheduledIndex_;
+    // The same by fire date (of equal dates, in scheduling order): the latest makes room.
+    ByFireDate byFireDate_;
+    // Overdue ones waiting for the loop to deliver them.
+    std::vector<std::shared_ptr<UILocalNotification>> overdue_;
     std::vector<std::shared_ptr<UILocalNotification>> delivered_;
 };
 

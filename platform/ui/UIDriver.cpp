@@ -748,10 +748,8 @@ void UIDriver::PickPicture(const std::filesystem::path& file) {
                        ? UIImage::FromFile(std::filesystem::absolute(path).string(), 0, &tooLarge)
                        : nullptr;
     if (!picture && tooLarge)
-        throw UIDriverError(UIViewDescription::Quote(file.string()) + " is too large a picture (at most " +
-                            std::to_string(PictureLimits::MaxDimension) + " pixels a side and " +
-                            std::to_string(PictureLimits::MaxFileBytes / (1024 * 1024)) +
-                            " MB; a PNG at most " + PictureLimits::MaxPixelsText + " pixels)");
+        throw UIDriverError(UIViewDescription::Quote(file.string()) + " is too large a picture (" +
+                            PictureLimits::Text() + ")");
     if (!picture)
         throw UIDriverError(UIViewDescription::Quote(file.string()) + " is not a picture file (PNG or JPEG)");
     picker->PickedPicture(picture);

@@ -5,21 +5,6 @@
 
 namespace platform {
 
-namespace {
-// Characters of a UTF-8 text, each as its bytes.
-std::vector<std::string> Characters(const std::string& text) {
-    std::vector<std::string> characters;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = 1;
-        while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
-            ++length;
-        characters.push_back(text.substr(i, length));
-        i += length;
-    }
-    return characters;
-}
-}  // namespace
-
 bool UITextField::Shows(UITextFieldViewMode mode, bool editing) {
     switch (mode) {
         case UITextFieldViewMode::Always:
@@ -92,11 +77,10 @@ void UITextField::FirstResponderChanged(bool isFirstResponder) {
 }
 
 void UITextField::InsertText(const std::string& text) {
+    if (text.empty()) return;
     auto keep = SharedFrom<UITextField>(this);
-    for (const auto& character : Characters(text)) {
-        text_ += character;
-        Raise(EditingChanged);
-    }
+    text_ += text;
+    Raise(EditingChanged);
 }
 
 void UITextField::DeleteAll() {

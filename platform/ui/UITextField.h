@@ -62,7 +62,7 @@ class UITextField : public UIControl {
     // A tap gives the field the keyboard.
     void PerformTap() override;
     void FirstResponderChanged(bool isFirstResponder) override;
-    // Typing: each character is one edit (EditingChanged).
+    // Typing: the text goes in as one edit (one EditingChanged), as a paste does.
     void InsertText(const std::string& text);
     void DeleteAll();
     void PressReturn();

@@ -72,6 +72,9 @@ class UIWebView : public UIView {
     // the page, a load the client asks for, the view coming on screen. What the page does
     // between two turns (reloading, navigating, failing to load) is its own doing.
     std::uint64_t Turn() const;
+    // Counts the person's own actions on the page: a tap, typing or return. What the page asks
+    // of the client (a bridge command) is the person's wish only in answer to one.
+    std::uint64_t Gestures() const { return gestures_; }
 
     // Where a navigation comes from, as the engine saw it: the main frame's document, the
     // origins of the documents that frames of that page loaded, and whether a server's
@@ -147,6 +150,7 @@ class UIWebView : public UIView {
     std::vector<std::string> evaluated_;
     std::optional<NavigationSource> deciding_;
     CGPoint pageOffset_;  // the page's scroll position as last read
+    std::uint64_t gestures_ = 0;
 
     friend struct Impl;
 };

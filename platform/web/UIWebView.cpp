@@ -813,6 +813,7 @@ nlohmann::json ElementCommand(const char* op, const UIWebPageElement& element) {
 
 std::string UIWebView::ClickElement(const UIWebPageElement& element) {
     if (!element.Tappable()) return "it is not a link, button or field";
+    ++gestures_;
     impl_->NewTurn();
     WebResourceWatch::Acting acting(*impl_->resources);
     const auto result = RunDriverScript(DriverCall(ElementCommand("click", element)));
@@ -824,6 +825,7 @@ std::string UIWebView::ClickElement(const UIWebPageElement& element) {
 
 std::string UIWebView::PressReturnInElement(const UIWebPageElement& element) {
     if (element.Info().ElementRole != UIWebPageElement::Role::Field) return "it takes no text";
+    ++gestures_;
     impl_->NewTurn();
     WebResourceWatch::Acting acting(*impl_->resources);
     const auto result = RunDriverScript(DriverCall(ElementCommand("return", element)));
@@ -842,6 +844,7 @@ void UIWebView::SwipeContent(CGPoint distance) {
 
 std::string UIWebView::FillElement(const UIWebPageElement& element, const std::string& text) {
     if (element.Info().ElementRole != UIWebPageElement::Role::Field) return "it takes no text";
+    ++gestures_;
     impl_->NewTurn();
     WebResourceWatch::Acting acting(*impl_->resources);
     auto command = ElementCommand("fill", element);

@@ -14,6 +14,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/web/PageConsole.h"
 #include "platform/web/RuntimeFolder.h"
+#include "platform/web/ToolkitLog.h"
 #include "platform/web/WebMemoryWatch.h"
 #include "platform/web/XvfbDisplay.h"
 
@@ -121,6 +122,9 @@ void OpenProcessDisplay() {
     if (process.displayOpen) return;
     if (!process.failure.empty()) throw std::runtime_error(process.failure);
     try {
+        // What GTK and the engine say in this process goes out as console lines, from GTK's
+        // first words on.
+        RouteToolkitLog();
         // No accessibility bus: nothing here reads the screen through it.
         setenv("NO_AT_BRIDGE", "1", 0);
         // Nothing goes to the user's folders: the toolkit's settings live in memory (dconf would

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace platform {
 
@@ -9,7 +10,8 @@ namespace platform {
 // resident set), and ends one over the limit, so that a page that allocates without end loses
 // its process instead of taking the machine. The engine's own check runs on the page's thread,
 // which a single long script holds (a page can fill about 3 GB a second), so it cannot be the
-// limit alone. Main thread only.
+// limit alone. Each process is held by a pidfd from when it is listed, so the end reaches
+// that process alone, never one that took its id after it ended. Main thread only.
 class WebMemoryWatch {
   public:
     static constexpr std::size_t DefaultLimitBytes = std::size_t{1} << 30;
@@ -23,6 +25,8 @@ class WebMemoryWatch {
     static void Start();
     // A page starts to load: a new web process may have started, which the next check finds.
     static void ProcessesMayHaveChanged();
+    // How many checks have run.
+    static std::uint64_t Checks();
 };
 
 }  // namespace platform

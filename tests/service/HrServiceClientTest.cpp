@@ -214,9 +214,8 @@ TEST_F(HrServiceClientTest, TextsAreEscapedAndAnAbsentTextIsSentAsNil) {
     EXPECT_EQ(testsupport::ElementText(body, "password"), password);
 }
 
-// A picture's text, tens of megabytes, is handed on from the start call to the request: the
-// request is built holding it at most twice (the document, then the request's text), not a
-// copy at every step.
+// A picture's text, tens of megabytes, is handed on from the start call to the request and
+// sent from there: the request is built without a copy of it.
 TEST_F(HrServiceClientTest, AnUploadHandsItsPictureOnWithoutCopies) {
     testsupport::RefusingPort nobody;  // no server's memory counts
     auto client = std::make_shared<HrServiceClient>(
@@ -233,8 +232,22 @@ TEST_F(HrServiceClientTest, AnUploadHandsItsPictureOnWithoutCopies) {
     }
     testsupport::PeakMemory memory;
     client->UploadPictureAsync("U-1", "ATT-1", "id", "name.png", std::move(picture));
-    EXPECT_LT(memory.GrowthBytes(), copy * 5 / 2) << "one copy: " << copy;
+    EXPECT_LT(memory.GrowthBytes(), copy / 4) << "one copy: " << copy;
     ASSERT_TRUE(done.WaitFor(1));
+}
+
+// A text sent in a part of its own reaches the server whole, in its place.
+TEST_F(HrServiceClientTest, AnUploadedPictureArrivesWhole) {
+    auto client = MakeClient();
+    client->UploadPictureCompleted.Subscribe([this](HrServiceClient&, const auto&) { done.Notify(); });
+    std::string picture(3u * 1024 * 1024 + 1, 'A');
+    for (std::size_t i = 0; i < picture.size(); i += 7) picture[i] = static_cast<char>('a' + i % 26);
+    const std::string sent = picture;
+    client->UploadPictureAsync("U-1", "ATT-1", "id", "name.png", std::move(picture));
+    ASSERT_TRUE(done.WaitFor(1));
+    const auto body = server.Requests().at(0).Body;
+    EXPECT_EQ(testsupport::ElementText(body, "pictureData"), sent);
+    EXPECT_EQ(testsupport::ElementText(body, "fileName"), "name.png");
 }
 
 TEST_F(HrServiceClientTest, UserStateArrivesAndIsEmptyWithoutOne) {

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/core/Console.h"
 #include "service/RecordReader.h"
 #include "service/ServiceTexts.h"
+#include "tests/support/PeakMemory.h"
 
 namespace {
 
@@ -176,6 +182,114 @@ TEST(RecordReaderTest, SurrogatesEncodedAsUtf8ReadAsReplacements) {
     for (int i = 0; i < 6; ++i) expected += replacement;
     expected += "B\xED\x9F\xBF";
     EXPECT_EQ(user.Status, expected);
+}
+
+// A list is read as it is parsed, member by member, with the rules of a whole record.
+TEST(RecordReaderTest, ListMembersFollowTheRecordRules) {
+    struct Case {
+        const char* json;
+        std::optional<std::string> date;
+        std::optional<std::string> start;
+    };
+    const Case cases[] = {
+        {R"([{"Date": "a", "Date": "b"}])", "b", std::nullopt},
+        {R"([{"Date": "a", "Date": null}])", std::nullopt, std::nullopt},
+        {R"([{"Date": {}, "Date": "b"}])", "b", std::nullopt},
+        {R"([{"date": "l", "Date": "e", "DATE": "u"}])", "e", std::nullopt},
+        {R"([{"DATE": "u", "date": "l"}])", "l", std::nullopt},
+        {R"([{"date": "l", "DATE": "u"}])", "l", std::nullopt},
+        {R"([{"Date": "e", "date": [1, {"StartTime": "x"}]}])", "e", std::nullopt},
+        {R"([{"Room": {"Date": "x", "StartTime": "y"}, "StartTime": 830}])", std::nullopt, "830"},
+        {R"([{"StartTime": 1.5, "Date": true}])", "true", "1.5"},
+        {R"([{"StartTime": -7, "Date": 18446744073709551615}])", "18446744073709551615", "-7"},
+        {R"([{"StartTime": 1e3}])", std::nullopt, "1000.0"},
+    };
+    for (const auto& c : cases) {
+        const auto shifts = RecordReader::ReadShiftList(c.json);
+        ASSERT_EQ(shifts.size(), 1u) << c.json;
+        EXPECT_EQ(shifts[0].Date, c.date) << c.json;
+        EXPECT_EQ(shifts[0].StartTime, c.start) << c.json;
+    }
+}
+
+TEST(RecordReaderTest, AListOfTheWrongShapeSaysWhere) {
+    struct Case {
+        const char* json;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"{}", "the shift list is not a JSON array"},
+        {"\"[]\"", "the shift list is not a JSON array"},
+        {"[{}, 3]", "a ShiftRecord is not a JSON object"},
+        {"[[{}]]", "a ShiftRecord is not a JSON object"},
+        {R"([{"Date": "d"}, {"EndTime": ["x"]}])", "ShiftRecord.EndTime is not a text"},
+        {R"([{"StartTime": {}, "EndTime": []}])", "ShiftRecord.StartTime is not a text"},
+    };
+    for (const auto& c : cases) {
+        try {
+            RecordReader::ReadShiftList(c.json);
+            ADD_FAILURE() << c.json;
+        } catch (const ReplyFormatError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("the shift list: ") + c.why) << c.json;
+        }
+    }
+    // A text that is not JSON is refused as such, whatever shape its start has.
+    for (const char* json : {"[{}, 3", "{} x", R"([{"Date": {}}, ])", "[{\"Date\": \"\\ud800\"}",
+                             R"([{"Date": "SECRET"} SECRET])"}) {
+        try {
+            RecordReader::ReadShiftList(json);
+            ADD_FAILURE() << json;
+        } catch (const ReplyFormatError& e) {
+            EXPECT_NE(std::string(e.what()).find("not JSON"), std::string::npos) << json << ": " << e.what();
+            EXPECT_EQ(std::string(e.what()).find("SECRET"), std::string::npos) << e.what();
+        }
+    }
+}
+
+// What a fresh byte of heap, written, costs in this build: one, or more under a sanitizer
+// that keeps shadow memory beside the heap.
+double HeapByteCost() {
+    constexpr std::size_t Size = 16u * 1024 * 1024;
+    malloc_trim(0);
+    testsupport::PeakMemory memory;
+    std::string bytes(Size, 'x');
+    const auto growth = memory.GrowthBytes();
+    EXPECT_EQ(bytes[Size / 2], 'x');
+    return std::max(1.0, static_cast<double>(growth) / Size);
+}
+
+std::string ShiftListJson(int count) {
+    std::string json = "[";
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) json += ',';
+        json += R"({"Date":"2030-01-)" + std::to_string(10 + i % 20) +
+                R"(","StartTime":"09:00","EndTime":"18:00"})";
+    }
+    return json + "]";
+}
+
+// A long list costs its records and a little more: no tree of the reply's objects beside its
+// text, no copy of the text (one with a broken character costs one mended copy).
+TEST(RecordReaderTest, ALongShiftListIsReadAtASmallMultipleOfItsSize) {
+    constexpr int Count = 200'000;
+    // Each record's texts are short enough to live in the record itself.
+    constexpr std::size_t Records = Count * sizeof(hr::ShiftRecord);
+    const double cost = HeapByteCost();
+    for (const bool broken : {false, true}) {
+        auto json = ShiftListJson(Count);
+        if (broken) json.insert(json.size() - 3, "\xff");
+        malloc_trim(0);  // what earlier tests freed must not serve this one unseen
+        testsupport::PeakMemory memory;
+        const auto read = RecordReader::ReadShiftList(json);
+        const auto growth = memory.GrowthBytes();
+        ASSERT_EQ(read.size(), static_cast<std::size_t>(Count));
+        EXPECT_EQ(read.back().EndTime, broken ? "18:00\xEF\xBF\xBD" : "18:00");
+        // The list grows by doubling, and what it outgrew may stay with the heap.
+        const auto allowed = static_cast<std::size_t>(
+            cost * static_cast<double>(3 * Records + (broken ? 2 * json.size() : json.size() / 4)));
+        EXPECT_LT(growth, allowed) << "reply " << json.size() << " B, records " << Records << " B"
+                                   << (broken ? ", with a broken character" : "");
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/support/HostilePictures.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <stdexcept>
@@ -71,7 +72,82 @@ void AppendChunk(Bytes& out, const char* type, const Bytes& data) {
     PutBigEndian32(out, Crc32(&out[typeAt], out.size() - typeAt));
 }
 
+void PutBigEndian16(Bytes& out, std::size_t value) {
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+}
+
+void AppendComments(Bytes& out, std::size_t bytes) {
+    while (bytes > 0) {
+        const std::size_t part = std::min<std::size_t>(bytes, 65533);
+        out.insert(out.end(), {0xFF, 0xFE});
+        PutBigEndian16(out, part + 2);
+        out.insert(out.end(), part, 'c');
+        bytes -= part;
+    }
+}
+
+// A Huffman table of one one-bit code, for the symbol.
+void AppendOneCodeTable(Bytes& out, std::uint8_t tableClass, std::uint8_t symbol) {
+    out.insert(out.end(), {0xFF, 0xC4});
+    PutBigEndian16(out, 2 + 1 + 16 + 1);
+    out.push_back(static_cast<std::uint8_t>(tableClass << 4));
+    out.push_back(1);
+    out.insert(out.end(), 15, 0);
+    out.push_back(symbol);
+}
+
 }  // namespace
+
+std::vector<std::uint8_t> JpegOfOneComponentScan(const OneComponentScan& form) {
+    Bytes out{0xFF, 0xD8};
+    AppendComments(out, form.commentBytes);
+    out.insert(out.end(), {0xFF, 0xDB});
+    PutBigEndian16(out, 67);
+    out.push_back(0);
+    out.insert(out.end(), 64, 1);
+    out.insert(out.end(), {0xFF, static_cast<std::uint8_t>(form.progressive ? 0xC2 : 0xC0)});
+    PutBigEndian16(out, 8 + 3 * static_cast<std::size_t>(form.components));
+    out.push_back(8);
+    PutBigEndian16(out, static_cast<std::size_t>(form.height));
+    PutBigEndian16(out, static_cast<std::size_t>(form.width));
+    out.push_back(static_cast<std::uint8_t>(form.components));
+    for (int c = 0; c < form.components; ++c) {
+        const int sampling = c == 0 ? form.firstSampling : form.otherSampling;
+        out.insert(out.end(), {static_cast<std::uint8_t>(c + 1),
+                               static_cast<std::uint8_t>(sampling << 4 | sampling), 0});
+    }
+    AppendOneCodeTable(out, 0, 0x00);                         // DC: difference 0
+    if (!form.progressive) AppendOneCodeTable(out, 1, 0x00);  // AC: end of block
+    const int bitsPerBlock = form.progressive ? 1 : 2;
+    for (int c = 0; c < (form.everyComponent ? form.components : 1); ++c) {
+        out.insert(out.end(), {0xFF, 0xDA});
+        PutBigEndian16(out, 8);
+        out.insert(out.end(), {1, static_cast<std::uint8_t>(c + 1), 0x00, 0,
+                               static_cast<std::uint8_t>(form.progressive ? 0 : 63), 0});
+        // A component alone in its scan has blocks over its own size only.
+        const int sampling = c == 0 ? form.firstSampling : form.otherSampling;
+        const int most = std::max(form.firstSampling, form.components > 1 ? form.otherSampling : 1);
+        const auto side = [&](int pixels) {
+            const std::uint64_t own =
+                (static_cast<std::uint64_t>(pixels) * sampling + most - 1) / static_cast<std::uint64_t>(most);
+            return (own + 7) / 8;
+        };
+        const std::uint64_t bits = side(form.width) * side(form.height) * bitsPerBlock;
+        out.insert(out.end(), static_cast<std::size_t>((bits + 7) / 8), 0x00);
+    }
+    if (form.endMarker) out.insert(out.end(), {0xFF, 0xD9});
+    return out;
+}
+
+std::vector<std::uint8_t> WithComments(const std::vector<std::uint8_t>& jpeg, std::size_t bytes) {
+    Bytes comments;
+    AppendComments(comments, bytes);
+    Bytes out(jpeg.begin(), jpeg.begin() + 2);
+    out.insert(out.end(), comments.begin(), comments.end());
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
 
 Bytes WithScanRepeated(Bytes jpeg, int scan, int copies) {
     const auto scans = Scans(jpeg);

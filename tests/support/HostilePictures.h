@@ -25,6 +25,29 @@ std::vector<std::uint8_t> WithScanEndTurnedToOnes(std::vector<std::uint8_t> jpeg
 // The JPEG with its first scan's data replaced by a pattern drawn from `seed` (no 0xFF).
 std::vector<std::uint8_t> WithScanDataScrambled(std::vector<std::uint8_t> jpeg, std::uint32_t seed);
 
+// A JPEG made by hand of one scan that codes only its first component, each block in the
+// fewest bits a Huffman table allows (a one-bit code for a zero DC difference, and for a
+// sequential file a one-bit end of block): every block of the rest is never coded. Comment
+// segments of
+// `commentBytes` in all stand before the frame: bytes that code nothing.
+struct OneComponentScan {
+    int width = 1024;
+    int height = 1024;
+    int components = 4;
+    // Horizontal and vertical sampling factor of the first component and of the others.
+    int firstSampling = 1;
+    int otherSampling = 1;
+    bool progressive = true;
+    std::size_t commentBytes = 0;
+    bool endMarker = true;
+    // Scans for the other components too, as the first's: a whole sequential picture (for a
+    // progressive one, its DC scans alone).
+    bool everyComponent = false;
+};
+std::vector<std::uint8_t> JpegOfOneComponentScan(const OneComponentScan& form);
+// The JPEG with `bytes` of comment segments put after its start marker.
+std::vector<std::uint8_t> WithComments(const std::vector<std::uint8_t>& jpeg, std::size_t bytes);
+
 // A PNG of the given header (bit depth, colour type, interlaced or not) whose image data is
 // `data` in one IDAT chunk, then the end chunk; each chunk with its checksum.
 std::vector<std::uint8_t> PngWithImageData(int width, int height, int bitDepth, int colourType,

@@ -224,6 +224,44 @@ TEST_F(DemoScenarioTest, AReplayPrintsTheSameScreensEveryTime) {
     EXPECT_TRUE(Shows(first.out, "toast " + Quoted(hr::EmptyCredentialsText) + " 3 s left")) << first.out;
 }
 
+// The script's clock starts at 08:55 local time wherever it runs: the day, the reminders and
+// the times they print at are the same in every zone.
+TEST_F(DemoScenarioTest, AReplayIsTheSameInEveryTimeZone) {
+    const auto script =
+        SetUp() + SignIn(host::DemoSignInUser, host::DemoSignInPassword) + "notifications\nwait 32400\n";
+    std::vector<ProgramRun> runs;
+    for (const char* zone : {"TZ=UTC0", "TZ=EST5EDT,M3.2.0,M11.1.0", "TZ=JST-9"}) {
+        std::filesystem::remove_all(folder.Path() / "data");
+        runs.push_back(Run(script, 0, {}, {zone}));
+        ASSERT_EQ(runs.back().exitCode, 0) << zone << "\n" << runs.back().err;
+    }
+    EXPECT_EQ(runs[0].out, runs[1].out);
+    EXPECT_EQ(runs[0].out, runs[2].out);
+    // Nine hours on, the shift that runs when the clock starts ends: its reminder fires then.
+    EXPECT_TRUE(
+        Shows(After("wait"), "notification " + Quoted(hr::ShiftEndAlertBody) + " at 2026-01-01 17:55:00"))
+        << runs[0].out;
+}
+
+// Before sign-in a screen of the user's records says what it needs instead of opening where
+// nothing leads back; a screen that needs no user opens and Back leaves it.
+TEST_F(DemoScenarioTest, OpenBeforeSignInSaysWhatIsNeededOrOpensWhereBackWorks) {
+    for (const char* screen : {"Zerakmoor_SalaryList", "Zerakmoor_BulletinList", "HomeViewController"}) {
+        const auto refused = Run("open " + std::string(screen) + "\n");
+        EXPECT_EQ(refused.exitCode, 3) << screen;
+        EXPECT_TRUE(Shows(refused.err, "line 1: \"" + std::string(screen) +
+                                           "\" shows the signed-in user's records: sign in first\n"))
+            << refused.err;
+        EXPECT_FALSE(Shows(refused.err, "not a valid URL")) << refused.err;
+    }
+    const auto opened = Run("open Zerakmoor_ChangeLanguageController\nback\n" + SetUp() +
+                            SignIn(host::DemoSignInUser, host::DemoSignInPassword) +
+                            "open Zerakmoor_SalaryList\nback\nopen HomeViewController\nback\n");
+    EXPECT_EQ(opened.exitCode, 0) << opened.err;
+    EXPECT_TRUE(Shows(After("back", 2), "[Zerakmoor_HomeTabController]")) << opened.out;
+    EXPECT_TRUE(Shows(After("back", 3), "[Zerakmoor_HomeTabController]")) << opened.out;
+}
+
 TEST_F(DemoScenarioTest, FreshStartsAgainFromTheSetUpScreen) {
     ASSERT_EQ(Run(SetUp()).exitCode, 0);
     const auto again = Run("");

@@ -106,6 +106,22 @@ TEST(EditedLineInputTest, AnAbandonedLineIsDroppedAndCtrlDEndsTheInput) {
     typist.join();
 }
 
+// A line typed past the bound keeps no more than the bound and is refused when it ends; the
+// next line is read as usual.
+TEST(EditedLineInputTest, ALineLongerThanTheBoundIsRefused) {
+    Terminal terminal;
+    host::EditedLineInput input("> ", terminal.In(), terminal.Out(), 8);
+    Reader reader(input);
+    std::thread typist([&] {
+        terminal.Type("tap 0123456789\r");
+        terminal.Type("tap Back\r");
+    });
+    EXPECT_EQ(reader.Next(), Read::TooLong);
+    EXPECT_EQ(reader.Next(), Read::Line);
+    EXPECT_EQ(reader.line, "tap Back");
+    typist.join();
+}
+
 TEST(EditedLineInputTest, StopEndsAWaitingRead) {
     Terminal terminal;
     host::EditedLineInput input("> ", terminal.In(), terminal.Out());

@@ -26,6 +26,7 @@
 #include "platform/ui/UIWebView.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace platform;
@@ -418,6 +419,45 @@ TEST_F(FrontEndTest, AScriptStopsAtTheFirstCommandThatFailsWithItsLineNumber) {
     EXPECT_EQ(out.str().find("> tap Ask"), std::string::npos) << out.str();
 }
 
+// A line past the bound is refused by its number: a script stops there, piped lines go on.
+struct LongLineTest : FrontEndTest, testing::WithParamInterface<bool> {};
+
+TEST_P(LongLineTest, ALineLongerThanTheBoundIsRefusedByItsNumber) {
+    const bool script = GetParam();
+    const std::string tooLong = "type txtName " + std::string(host::LineInput::MaxLineBytes, 'x');
+    std::istringstream lines("tap Send\n" + tooLong + "\ntype txtName dora\n");
+    std::ostringstream out;
+    host::TerminalSession session(test.Env(), *frontEnd, {.echo = true, .stopOnFailure = script});
+    auto end = host::TerminalSession::End::Quit;
+    std::thread person([&] { end = session.Run(lines, out, nullptr); });
+    test.Loop().Run();
+    person.join();
+    const auto text = out.str();
+    EXPECT_NE(text.find("error: line 2 is longer than 1048576 bytes: it was not read\n"), std::string::npos)
+        << text.substr(0, 2000);
+    EXPECT_EQ(text.find("xxxx"), std::string::npos) << "nothing of the line is run";
+    if (script) {
+        EXPECT_EQ(end, host::TerminalSession::End::CommandFailed);
+        EXPECT_EQ(session.FailedLine(), 2u);
+        EXPECT_EQ(session.Failure(), "the line is longer than 1048576 bytes: it was not read");
+        EXPECT_EQ(text.find("dora"), std::string::npos) << text;
+    } else {
+        EXPECT_EQ(end, host::TerminalSession::End::EndOfInput);
+        EXPECT_NE(text.find("\"dora\""), std::string::npos) << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScriptAndPipe, LongLineTest, testing::Bool());
+
+// A long text goes into a field in one step, at a small multiple of its size.
+TEST_F(FrontEndTest, TypingALongTextCostsAFewTimesItsSize) {
+    const std::string text(host::LineInput::MaxLineBytes - 20, 'x');
+    testsupport::PeakMemory memory;
+    const auto screen = Step("type txtName " + text);
+    EXPECT_TRUE(Has(screen, "text field #txtName \"xxxx")) << screen.substr(0, 200);
+    EXPECT_LT(memory.GrowthBytes(), 16 * text.size());
+}
+
 TEST_F(FrontEndTest, ASessionEndsAtTheEndOfItsInput) {
     std::istringstream script("type txtName dora");
     std::ostringstream out;
@@ -679,4 +719,22 @@ TEST_F(FrontEndTest, OpenNamesTheScreensItTakes) {
         << said;
     EXPECT_TRUE(Has(said, "FrontEndTestScreen")) << said;
     EXPECT_FALSE(Has(said, "FrontEndTestDelegate")) << "a delegate is no screen: " << said;
+}
+
+// `open` never leaves the person where no way leads back: a screen opened over one that hides
+// the navigation bar gets the bar, and a screen that needs what is not there yet is not opened.
+TEST_F(FrontEndTest, AnOpenedScreenHasAWayBackOrIsNotOpened) {
+    ClassRegistry::Register("FrontEndTestScreen", [] { return std::make_shared<PlayScreen>(); });
+    const auto opened = Step("open FrontEndTestScreen");
+    EXPECT_TRUE(Has(opened, "back button")) << opened;
+    const auto back = Step("back");
+    EXPECT_FALSE(Has(back, "error")) << back;
+    EXPECT_FALSE(Has(back, "back button")) << back;
+
+    frontEnd->SetScreenNeeds(
+        [](const UIViewController&) { return std::string("needs a test: sign in first"); });
+    const auto refused = frontEnd->Perform("open FrontEndTestScreen");
+    EXPECT_TRUE(refused.failed);
+    EXPECT_EQ(refused.error, "\"FrontEndTestScreen\" needs a test: sign in first");
+    EXPECT_FALSE(Has(refused.text, "back button")) << refused.text;
 }

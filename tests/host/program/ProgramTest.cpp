@@ -268,3 +268,17 @@ TEST(ProgramTest, AStartHeldByTheDirectoryNamesTheLookup) {
     directory.HoldReplies(false);
     directory.Release();
 }
+
+// A script without line breaks (a device that never ends) is refused at its first line, at
+// once and with its line named, as any failing line of a script is.
+TEST(ProgramTest, AScriptThatNeverEndsItsLineIsRefusedWithCodeThree) {
+    testsupport::TempFolder folder;
+    const auto run = ProgramRun::Start(
+        {"--demo", "--port", "0", "--data", folder.Path().string(), "--script", "/dev/zero"}, "",
+        std::chrono::seconds(60));
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_NE(
+        run.err.find("hrclient: /dev/zero line 1: the line is longer than 1048576 bytes: it was not read\n"),
+        std::string::npos)
+        << run.err;
+}

@@ -4,6 +4,7 @@
 
 #include "platform/core/Base64.h"
 #include "platform/core/Exceptions.h"
+#include "tests/support/PeakMemory.h"
 
 namespace {
 
@@ -57,3 +58,27 @@ TEST(Base64Test, InvalidTextsAreRejected) {
     }
     EXPECT_THROW(platform::Base64::Decode(std::string_view("Zg=\0", 4)), platform::FormatException);
 }
+
+namespace {
+
+// A picture's text, tens of megabytes, costs its decoded bytes and nothing per letter: measured
+// against what a copy of those bytes costs here (a sanitizer's shadow memory included).
+TEST(Base64Test, DecodingHoldsNothingButTheBytes) {
+    const std::string original(24u * 1024 * 1024, 'x');
+    const std::string plain = platform::Base64::Encode(original);
+    std::string text;  // in lines, as mail writes it
+    for (std::size_t i = 0; i < plain.size(); i += 76) text.append(plain, i, 76).push_back('\n');
+    std::size_t copy = 0;
+    {
+        testsupport::PeakMemory memory;
+        const std::string one = original;
+        copy = memory.GrowthBytes();
+        EXPECT_EQ(one.size(), original.size());
+    }
+    testsupport::PeakMemory memory;
+    const auto bytes = platform::Base64::Decode(text);
+    EXPECT_LT(memory.GrowthBytes(), copy * 5 / 4) << "one copy: " << copy;
+    EXPECT_EQ(bytes.size(), original.size());
+}
+
+}  // namespace

@@ -8,8 +8,10 @@
 
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/JpegCodec.h"
+#include "platform/graphics/JpegScanData.h"
 #include "platform/graphics/PngCodec.h"
 #include "tests/support/HostilePictures.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/PictureFiles.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -246,6 +248,99 @@ TEST(JpegCodecTest, ScansPastTheLimitEndTheRead) {
     EXPECT_LT(bomb.size(), flat.size() + 100'000);
     EXPECT_EQ(platform::JpegCodec::Decode(bomb), nullptr);
     EXPECT_EQ(platform::ImageDecoder::Decode(bomb, 96), nullptr);
+}
+
+// A file read in several scans is read only when every component was in a scan, whether its
+// bytes run out or its end marker comes: else the components never coded would come out grey,
+// each at the cost of its whole buffer for no byte.
+TEST(JpegCodecTest, AMultiScanFileWithAComponentNeverScannedIsRefused) {
+    const std::vector<std::pair<std::vector<std::uint8_t>, const char*>> cases = {
+        {testsupport::JpegOfOneComponentScan({}), "progressive, one component's DC"},
+        {testsupport::JpegOfOneComponentScan({.endMarker = false}), "the same without its end marker"},
+        {testsupport::JpegOfOneComponentScan({.progressive = false}), "sequential, one component of four"},
+        {testsupport::JpegOfOneComponentScan({.components = 3, .progressive = false, .endMarker = false}),
+         "sequential, one component of three, no end marker"},
+    };
+    for (const auto& [bytes, name] : cases) {
+        EXPECT_EQ(platform::JpegCodec::Decode(bytes), nullptr) << name;
+        EXPECT_EQ(platform::ImageDecoder::Decode(bytes, 96), nullptr) << name;
+    }
+    // With a scan for every component the same files read (grey): a sequential one whole, a
+    // progressive one of its means alone when its end marker says it ends there, not when its
+    // bytes run out.
+    for (bool endMarker : {true, false}) {
+        const auto whole = platform::JpegCodec::Decode(testsupport::JpegOfOneComponentScan(
+            {.components = 3, .progressive = false, .endMarker = endMarker, .everyComponent = true}));
+        ASSERT_NE(whole, nullptr) << endMarker;
+        EXPECT_EQ(whole->Width(), 1024);
+    }
+    EXPECT_NE(platform::JpegCodec::Decode(testsupport::JpegOfOneComponentScan({.everyComponent = true})),
+              nullptr);
+    EXPECT_EQ(platform::JpegCodec::Decode(
+                  testsupport::JpegOfOneComponentScan({.endMarker = false, .everyComponent = true})),
+              nullptr);
+}
+
+// Comment and application segments code no block: they do not raise what a file's buffers
+// may take. The file claims the largest picture in four components, codes one at a bit a
+// block (128 KiB) and carries a megabyte of comments; as large a photo reads.
+TEST(JpegCodecTest, BytesThatCodeNoBlockDoNotRaiseTheBufferLimit) {
+    const auto padded = testsupport::JpegOfOneComponentScan({.width = platform::PictureLimits::MaxDimension,
+                                                             .height = platform::PictureLimits::MaxDimension,
+                                                             .firstSampling = 1,
+                                                             .otherSampling = 2,
+                                                             .commentBytes = 1024 * 1024});
+    EXPECT_LT(padded.size(), 1200u * 1024);
+    for (int drawnSide : {0, 96}) {
+        testsupport::PeakMemory memory;
+        EXPECT_EQ(platform::ImageDecoder::Decode(padded, drawnSide), nullptr) << drawnSide;
+        EXPECT_LT(memory.GrowthBytes(), 48u * 1024 * 1024) << drawnSide;
+    }
+    const auto photo = testsupport::WithComments(
+        testsupport::EncodeJpeg(
+            testsupport::FourColourPicture(1024, 768, PictureRed, PictureGreen, PictureBlue, PictureYellow),
+            testsupport::JpegCoding{.progressive = true}),
+        1024 * 1024);
+    const auto image = platform::ImageDecoder::Decode(photo);
+    ASSERT_NE(image, nullptr);
+    ExpectQuadrants(*image, "progressive photo after a megabyte of comments");
+}
+
+// The bytes that count toward a file's buffers: a scan's data as the decoder reads it.
+TEST(JpegCodecTest, OnlyTheScansDataCountsTowardTheBuffers) {
+    using Bytes = std::vector<std::uint8_t>;
+    const Bytes start{0xFF, 0xD8};
+    const Bytes comment{0xFF, 0xFE, 0x00, 0x06, 0xFF, 0xDA, 0x01, 0x02};  // a scan marker inside
+    const Bytes scan{0xFF, 0xDA, 0x00, 0x08, 1, 1, 0, 0, 0, 0};           // a header of 8 bytes
+    const Bytes end{0xFF, 0xD9};
+    const auto join = [](std::initializer_list<Bytes> parts) {
+        Bytes out;
+        for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+        return out;
+    };
+    struct Case {
+        Bytes bytes;
+        std::size_t counted;
+        const char* name;
+    };
+    const std::vector<Case> cases = {
+        {join({start, comment, end}), 0, "a comment"},
+        {join({start, scan, {1, 2, 3}, end}), 3, "three data bytes"},
+        {join({start, scan, {1, 2, 3}}), 3, "without the end marker"},
+        {join({start, scan, {1, 0xFF, 0x00, 2}, end}), 3, "a stuffed 0xFF once"},
+        {join({start, scan, {1, 0xFF, 0xD3, 2}, end}), 2, "a restart marker"},
+        {join({start, scan, {1, 0xFF, 0xFF, 0xFF, 0xD9, 7, 7}}), 1, "fill bytes, then after the end"},
+        {join({start, scan, {1}, comment, {9, 9}, scan, {2, 2}, end}), 3, "stray bytes between segments"},
+        {join({start, {5, 5, 5}, comment, scan, {0xFF, 0xFF, 0x00}, end}), 1, "bytes before a marker"},
+        {join({start, scan, {1}, end, scan, {2}}), 1, "a scan after the end"},
+        {join({start, {0xFF, 0xFE, 0x00, 0x01}, scan, {1}}), 0, "a length too short"},
+        {join({start, {0xFF, 0xFE, 0xFF}}), 0, "a length cut short"},
+        {join({start, {0xFF, 0xDA, 0x01, 0x00, 1, 2, 3}}), 0, "a scan header past the end"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::JpegScanDataBytes(c.bytes), c.counted) << c.name;
+    // An encoder's file: every byte but its headers and tables.
+    const auto honest = testsupport::JpegOfOneComponentScan({.commentBytes = 1000});
+    EXPECT_EQ(platform::JpegScanDataBytes(honest), 1024u * 1024 / 64 / 8);
 }
 
 // A progressive picture within the side and area limits reads whatever its coefficients take:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/graphics/PictureLimits.h"
 #include "platform/graphics/PngCodec.h"
 #include "platform/sensors/AVCaptureDevice.h"
 #include "platform/sensors/BarcodeScanner.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/UIDriver.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
+#include "tests/support/PictureFiles.h"
 #include "tests/support/QrFrame.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -171,4 +173,37 @@ TEST_F(BarcodeScannerTest, ImageFilesAreShownToTheCamera) {
                                                  ": it is not there (looked for in " +
                                                  (test.DataFolder() / "codes").string() + ")");
     }
+}
+
+// A picture refused only for its size is said to be too large, as the image picker says; other
+// bytes are no picture.
+TEST_F(BarcodeScannerTest, AnImageFileTooLargeIsSaidToBeSo) {
+    Scan();
+    const auto write = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        const auto file = test.DataFolder() / name;
+        std::FILE* out = std::fopen(file.c_str(), "wb");
+        EXPECT_NE(out, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+        return file;
+    };
+    const std::string tooLarge = ": it is too large a picture (" + PictureLimits::Text() + ")";
+    const struct {
+        std::filesystem::path file;
+        std::string said;
+    } cases[] = {
+        {write("wide.png", testsupport::EncodeBlackPng(PictureLimits::MaxDimension + 1, 1)), tooLarge},
+        {write("big.png", testsupport::EncodeBlackPng(8193, 8193)), tooLarge},
+        {write("text.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}), ""},
+    };
+    for (const auto& c : cases) {
+        try {
+            FrameSource::Current().ShowFile(c.file);
+            ADD_FAILURE() << c.file << " was shown";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), "cannot read the image " + c.file.string() + c.said);
+        }
+    }
+    driver.Settle();
+    EXPECT_TRUE(outcomes.empty());
 }

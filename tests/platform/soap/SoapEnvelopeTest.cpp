@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <string>
 
 #include "platform/soap/CommunicationException.h"
 #include "platform/soap/SoapEnvelope.h"
 #include "tests/platform/soap/TestServiceClient.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/SoapReplies.h"
 
 namespace {
@@ -25,6 +30,38 @@ TEST(SoapEnvelopeTest, RequestIsTheWrappedOperationWithItsParametersInOrder) {
               "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><s:Body>"
               "<Echo xmlns=\"http://example.test/svc/\"><first>one</first><second xsi:nil=\"true\"/></Echo>"
               "</s:Body></s:Envelope>");
+}
+
+// A large text that needs no escaping (a picture as base-64) is a part of the request of its
+// own, the argument's very buffer, never copied; one that needs escaping goes in the document.
+// Joined, the parts are the request.
+TEST(SoapEnvelopeTest, ALargePlainTextIsHandedOverAsAPartOfItsOwn) {
+    std::string picture(SoapEnvelope::HandedOverBytes, 'Q');
+    picture.replace(0, 4, "+/=9");
+    const std::string kept = picture;
+    const char* buffer = picture.data();
+    platform::ObjectArray arguments;  // not a braced list, which would copy the text
+    arguments.emplace_back(std::move(picture));
+    arguments.emplace_back(std::string("b"));
+    auto parts = SoapEnvelope::BuildRequestParts(soaptest::Ns, Op("Echo"), std::move(arguments));
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[1].data(), buffer);
+    EXPECT_TRUE(parts[0].ends_with("<first>"));
+    EXPECT_TRUE(parts[2].starts_with("</first><second>b</second>"));
+    const std::string joined = parts[0] + parts[1] + parts[2];
+    EXPECT_EQ(testsupport::ElementText(joined, "first"), kept);
+    EXPECT_EQ(joined, SoapEnvelope::BuildRequest(soaptest::Ns, Op("Echo"), {kept, std::string("b")}));
+    // Shorter, or with a character the document escapes: in the document, one part.
+    for (const std::string& text : {std::string(SoapEnvelope::HandedOverBytes - 1, 'Q'), kept + "&",
+                                    kept + "<", kept + ">", kept + "\r"}) {
+        const auto one = SoapEnvelope::BuildRequestParts(soaptest::Ns, Op("Echo"), {text, std::monostate{}});
+        ASSERT_EQ(one.size(), 1u) << text.substr(text.size() - 2);
+        EXPECT_EQ(testsupport::ElementText(one[0], "first"), text);
+    }
+    // A text the request cannot carry is refused, large or not.
+    EXPECT_THROW(
+        SoapEnvelope::BuildRequestParts(soaptest::Ns, Op("Echo"), {kept + "\xEF\xBF\xBE", std::string()}),
+        std::invalid_argument);
 }
 
 TEST(SoapEnvelopeTest, TextIsEscapedAndNonAsciiTravelsAsUtf8) {
@@ -243,6 +280,74 @@ TEST(SoapEnvelopeTest, ManyAttributesAndElementsReadInOnePass) {
                               "\"><s:Body" + bodyAttributes + ">" + decoys + "<EchoResponse xmlns=\"" + ns +
                               "\"><EchoResult>w</EchoResult></EchoResponse></s:Body></s:Envelope>";
     EXPECT_EQ(SoapEnvelope::ReadReply(ns, Op("Echo"), 200, manyChildren), SoapValue(std::string("w")));
+}
+
+// What a fresh byte of heap, written, costs in this build: one, or more under a sanitizer
+// that keeps shadow memory beside the heap.
+double HeapByteCost() {
+    constexpr std::size_t Size = 16u * 1024 * 1024;
+    malloc_trim(0);
+    testsupport::PeakMemory memory;
+    std::string bytes(Size, 'x');
+    const auto growth = memory.GrowthBytes();
+    EXPECT_EQ(bytes[Size / 2], 'x');
+    return std::max(1.0, static_cast<double>(growth) / Size);
+}
+
+// A long text result is cut out of the body it was read from: the reply is held once, not
+// as the body, a copy in the document and a copy of the text.
+TEST(SoapEnvelopeTest, ALongTextResultIsReadWhereItLies) {
+    const std::string head = "[{\"a\":\"<&>\"}]";
+    const std::string escapedHead = "[{&quot;a&quot;:&quot;&lt;&amp;&gt;&quot;}]";
+    std::string text(32u * 1024 * 1024, 'x');
+    text.replace(0, head.size(), head);
+    const double cost = HeapByteCost();
+    for (const bool cdata : {false, true}) {
+        const std::string inner = cdata ? "<![CDATA[" + text + "]]>" : escapedHead + text.substr(head.size());
+        auto body =
+            Wrap("<EchoResponse xmlns=\"" + ns + "\"><EchoResult>" + inner + "</EchoResult></EchoResponse>");
+        malloc_trim(0);
+        testsupport::PeakMemory memory;
+        const auto value = SoapEnvelope::ReadReply(ns, Op("Echo"), 200, std::move(body));
+        EXPECT_LT(memory.GrowthBytes(), cost * static_cast<double>(text.size() / 4))
+            << (cdata ? "CDATA" : "text");
+        ASSERT_TRUE(std::holds_alternative<std::string>(value));
+        EXPECT_TRUE(std::get<std::string>(value) == text) << (cdata ? "CDATA" : "text");
+    }
+    // A text in pieces is joined.
+    EXPECT_EQ(
+        SoapEnvelope::ReadReply(ns, Op("Echo"), 200,
+                                Wrap("<EchoResponse xmlns=\"" + ns +
+                                     "\"><EchoResult>a<!--c--><![CDATA[<b>]]>c</EchoResult></EchoResponse>")),
+        SoapValue(std::string("a<b>c")));
+}
+
+// Every element and attribute is a node of the document, sixteen and eight times the bytes
+// that code the shortest ones: a reply within its size limit made of them is refused rather
+// than read at gigabytes.
+TEST(SoapEnvelopeTest, AReplyOfNothingButMarkupIsRefusedWithinAFewTimesItsSize) {
+    constexpr std::size_t Size = 16u * 1024 * 1024;
+    const std::string open =
+        "<s:Envelope xmlns:s=\"" + std::string(SoapEnvelope::EnvelopeNamespace) + "\"><s:Body";
+    std::string elements = open + ">";
+    while (elements.size() < Size) elements += "<a/>";
+    elements += "</s:Body></s:Envelope>";
+    std::string attributes = open;
+    while (attributes.size() < Size) attributes += " a=\"\"";  // the reader does not look for twins
+    attributes += "/></s:Envelope>";
+    const double cost = HeapByteCost();
+    for (auto* body : {&elements, &attributes}) {
+        const auto size = body->size();
+        malloc_trim(0);
+        testsupport::PeakMemory memory;
+        try {
+            SoapEnvelope::ReadReply(ns, Op("Echo"), 200, std::move(*body));
+            ADD_FAILURE() << "read";
+        } catch (const CommunicationException& e) {
+            EXPECT_EQ(e.Kind(), CommunicationErrorKind::MalformedReply) << e.what();
+        }
+        EXPECT_LT(memory.GrowthBytes(), cost * 7.0 * static_cast<double>(size));  // unbounded: 8 and 16 times
+    }
 }
 
 }  // namespace

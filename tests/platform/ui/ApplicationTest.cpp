@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/core/Console.h"
 #include "platform/ui/UIApplication.h"
@@ -189,6 +191,51 @@ TEST_F(ApplicationTest, LocalNotificationsAreDeliveredWhenTheirDateComesOnTheClo
     EXPECT_EQ(application->ScheduledLocalNotifications().size(), 1u);
     test.Loop().RunPending();
     EXPECT_EQ(log.back(), "local late");
+}
+
+// The phone keeps the soonest pending notifications of an application, so a long list
+// scheduled costs no more than they do.
+TEST_F(ApplicationTest, OnlyTheSoonestPendingNotificationsAreKept) {
+    auto application = Launch();
+    log.clear();
+    const auto timers = test.Loop().TimerCount();
+    constexpr int Count = 500;
+    const int max = static_cast<int>(UIApplication::MaxScheduledNotifications);
+    // Hours 1 to 500, in an order that makes later ones give way to sooner ones.
+    std::vector<int> hours;
+    for (int i = 0; i < Count; ++i) hours.push_back(1 + (i * 211) % Count);
+    for (int hour : hours) application->ScheduleLocalNotification(Reminder(std::to_string(hour), hour * 1h));
+    // One as late as the latest kept is not kept: of equal dates the earlier scheduled stays.
+    application->ScheduleLocalNotification(Reminder("late twin", max * 1h));
+
+    std::vector<std::string> kept;
+    for (const auto& n : application->ScheduledLocalNotifications()) kept.push_back(n->AlertBody());
+    std::vector<std::string> expected;  // the soonest, in the order they were scheduled
+    for (int hour : hours)
+        if (hour <= max) expected.push_back(std::to_string(hour));
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(test.Loop().TimerCount(), timers + UIApplication::MaxScheduledNotifications);
+
+    // A sooner one still finds room: the latest gives way.
+    application->ScheduleLocalNotification(Reminder("soonest", 30min));
+    ASSERT_EQ(application->ScheduledLocalNotifications().size(), UIApplication::MaxScheduledNotifications);
+    EXPECT_EQ(application->ScheduledLocalNotifications().back()->AlertBody(), "soonest");
+    test.Loop().Advance(Count * 1h);
+    ASSERT_EQ(log.size(), UIApplication::MaxScheduledNotifications);
+    EXPECT_EQ(log.front(), "local soonest");
+    EXPECT_EQ(log.back(), "local " + std::to_string(max - 1));
+    EXPECT_TRUE(application->ScheduledLocalNotifications().empty());
+
+    // Overdue ones wait for the loop only as many at a time.
+    log.clear();
+    for (int i = 0; i < Count; ++i)
+        application->ScheduleLocalNotification(Reminder(std::to_string(i), -1min));
+    test.Loop().RunPending();
+    ASSERT_EQ(log.size(), UIApplication::MaxScheduledNotifications);
+    EXPECT_EQ(log.back(), "local " + std::to_string(max - 1));
+    application->ScheduleLocalNotification(Reminder("after", -1min));
+    test.Loop().RunPending();
+    EXPECT_EQ(log.back(), "local after");
 }
 
 TEST_F(ApplicationTest, CancelledNotificationsNeverCome) {

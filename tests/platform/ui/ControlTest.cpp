@@ -142,12 +142,13 @@ TEST(ControlTest, TextFieldsPassTheKeyboardAndTheReturnKeyEndsEditingWhenHandled
     password->EditingDidBegin.Subscribe(record("password began"));
     password->EditingDidEnd.Subscribe(record("password ended"));
 
+    // A typed text goes in as one edit, as a paste does.
     screen.driver.Type("name", "ab");
     EXPECT_EQ(name->Text(), "ab");
     screen.driver.BeginEditing("password");
     EXPECT_TRUE(password->IsFirstResponder());
-    EXPECT_EQ(events, (std::vector<std::string>{"name began", "name changed", "name changed", "name ended",
-                                                "password began"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"name began", "name changed", "name ended", "password began"}));
 
     // Nothing handles the return key of the password field: it keeps the keyboard.
     events.clear();

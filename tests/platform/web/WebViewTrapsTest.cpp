@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 
@@ -8,11 +10,14 @@
 #include "platform/ui/UIWebView.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/web/WebMemoryWatch.h"
+#include "platform/web/WebPageProcesses.h"
 #include "platform/web/WebResourceWatch.h"
 #include "tests/app/ConsoleLines.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/ProcessIds.h"
 #include "tests/support/RefusingPort.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/WebProcesses.h"
 
 using namespace platform;
 using namespace std::chrono_literals;
@@ -168,6 +173,42 @@ TEST_F(WebViewTrapsTest, APageAskingForFourGigabytesInOneScriptLosesItsProcessNe
     rusage children{};
     ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
     EXPECT_LT(children.ru_maxrss, 2L << 20) << "kB";
+}
+
+// A page process that ended otherwise (here killed from outside) is not ended again by the
+// memory watch: another process that took its id before the list is read again, over the
+// limit, is not the engine's and keeps running.
+TEST_F(WebViewTrapsTest, TheMemoryLimitSparesAProcessThatTookTheIdOfAnEndedPageProcess) {
+    Load(server.Url("/page"));
+    ASSERT_TRUE(RunUntil([&] { return finished == 1; }));
+    // The watch has listed the page's process.
+    auto checks = WebMemoryWatch::Checks();
+    ASSERT_TRUE(RunUntil([&] { return WebMemoryWatch::Checks() > checks + 1; }));
+    const auto ended = platform::WebPageProcesses();
+    ASSERT_FALSE(ended.empty());
+    ASSERT_EQ(testsupport::KillWebProcesses(), static_cast<int>(ended.size()));
+    ASSERT_TRUE(RunUntil([&] {
+        return std::all_of(ended.begin(), ended.end(), [](pid_t pid) { return kill(pid, 0) != 0; });
+    }));
+    // The kernel hands the id on to a process of ours that sleeps.
+    const pid_t impostor = testsupport::ProcessWithId(ended.front());
+    if (impostor < 0) GTEST_SKIP() << "this system lets no process choose the next process id";
+    struct Reap {
+        pid_t pid;
+        ~Reap() {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    } reap{impostor};
+    struct LowLimit {
+        LowLimit() { WebMemoryWatch::SetLimit(1); }
+        ~LowLimit() { WebMemoryWatch::SetLimit(WebMemoryWatch::DefaultLimitBytes); }
+    } lowLimit;
+    apptest::ConsoleLines console;
+    checks = WebMemoryWatch::Checks();
+    ASSERT_TRUE(RunUntil([&] { return WebMemoryWatch::Checks() > checks + 2; }));
+    EXPECT_EQ(waitpid(impostor, nullptr, WNOHANG), 0) << "the process that took the id was ended";
+    EXPECT_TRUE(ConsoleLinesStarting(console, "The page's process went over its memory limit").empty());
 }
 
 // A page that asks again as each answer comes is waited for a few requests deep, not for ever:
