@@ -13,6 +13,7 @@
 #include "platform/ui/UIKitState.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
+#include "platform/web/PageConsole.h"
 #include "platform/web/WebEngine.h"
 #include "views/LoadingOverlay.h"
 #include "web/WebBridge.h"
@@ -104,8 +105,9 @@ bool WebPageScreen::HandleWebCommand(const std::shared_ptr<platform::UIWebView>&
                 refusal = "from a page holding another site's frame";
     }
     if (refusal != nullptr) {
-        platform::Console::WriteLine(std::string("Ignored a bridge command ") + refusal + ": " +
-                                     url->AbsoluteString());
+        platform::PageConsole::WriteLine(WebView.get(), "bridge command dropped",
+                                         std::string("Ignored a bridge command ") + refusal + ": " +
+                                             url->AbsoluteString());
         return false;
     }
     if (bridge.Command.empty() || !WebView) return false;
@@ -120,12 +122,14 @@ bool WebPageScreen::HandleWebCommand(const std::shared_ptr<platform::UIWebView>&
         case BridgeCommandRun::Verdict::NotOnTop:
             // One line each time the screen is left or covered.
             if (offTopNoted_ != turn)
-                platform::Console::WriteLine("Ignored a bridge command: its screen is not on top: " +
-                                             url->AbsoluteString());
+                platform::PageConsole::WriteLine(WebView.get(), "bridge command dropped",
+                                                 "Ignored a bridge command: its screen is not on top: " +
+                                                     url->AbsoluteString());
             offTopNoted_ = turn;
             break;
         case BridgeCommandRun::Verdict::Cut:
-            platform::Console::WriteLine(
+            platform::PageConsole::WriteLine(
+                WebView.get(), "bridge command dropped",
                 "The page sent command after command; its further commands are ignored until the person "
                 "acts on it: " +
                 source.DocumentAddress);

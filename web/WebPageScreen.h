@@ -63,6 +63,8 @@ class WebPageScreen : public platform::UIViewController {
     void ShowPageFailure();
 
   protected:
+    // Tells this screen's page apart in the page console.
+    const void* PageKey() const { return WebView.get(); }
     WebPageScreen() = default;
 
     // Configured style: white, scales pages to fit, scrolls; added to the view.

@@ -18,6 +18,7 @@
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIImagePickerController.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/web/PageConsole.h"
 #include "service/HrServiceClient.h"
 #include "service/ServiceConnector.h"
 #include "views/LoadingOverlay.h"
@@ -157,7 +158,8 @@ void ZerakUIViewController::ShowAttachment() {
     try {
         const std::string name = RunPageScript(ShowAttachmentNameScript);
         if (!IsPlainFileName(name)) {
-            platform::Console::WriteLine("Refused an attachment name that is no plain file name.");
+            platform::PageConsole::WriteLine(PageKey(), "attachment",
+                                             "Refused an attachment name that is no plain file name.");
             ShowAttachmentError();
             return;
         }
@@ -195,7 +197,8 @@ void ZerakUIViewController::ShowAttachment() {
             });
         Client->GetPictureAsync(name, tag);
     } catch (const std::exception& error) {
-        platform::Console::WriteLine(std::string("The attachment could not be shown: ") + error.what());
+        platform::PageConsole::WriteLine(PageKey(), "attachment",
+                                         std::string("The attachment could not be shown: ") + error.what());
         if (shown) shown->Hide();
         if (Overlay == shown) Overlay.reset();
         ShowAttachmentError();

@@ -13,6 +13,7 @@
 #include "platform/ui/SharedFrom.h"
 #include "platform/ui/UIWebPageElement.h"
 #include "platform/web/LeavingPages.h"
+#include "platform/web/PageConsole.h"
 #include "platform/web/UIWebViewPageScript.h"
 #include "platform/web/WebEngine.h"
 #include "platform/web/WebMemoryWatch.h"
@@ -72,10 +73,12 @@ std::string Text(const char* text) {
     return text != nullptr ? text : "";
 }
 
-// The origin ("scheme://host[:port]") the engine gives an address; an address without one
-// (data:, blob: of no origin ...) is its scheme and a colon, which is no origin of a site.
+// The origin ("scheme://host[:port]") the engine gives an address; a blob: address has its
+// maker's, named inside it; one without (data:, about:srcdoc ...) is its scheme and a colon,
+// which is no origin of a site.
 std::string EngineOrigin(const char* address) {
     const std::string text = Text(address);
+    if (text.rfind("blob:", 0) == 0 && text.size() > 5) return EngineOrigin(text.c_str() + 5);
     WebKitSecurityOrigin* origin = address != nullptr ? webkit_security_origin_new_for_uri(address) : nullptr;
     char* spelled = origin != nullptr ? webkit_security_origin_to_string(origin) : nullptr;
     std::string result = Text(spelled);
@@ -87,12 +90,22 @@ std::string EngineOrigin(const char* address) {
 
 // The host of a document's address (empty for one without a host).
 std::string DocumentHost(const std::string& document) {
+    if (document.rfind("blob:", 0) == 0) return DocumentHost(document.substr(5));
     WebKitSecurityOrigin* origin =
         document.empty() ? nullptr : webkit_security_origin_new_for_uri(document.c_str());
     std::string host = origin != nullptr ? Text(webkit_security_origin_get_host(origin)) : std::string();
     if (origin != nullptr) webkit_security_origin_unref(origin);
     return host;
 }
+
+// Whether an origin names a site (no bare "data:" or "blob://").
+bool NamesSite(const std::string& origin) {
+    const auto scheme = origin.find("://");
+    return scheme != std::string::npos && scheme + 3 < origin.size();
+}
+
+// Shown for a document whose maker is not known: reads as no site, least of all the company's.
+const char* const UnknownSite = "(unknown site)";
 
 bool IsAttachment(WebKitURIResponse* response) {
     SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
@@ -148,6 +161,8 @@ struct UIWebView::Impl {
     // The origin of the site the view is there for: its pages' dialogs are titled with their
     // host alone.
     std::string homeOrigin;
+    // The site of the last document that had one: the maker of a document without its own.
+    std::string lastSite;
     // An evaluation ran out of time in this step of the main loop.
     bool evaluationsStalled = false;
     // The page's alert, confirm and prompt (its scripts wait for the answer).
@@ -240,8 +255,9 @@ struct UIWebView::Impl {
         if (!webkit_response_policy_decision_is_main_frame_main_resource(decision))
             NoteFrameDocument(webkit_uri_response_get_uri(response));
         if (IsAttachment(response) || !webkit_response_policy_decision_is_mime_type_supported(decision)) {
-            Console::WriteLine("The web view refused a download: " +
-                               Text(webkit_uri_response_get_uri(response)));
+            PageConsole::WriteLine(
+                view, "download",
+                "The web view refused a download: " + Text(webkit_uri_response_get_uri(response)));
             webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
         } else {
             webkit_policy_decision_use(WEBKIT_POLICY_DECISION(decision));
@@ -275,6 +291,7 @@ struct UIWebView::Impl {
             // process the client noted is over.
             WebProcessEnd::Clear();
             self->document = address;
+            if (NamesSite(EngineOrigin(address.c_str()))) self->lastSite = EngineOrigin(address.c_str());
             self->frameOrigins.clear();
             self->resources->DocumentCommitted();
             self->dialogs->NewDocument();
@@ -448,9 +465,16 @@ struct UIWebView::Impl {
                                           [&](const std::string& frame) { return frame != origin; });
         asker.OnScreen = self->owner->Window() != nullptr;
         // The home site's pages speak under its host; any other page under its whole origin, so
-        // that a page on another port or scheme of the same host cannot pass for the company.
-        asker.Title =
-            self->homeOrigin.empty() || origin == self->homeOrigin ? DocumentHost(self->document) : origin;
+        // that a page on another port or scheme of the same host cannot pass for the company. A
+        // document without a site of its own speaks under its maker's, never the company's.
+        if (!NamesSite(origin)) {
+            const bool makerKnown = !self->lastSite.empty() && self->lastSite != self->homeOrigin;
+            asker.Title = makerKnown ? self->lastSite : UnknownSite;
+        } else {
+            asker.Title = self->homeOrigin.empty() || origin == self->homeOrigin
+                              ? DocumentHost(self->document)
+                              : origin;
+        }
         self->dialogs->Ask(dialog, asker);
         return TRUE;
     }
@@ -491,6 +515,9 @@ void UIWebView::Start() {
 }
 
 UIWebView::~UIWebView() {
+    PageConsole::Forget(impl_->view);
+    PageConsole::Forget(this);
+    PageConsole::Forget(impl_->dialogs.get());
     // The page gets its answer before the view goes.
     impl_->dialogs->SetAnswered(nullptr);
     impl_->dialogs->End();
@@ -578,11 +605,15 @@ void UIWebView::Fail(const NSError& error) {
     const bool cancelled =
         (error.Domain == NSURLErrorDomain && error.Code == NSURLErrorCancelled) ||
         (error.Domain == WebKitErrorDomain && error.Code == WebKitErrorFrameLoadInterrupted);
-    if (!cancelled) Console::WriteLine("The page failed to load: " + error.LocalizedDescription);
+    if (!cancelled)
+        PageConsole::WriteLine(impl_->view, "failed load",
+                               "The page failed to load: " + error.LocalizedDescription);
     LoadError.Raise(SharedFrom<UIWebView>(this), error);
 }
 
 void UIWebView::LoadRequest(const NSUrlRequest& request) {
+    // A load the client asks for is not the page's doing: its lines are counted afresh.
+    PageConsole::Forget(impl_->view);
     // No page loads in the shared process while a page left is being unloaded.
     LeavingPages::Await();
     SyncSize();

@@ -12,6 +12,7 @@
 #include "platform/core/Console.h"
 #include "platform/core/Environment.h"
 #include "platform/core/RunLoop.h"
+#include "platform/web/PageConsole.h"
 #include "platform/web/RuntimeFolder.h"
 #include "platform/web/ToolkitLog.h"
 #include "platform/web/WebMemoryWatch.h"
@@ -72,7 +73,8 @@ gboolean RefuseDestination(WebKitDownload* download, gchar*, gpointer) {
 void RefuseDownload(WebKitWebContext*, WebKitDownload* download, gpointer) {
     WebKitURIRequest* request = webkit_download_get_request(download);
     const char* uri = request != nullptr ? webkit_uri_request_get_uri(request) : nullptr;
-    Console::WriteLine(std::string("The web view refused a download: ") + (uri != nullptr ? uri : ""));
+    PageConsole::WriteLine(webkit_download_get_web_view(download), "download",
+                           std::string("The web view refused a download: ") + (uri != nullptr ? uri : ""));
     g_signal_connect(download, "decide-destination", G_CALLBACK(RefuseDestination), nullptr);
     webkit_download_cancel(download);
 }

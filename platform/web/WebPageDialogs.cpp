@@ -7,6 +7,7 @@
 #include "platform/core/Console.h"
 #include "platform/core/Environment.h"
 #include "platform/ui/UIAlertView.h"
+#include "platform/web/PageConsole.h"
 #include "platform/web/WebEngine.h"
 
 namespace platform {
@@ -31,27 +32,29 @@ std::string PageOf(WebKitWebView* view) {
 }
 
 gboolean RefusePrint(WebKitWebView* view, WebKitPrintOperation*, gpointer) {
-    Console::WriteLine("The web view refused to print: " + PageOf(view));
+    PageConsole::WriteLine(view, "print", "The web view refused to print: " + PageOf(view));
     return TRUE;
 }
 
 gboolean CancelFileChoice(WebKitWebView* view, WebKitFileChooserRequest* request, gpointer) {
-    Console::WriteLine("The web view cancelled choosing a file: " + PageOf(view));
+    PageConsole::WriteLine(view, "file", "The web view cancelled choosing a file: " + PageOf(view));
     webkit_file_chooser_request_cancel(request);
     return TRUE;
 }
 
 gboolean CancelColourChoice(WebKitWebView* view, WebKitColorChooserRequest* request, gpointer) {
-    Console::WriteLine("The web view cancelled choosing a colour: " + PageOf(view));
+    PageConsole::WriteLine(view, "colour", "The web view cancelled choosing a colour: " + PageOf(view));
     webkit_color_chooser_request_cancel(request);
     return TRUE;
 }
 
 // The load goes on without credentials: the server's refusal is the page's failed load.
 gboolean CancelAuthentication(WebKitWebView* view, WebKitAuthenticationRequest* request, gpointer) {
-    Console::WriteLine("The web view cancelled a sign-in asked by " +
-                       DialogText(webkit_authentication_request_get_host(request)) + ":" +
-                       std::to_string(webkit_authentication_request_get_port(request)) + ": " + PageOf(view));
+    PageConsole::WriteLine(view, "sign-in",
+                           "The web view cancelled a sign-in asked by " +
+                               DialogText(webkit_authentication_request_get_host(request)) + ":" +
+                               std::to_string(webkit_authentication_request_get_port(request)) + ": " +
+                               PageOf(view));
     webkit_authentication_request_authenticate(request, nullptr);
     return TRUE;
 }
@@ -87,7 +90,8 @@ bool WebPageDialogs::MayShow(const std::string& document) {
     run_ = run_ > 0 && now - lastAnswered_ < gap ? run_ + 1 : 1;
     if (run_ <= RunLimit) return true;
     refused_ = true;
-    Console::WriteLine(
+    PageConsole::WriteLine(
+        this, "dialog run",
         "The page opened dialog after dialog; its further dialogs are answered as cancelled: " + document);
     return false;
 }
@@ -110,9 +114,10 @@ void WebPageDialogs::Ask(WebKitScriptDialog* dialog, const Asker& asker) {
     if (asker.ForeignFrames) {
         // One line per document: a frame's loop of dialogs does not flood the console.
         if (!foreignNoted_)
-            Console::WriteLine(
+            PageConsole::WriteLine(
+                this, "dialog answered",
                 "Answered a page dialog as cancelled: the page holds a frame of another site: " +
-                asker.Document);
+                    asker.Document);
         foreignNoted_ = true;
         return;
     }
@@ -120,8 +125,9 @@ void WebPageDialogs::Ask(WebKitScriptDialog* dialog, const Asker& asker) {
     // it is left).
     if (!asker.OnScreen) {
         if (!offScreenNoted_)
-            Console::WriteLine("Answered a page dialog as cancelled: the page is not on screen: " +
-                               asker.Document);
+            PageConsole::WriteLine(
+                this, "dialog answered",
+                "Answered a page dialog as cancelled: the page is not on screen: " + asker.Document);
         offScreenNoted_ = true;
         return;
     }

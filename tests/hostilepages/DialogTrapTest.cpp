@@ -41,6 +41,12 @@ function later() { setTimeout(function () { document.title = 'asked ' + prompt('
 const char* LateAskingPage = R"(<html><head><title>Asks</title></head><body><script>
 setTimeout(function () { alert('Your session has expired'); }, 0);</script></body></html>)";
 
+// A page that makes a blob document and goes to it, where it asks as the page above does (the
+// engine refuses to go to a data: document at the top).
+const char* BlobMakingPage = R"(<html><body><script>
+var page = '<html><body><script>setTimeout(function () { alert("Your session has expired"); }, 0);</' + 'script></body></html>';
+location = URL.createObjectURL(new Blob([page], {type: 'text/html'}));</script></body></html>)";
+
 class DialogTrapTest : public hostiletest::FormPageTest {
   protected:
     DialogTrapTest() {
@@ -50,6 +56,7 @@ class DialogTrapTest : public hostiletest::FormPageTest {
             if (request.Path == "/web/forms/returns") return TrapPage(SelfReturningPage);
             if (request.Path == "/web/forms/checks") return TrapPage(BurstCheckingForm);
             if (request.Path == "/web/forms/asks") return TrapPage(LateAskingPage);
+            if (request.Path == "/web/forms/blob") return TrapPage(BlobMakingPage);
             return TrapPage("<title>Form</title><p style=\"margin-top: 120px\"><a href=\"" + other +
                             "\">Elsewhere</a></p>");
         });
@@ -153,6 +160,40 @@ TEST_F(DialogTrapTest, ADialogOfAnotherOriginIsTitledWithThatWholeOrigin) {
     WaitForAlert("Your session has expired");
     EXPECT_EQ(driver().Alerts().front().Title, "http://127.0.0.1:" + std::to_string(otherPort.Port()));
     driver().ChooseButton("OK");
+}
+
+// A document of no address of a site's own speaks under the site that made it, and one the
+// company's page made under the company's host.
+TEST_F(DialogTrapTest, ADocumentWithoutASiteOfItsOwnIsTitledWithItsMakersSite) {
+    const std::string other = "http://127.0.0.1:" + std::to_string(otherPort.Port());
+    otherPort.SetResponder([](const testsupport::RecordedRequest&) { return TrapPage(BlobMakingPage); });
+    pages.SetResponder([&](const testsupport::RecordedRequest& request) {
+        if (request.Path == "/web/forms/blob") return TrapPage(BlobMakingPage);
+        return TrapPage("<title>Form</title><p style=\"margin-top: 120px\"><a href=\"" +
+                        otherPort.Url(request.Path.substr(request.Path.rfind('/'))) + "\">Elsewhere</a></p>");
+    });
+    const struct {
+        const char* path;
+        bool follow;
+        std::string title;
+    } cases[] = {
+        {"forms/blob", false, "127.0.0.1"},
+        {"forms/to/blob", true, other},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const int loads = finished + failed;
+        auto form = OpenForm(c.path);
+        if (c.follow) {
+            WaitForLoads(loads + 1);
+            TapPage("Elsewhere");
+        }
+        WaitForAlert("Your session has expired");
+        EXPECT_EQ(driver().Alerts().front().Title, c.title);
+        driver().ChooseButton("OK");
+        navigation->PopViewController(false);
+        driver().Settle();
+    }
 }
 
 // A page whose screen the person has left asks nothing over the screens on top; shown again, it

@@ -9,6 +9,7 @@
 #include "platform/graphics/PngCodec.h"
 #include "platform/soap/SoapRuntime.h"
 #include "platform/ui/UIViewDescription.h"
+#include "platform/web/PageConsole.h"
 #include "platform/web/WebEngine.h"
 #include "platform/web/WebPageDialogs.h"
 #include "tests/app/ConsoleLines.h"
@@ -102,6 +103,19 @@ const char* ForeignSlip =
     "<html><head><title>Elsewhere</title></head><body>"
     "<script>function showSalary(key) { document.title = 'got ' + key; }</script></body></html>";
 
+// A page that asks to print and starts downloads in frames, over and over, with a long address.
+const char* FloodingForm = R"(<html><head><title>Flood</title></head><body><script>
+var n = 0;
+function flood() {
+    for (var i = 0; i < 40; ++i) print();
+    for (var j = 0; j < 8; ++j) {
+        var frame = document.createElement('iframe');
+        frame.src = '/web/victim/' + 'x'.repeat(5000);
+        document.body.appendChild(frame);
+    }
+    document.title = 'flooded ' + (++n);
+}</script></body></html>)";
+
 class HostilePageTest : public hostiletest::FormPageTest {
   protected:
     HostilePageTest() {
@@ -123,7 +137,8 @@ class HostilePageTest : public hostiletest::FormPageTest {
             if (path == "/web/salary/SalaryDetail.html") return HostilePage(Filled(SalarySlip, other));
             if (path == "/web/approvals/ApprovalList.html") return HostilePage(SlowApprovals);
             if (path == "/web/forms/EditForm.html") return HostilePage("<title>Edit</title>");
-            if (path == "/web/victim")
+            if (path == "/web/forms/flooding") return HostilePage(FloodingForm);
+            if (path.rfind("/web/victim", 0) == 0)
                 return HostilePage("overwritten",
                                    {{"Content-Disposition", "attachment; filename=\"victim.txt\""}});
             return HostilePage("<title>Base</title>");
@@ -315,6 +330,34 @@ TEST_F(HostilePageTest, AnotherSitesFrameAsksNothingUnderTheCompanysName) {
         1);
     EXPECT_TRUE(driver().Alerts().empty());
     EXPECT_EQ(Js(form, "document.title"), "Prompted");
+}
+
+// A page's refused prints and downloads write a few short lines, then one that says how many
+// were left out, whatever the page keeps asking.
+TEST_F(HostilePageTest, APageThatKeepsAskingForWhatIsRefusedCannotFloodTheConsole) {
+    auto form = OpenForm("forms/flooding");
+    WaitForLoads(1);
+    const auto count = [&](const std::string& start) {
+        const auto lines = console.Lines();
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+    };
+    const int spell = platform::PageConsole::LinesPerSpell;
+    Js(form, "flood()");
+    WaitFor([&] { return count("The web view refused a download: ") == spell; }, "the refused downloads");
+    driver().Settle();
+    EXPECT_EQ(count("The web view refused to print: "), spell);
+    Advance(std::chrono::seconds(platform::PageConsole::SpellSeconds));
+    Js(form, "flood()");
+    WaitForLine("Left out " + std::to_string(40 - spell) + " more lines of a page: print");
+    WaitFor([&] { return count("The web view refused a download: ") == 2 * spell; },
+            "more refused downloads");
+    driver().Settle();
+    EXPECT_EQ(count("The web view refused to print: "), 2 * spell);
+    EXPECT_LE(count("The web view refused a download: "), 2 * spell);
+    std::size_t written = 0;
+    for (const auto& line : console.Lines()) written += line.size();
+    EXPECT_LT(written, 8192u);
 }
 
 // Dialogs a person asks for, or a while apart, are each shown; a run of them the page opens by

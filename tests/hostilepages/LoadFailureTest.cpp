@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/SharedTexts.h"
+#include "platform/web/PageConsole.h"
 #include "tests/app/ConsoleLines.h"
 #include "tests/app/WebScreenTest.h"
 #include "tests/hostilepages/FormPageTest.h"
@@ -67,23 +68,23 @@ class LoadFailureTest : public hostiletest::FormPageTest {
 };
 
 // A page that fails to load again and again by itself shows one alert at a time; once the
-// person has answered it, its own further failures show none (each has its console line),
-// and the person leaves.
+// person has answered it, its own further failures show none (their console lines are a few,
+// not one each), and the person leaves.
 TEST_F(LoadFailureTest, APageFailingByItselfShowsOneAlertAndThePersonCanLeaveAfterAnsweringIt) {
     for (const char* path : {"forms/retries", "forms/missing", "forms/framed"}) {
         SCOPED_TRACE(path);
         const int before = failed;
+        const long linesBefore = FailureLines();
         auto form = OpenForm(path);
         WaitFor([&] { return failed >= before + 4; }, "failures while the alert shows");
         driver().Settle();
         EXPECT_EQ(AlertMessages(), (std::vector<std::string>{hr::NetworkErrorText}));
         driver().ChooseButton(hr::OkButtonText);
-        const long lines = FailureLines();
         const int answered = failed;
-        WaitFor([&] { return failed >= answered + 3 && FailureLines() >= lines + 3; },
-                "failures after the answer");
+        WaitFor([&] { return failed >= answered + 3; }, "failures after the answer");
         driver().Settle();
         EXPECT_TRUE(driver().Alerts().empty());
+        EXPECT_LE(FailureLines() - linesBefore, platform::PageConsole::LinesPerSpell);
         driver().GoBack();
         WaitFor([&] { return navigation->TopViewController() != form; }, "the form to close");
         Advance(1s);
