@@ -452,10 +452,11 @@ INSTANTIATE_TEST_SUITE_P(ScriptAndPipe, LongLineTest, testing::Bool());
 // A long text goes into a field in one step, at a small multiple of its size.
 TEST_F(FrontEndTest, TypingALongTextCostsAFewTimesItsSize) {
     const std::string text(host::LineInput::MaxLineBytes - 20, 'x');
+    const double cost = testsupport::HeapByteCost();
     testsupport::PeakMemory memory;
     const auto screen = Step("type txtName " + text);
     EXPECT_TRUE(Has(screen, "text field #txtName \"xxxx")) << screen.substr(0, 200);
-    EXPECT_LT(memory.GrowthBytes(), 16 * text.size());
+    EXPECT_LT(memory.GrowthBytes(), cost * 16 * text.size());
 }
 
 TEST_F(FrontEndTest, ASessionEndsAtTheEndOfItsInput) {

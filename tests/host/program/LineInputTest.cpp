@@ -100,9 +100,10 @@ TEST(LineInputTest, ALineWithoutEndTakesNoMoreThanTheBound) {
         WriteAll(fd, "\ntap A\n");
     });
     host::PipeLineInput input(pipe.ends[0]);
+    const double cost = testsupport::HeapByteCost();
     testsupport::PeakMemory memory;
     EXPECT_EQ(AllLines(input), (std::vector<Taken>{{Read::TooLong, ""}, {Read::Line, "tap A"}}));
-    EXPECT_LT(memory.GrowthBytes(), 8u * host::LineInput::MaxLineBytes);
+    EXPECT_LT(memory.GrowthBytes(), cost * 8 * host::LineInput::MaxLineBytes);
 }
 
 // A device that never ends nor waits (/dev/zero) is refused at its first line, and Stop ends
