@@ -9,6 +9,7 @@
 #include "app/SettingsTexts.h"
 #include "app/SharedTexts.h"
 #include "platform/core/Console.h"
+#include "tests/app/ConsoleLines.h"
 #include "tests/app/SettingsTestScreen.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -162,10 +163,14 @@ TEST_F(SettingViewControllerTest, ALinkWhereTheCacheBelongsIsSetAsideNotEmptied)
     std::ofstream(elsewhere / "thesis.txt") << "mine";
     fs::create_directory_symlink(elsewhere, cache);
     std::vector<std::string> lines;
-    platform::Console::SetObserver([&](const std::string& line) { lines.push_back(line); });
-    driver.TapRow(0, 4);
-    driver.ChooseButton(hr::OkButtonText);
-    platform::Console::SetObserver({});
+    {
+        // The home screen's own calls may write lines of theirs meanwhile, from their threads.
+        apptest::ConsoleLines console;
+        driver.TapRow(0, 4);
+        driver.ChooseButton(hr::OkButtonText);
+        for (const auto& line : console.Lines())
+            if (line.find("PictureCache") != std::string::npos) lines.push_back(line);
+    }
     EXPECT_TRUE(fs::exists(elsewhere / "thesis.txt"));
     EXPECT_EQ(lines,
               (std::vector<std::string>{"unreadable PictureCache (a link) kept as PictureCache.corrupt"}));
