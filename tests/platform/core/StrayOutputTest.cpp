@@ -36,7 +36,9 @@ struct ChildRun {
     }
 };
 
-ChildRun RunChild(const std::vector<std::string>& args, bool closeInput = false) {
+// With `errorLate` the child's standard error is not read until it has ended: a pipe that
+// fills stands for a terminal that takes nothing.
+ChildRun RunChild(const std::vector<std::string>& args, bool closeInput = false, bool errorLate = false) {
     int out[2];
     int err[2];
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
@@ -58,7 +60,7 @@ ChildRun RunChild(const std::vector<std::string>& args, bool closeInput = false)
     ::close(err[1]);
     ChildRun run;
     if (spawned != 0) throw std::runtime_error("cannot start the child program");
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {errorLate ? -1 : err[0], POLLIN, 0}};
     std::string* sinks[] = {&run.out, &run.err};
     const auto deadline = start + std::chrono::seconds(120);
     bool late = false;
@@ -87,6 +89,13 @@ ChildRun RunChild(const std::vector<std::string>& args, bool closeInput = false)
     if (late) ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+    if (errorLate) {
+        char buffer[65536];
+        ::fcntl(err[0], F_SETFL, O_NONBLOCK);
+        for (ssize_t got; (got = ::read(err[0], buffer, sizeof buffer)) > 0;)
+            run.err.append(buffer, static_cast<std::size_t>(got));
+        ::close(err[0]);
+    }
     run.took = std::chrono::steady_clock::now() - start;
     run.exitCode = !late && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
@@ -177,4 +186,16 @@ TEST(StrayOutputTest, AClosedStandardInputStaysClosed) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "stdin closed\n");
     EXPECT_EQ(run.err, "child: still written\n");
+}
+
+// A terminal that takes nothing more (its pipe full) holds the reader, not the program: the
+// drain at exit waits for it a bounded time, and the program ends.
+TEST(StrayOutputTest, AReaderThatCannotWriteDoesNotHoldTheExit) {
+    const auto run = RunChild({"sh",
+                               "i=0; while [ $i -lt 100 ]; do head -c 1000 /dev/zero | tr '\\0' y >&2; "
+                               "echo >&2; i=$((i+1)); done"},
+                              false, true);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_LT(run.took, std::chrono::seconds(60));
+    EXPECT_GT(run.err.size(), 60000u);
 }
