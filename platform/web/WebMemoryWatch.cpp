@@ -31,15 +31,19 @@ constexpr auto RescanEvery = std::chrono::seconds(2);
 struct WatchedProcess {
     pid_t pid = 0;
     int handle = -1;
+    // What the engine runs it for, for a helper ("network").
+    const char* kind = "";
 };
 
 struct MemoryWatchState {
     bool started = false;
     std::size_t limit = WebMemoryWatch::DefaultLimitBytes;
+    std::size_t helperLimit = WebMemoryWatch::DefaultHelperLimitBytes;
     bool rescan = true;
     std::uint64_t checks = 0;
     std::chrono::steady_clock::time_point scanned;
     std::vector<WatchedProcess> webProcesses;
+    std::vector<WatchedProcess> helpers;
 };
 
 MemoryWatchState& State() {
@@ -70,27 +74,40 @@ void Forget(std::vector<WatchedProcess>& processes, const std::function<bool(con
     processes.erase(end, processes.end());
 }
 
-// Holds every web process listed now. A process is taken only once it is seen both before and
-// after its pidfd was opened while still running: the id then named it all along.
-void Scan(std::vector<WatchedProcess>& watched) {
-    const auto listed = WebPageProcesses();
-    Forget(watched, [&](const WatchedProcess& process) {
-        return Ended(process) || std::find(listed.begin(), listed.end(), process.pid) == listed.end();
+bool Listed(const std::vector<WatchedProcess>& listed, const WatchedProcess& process) {
+    return std::any_of(listed.begin(), listed.end(), [&](const WatchedProcess& entry) {
+        return entry.pid == process.pid && std::string(entry.kind) == process.kind;
     });
+}
+
+// Holds every process `list` names now. A process is taken only once it is seen both before
+// and after its pidfd was opened while still running: the id then named it all along.
+void Scan(std::vector<WatchedProcess>& watched, const std::function<std::vector<WatchedProcess>()>& list) {
+    const auto listed = list();
+    Forget(watched,
+           [&](const WatchedProcess& process) { return Ended(process) || !Listed(listed, process); });
     std::vector<WatchedProcess> opened;
-    for (const pid_t pid : listed) {
-        const bool held = std::any_of(watched.begin(), watched.end(),
-                                      [&](const WatchedProcess& process) { return process.pid == pid; });
-        if (held) continue;
-        const int handle = OpenProcess(pid);
-        if (handle >= 0) opened.push_back({pid, handle});
+    for (const auto& entry : listed) {
+        if (Listed(watched, entry)) continue;
+        const int handle = OpenProcess(entry.pid);
+        if (handle >= 0) opened.push_back({entry.pid, handle, entry.kind});
     }
     if (opened.empty()) return;
-    const auto again = WebPageProcesses();
-    Forget(opened, [&](const WatchedProcess& process) {
-        return std::find(again.begin(), again.end(), process.pid) == again.end() || Ended(process);
-    });
+    const auto again = list();
+    Forget(opened, [&](const WatchedProcess& process) { return !Listed(again, process) || Ended(process); });
     watched.insert(watched.end(), opened.begin(), opened.end());
+}
+
+std::vector<WatchedProcess> ListWebProcesses() {
+    std::vector<WatchedProcess> listed;
+    for (const pid_t pid : WebPageProcesses()) listed.push_back({pid, -1, ""});
+    return listed;
+}
+
+std::vector<WatchedProcess> ListHelpers() {
+    std::vector<WatchedProcess> listed;
+    for (const auto& helper : WebHelperProcesses()) listed.push_back({helper.Pid, -1, helper.Kind});
+    return listed;
 }
 
 // The process's resident memory in bytes; none once it is gone.
@@ -110,7 +127,8 @@ gboolean Check(gpointer) {
     ++state.checks;
     const auto now = std::chrono::steady_clock::now();
     if (state.rescan || now - state.scanned >= RescanEvery) {
-        Scan(state.webProcesses);
+        Scan(state.webProcesses, ListWebProcesses);
+        Scan(state.helpers, ListHelpers);
         state.rescan = false;
         state.scanned = now;
     }
@@ -122,6 +140,20 @@ gboolean Check(gpointer) {
                            " MB) and was ended");
         WebProcessEnd::Note(nullptr, "The page's process ran out of memory");
         EndProcess(process.handle);
+        state.rescan = true;
+    }
+    for (const auto& helper : state.helpers) {
+        const auto bytes = ResidentBytes(helper.pid);
+        if (!bytes || *bytes <= state.helperLimit || Ended(helper)) continue;
+        const std::string kind = helper.kind;
+        Console::WriteLine("The engine's " + kind + " process went over its memory limit (" +
+                           std::to_string(*bytes >> 20) + " MB) and was ended");
+        // Which page filled it the engine does not say: the page on screen is failed for it, and
+        // its process goes too, or the page would fill the helper the engine starts next.
+        WebProcessEnd::Note(nullptr, "The engine's " + kind + " process ran out of memory");
+        for (const auto& process : state.webProcesses)
+            if (!Ended(process)) EndProcess(process.handle);
+        EndProcess(helper.handle);
         state.rescan = true;
     }
     return G_SOURCE_CONTINUE;
@@ -142,6 +174,14 @@ std::size_t WebMemoryWatch::Limit() {
 
 void WebMemoryWatch::SetLimit(std::size_t bytes) {
     State().limit = bytes;
+}
+
+std::size_t WebMemoryWatch::HelperLimit() {
+    return State().helperLimit;
+}
+
+void WebMemoryWatch::SetHelperLimit(std::size_t bytes) {
+    State().helperLimit = bytes;
 }
 
 void WebMemoryWatch::ProcessesMayHaveChanged() {
