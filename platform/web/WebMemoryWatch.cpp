@@ -39,6 +39,7 @@ struct MemoryWatchState {
     bool started = false;
     std::size_t limit = WebMemoryWatch::DefaultLimitBytes;
     std::size_t helperLimit = WebMemoryWatch::DefaultHelperLimitBytes;
+    std::size_t totalLimit = WebMemoryWatch::DefaultTotalLimitBytes;
     bool rescan = true;
     std::uint64_t checks = 0;
     std::chrono::steady_clock::time_point scanned;
@@ -122,6 +123,47 @@ std::optional<std::size_t> ResidentBytes(pid_t pid) {
     return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
+// Ends a helper process: which page filled it the engine does not say, so the page on screen
+// is failed for it, and the web processes go too, or the page would fill the helper the engine
+// starts next.
+void EndHelper(const MemoryWatchState& state, const WatchedProcess& helper) {
+    WebProcessEnd::Note(nullptr, std::string("The engine's ") + helper.kind + " process ran out of memory");
+    for (const auto& process : state.webProcesses)
+        if (!Ended(process)) EndProcess(process.handle);
+    EndProcess(helper.handle);
+}
+
+// Each process under its limit, several together can still take the machine (a page's process
+// and a service worker's, each near the limit): over the limit of their sum, the largest goes.
+void CheckTotal(MemoryWatchState& state) {
+    std::size_t total = 0;
+    std::size_t largestBytes = 0;
+    const WatchedProcess* largest = nullptr;
+    for (const auto* processes : {&state.webProcesses, &state.helpers})
+        for (const auto& process : *processes) {
+            const auto bytes = ResidentBytes(process.pid);
+            if (!bytes || Ended(process)) continue;
+            total += *bytes;
+            if (*bytes > largestBytes) {
+                largestBytes = *bytes;
+                largest = &process;
+            }
+        }
+    if (largest == nullptr || total <= state.totalLimit) return;
+    const std::string kind =
+        *largest->kind != '\0' ? std::string("its ") + largest->kind + " process" : "a page's process";
+    Console::WriteLine("The engine's processes went over their memory limit together (" +
+                       std::to_string(total >> 20) + " MB): " + kind + " (" +
+                       std::to_string(largestBytes >> 20) + " MB) was ended");
+    if (*largest->kind != '\0') {
+        EndHelper(state, *largest);
+    } else {
+        WebProcessEnd::Note(nullptr, "The page's process ran out of memory");
+        EndProcess(largest->handle);
+    }
+    state.rescan = true;
+}
+
 gboolean Check(gpointer) {
     auto& state = State();
     ++state.checks;
@@ -145,17 +187,14 @@ gboolean Check(gpointer) {
     for (const auto& helper : state.helpers) {
         const auto bytes = ResidentBytes(helper.pid);
         if (!bytes || *bytes <= state.helperLimit || Ended(helper)) continue;
-        const std::string kind = helper.kind;
-        Console::WriteLine("The engine's " + kind + " process went over its memory limit (" +
-                           std::to_string(*bytes >> 20) + " MB) and was ended");
-        // Which page filled it the engine does not say: the page on screen is failed for it, and
-        // its process goes too, or the page would fill the helper the engine starts next.
-        WebProcessEnd::Note(nullptr, "The engine's " + kind + " process ran out of memory");
-        for (const auto& process : state.webProcesses)
-            if (!Ended(process)) EndProcess(process.handle);
-        EndProcess(helper.handle);
+        Console::WriteLine(std::string("The engine's ") + helper.kind +
+                           " process went over its memory limit (" + std::to_string(*bytes >> 20) +
+                           " MB) and was ended");
+        EndHelper(state, helper);
         state.rescan = true;
     }
+    // What was ended this time may not have gone yet.
+    if (!state.rescan) CheckTotal(state);
     return G_SOURCE_CONTINUE;
 }
 
@@ -182,6 +221,14 @@ std::size_t WebMemoryWatch::HelperLimit() {
 
 void WebMemoryWatch::SetHelperLimit(std::size_t bytes) {
     State().helperLimit = bytes;
+}
+
+std::size_t WebMemoryWatch::TotalLimit() {
+    return State().totalLimit;
+}
+
+void WebMemoryWatch::SetTotalLimit(std::size_t bytes) {
+    State().totalLimit = bytes;
 }
 
 void WebMemoryWatch::ProcessesMayHaveChanged() {

@@ -28,6 +28,11 @@ class WebMemoryWatch {
     static constexpr std::size_t DefaultHelperLimitBytes = std::size_t{512} << 20;
     static std::size_t HelperLimit();
     static void SetHelperLimit(std::size_t bytes);
+    // The limit of all of them together, leaving the client itself room under 2 GB (settable
+    // for tests).
+    static constexpr std::size_t DefaultTotalLimitBytes = std::size_t{1792} << 20;
+    static std::size_t TotalLimit();
+    static void SetTotalLimit(std::size_t bytes);
 
     // Starts the checks on the engine's event loop (once per process).
     static void Start();

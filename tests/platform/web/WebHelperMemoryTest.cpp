@@ -124,4 +124,28 @@ TEST_F(WebHelperMemoryTest, APageFillingTheNetworkProcessIsFailedNearItsLimit) {
     }
 }
 
+// The processes together have a limit as well, below the sum of each one's: the largest goes
+// when they pass it, and the page on screen is failed for it.
+TEST_F(WebHelperMemoryTest, TheEnginesProcessesTogetherStayUnderTheirLimit) {
+    constexpr std::size_t total = std::size_t{448} << 20;
+    WebMemoryWatch::SetHelperLimit(WebMemoryWatch::DefaultHelperLimitBytes);
+    WebMemoryWatch::SetTotalLimit(total);
+    struct Restore {
+        ~Restore() { WebMemoryWatch::SetTotalLimit(WebMemoryWatch::DefaultTotalLimitBytes); }
+    } restore;
+    apptest::ConsoleLines console;
+    Load(*webView, server.Url("/blobs"));
+    ASSERT_TRUE(RunUntil([&] { return !failures.empty(); }));
+    EXPECT_NE(failures.back().LocalizedDescription.find(" ran out of memory (" + server.Url("/blobs") + ")"),
+              std::string::npos)
+        << failures.back().LocalizedDescription;
+    const auto ended =
+        HelperLinesStarting(console, "The engine's processes went over their memory limit together (");
+    ASSERT_EQ(ended.size(), 1u);
+    const auto megabytes = std::stoul(ended.front().substr(ended.front().find('(') + 1));
+    EXPECT_LT(megabytes, 2 * (total >> 20)) << ended.front();
+    Load(*webView, server.Url("/page"));
+    ASSERT_TRUE(RunUntil([&] { return finished == 1; }));
+}
+
 }  // namespace
