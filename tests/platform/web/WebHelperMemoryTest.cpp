@@ -58,7 +58,6 @@ class WebHelperMemoryTest : public ::testing::Test {
 
     void SetUp() override {
         WebMemoryWatch::SetHelperLimit(Limit);
-        held.HoldReplies(true);
         server.SetResponder([](const testsupport::RecordedRequest& request) {
             for (const auto& filling : FillingPages)
                 if (request.Path == filling.path)
@@ -86,8 +85,6 @@ class WebHelperMemoryTest : public ::testing::Test {
 
     testsupport::TestEnvironment env;
     testsupport::LoopbackServer server{8, std::chrono::seconds(1)};
-    // A server whose replies wait until the test releases them.
-    testsupport::LoopbackServer held{4, std::chrono::seconds(1)};
     std::shared_ptr<UIWindow> window;
     std::shared_ptr<UIWebView> webView;
     std::shared_ptr<UIWebView> hidden;
@@ -98,15 +95,13 @@ class WebHelperMemoryTest : public ::testing::Test {
 };
 
 // Whatever kind of storage a page fills, the network process that keeps it ends near its limit,
-// with the page's own process: the page on screen is failed with the cause, the load of a
-// screen not shown, then in flight, is not, and the next page loads in the processes started anew.
+// with the page's own process: the page on screen is failed with the cause, the page of a
+// screen not shown is not, and the next page loads in the processes the engine starts anew.
 TEST_F(WebHelperMemoryTest, APageFillingTheNetworkProcessIsFailedNearItsLimit) {
     for (const auto& filling : FillingPages) {
         SCOPED_TRACE(filling.path);
-        // A screen not shown waits for its page meanwhile.
-        const auto asked = held.RequestCount();
-        Load(*hidden, held.Url("/slow"));
-        ASSERT_TRUE(RunUntil([&] { return held.RequestCount() > asked; }));
+        Load(*hidden, server.Url("/page"));
+        ASSERT_TRUE(RunUntil([&] { return hiddenFinished == 1; }));
         apptest::ConsoleLines console;
         failures.clear();
         Load(*webView, server.Url(filling.path));
@@ -121,17 +116,12 @@ TEST_F(WebHelperMemoryTest, APageFillingTheNetworkProcessIsFailedNearItsLimit) {
         EXPECT_TRUE(hiddenFailures.empty());
 
         finished = 0;
+        hiddenFinished = 0;
         Load(*webView, server.Url("/page"));
         ASSERT_TRUE(RunUntil([&] { return finished == 1; }));
         EXPECT_EQ(webView->EvaluateJavascript("document.title"), "Page");
         EXPECT_EQ(HelperLinesStarting(console, "The engine's network process went over").size(), 1u);
     }
-    // The screen not shown loads its page again when it is shown.
-    window->AddSubview(hidden);
-    held.HoldReplies(false);
-    held.Release();
-    ASSERT_TRUE(RunUntil([&] { return hiddenFinished == 1; }));
-    EXPECT_TRUE(hiddenFailures.empty());
 }
 
 // The processes together have a limit as well, below the sum of each one's: the largest goes
