@@ -8,6 +8,7 @@
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIApplicationDelegate.h"
+#include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWebView.h"
@@ -183,6 +184,37 @@ TEST_F(FrontEndPageWaitTest, ACommandAsksThePageNoMoreOftenThanItNeeds) {
         if (step.asks != 0) {
             EXPECT_EQ(webView->PageAsks() - before, step.asks);
         }
+        EXPECT_TRUE(Has(outcome.text, step.shows)) << outcome.text;
+    }
+}
+
+// Finding the view a swipe moves or the back button asks no page: what a page shows is neither.
+TEST_F(FrontEndPageWaitTest, ASwipeOrTheBackButtonReadsNoPage) {
+    webView->RemoveFromSuperview();
+    auto stack = std::make_shared<UINavigationController>();
+    auto root = std::make_shared<UIViewController>();
+    root->SetTitle("Root");
+    stack->PushViewController(root, false);
+    UIApplication::SharedApplication()->KeyWindow()->SetRootViewController(stack);
+    auto screen = std::make_shared<UIViewController>();
+    screen->SetTitle("Page");
+    auto page = std::make_shared<UIWebView>(CGRect(0, 100, 320, 300));
+    screen->View()->AddSubview(page);
+    stack->PushViewController(screen, false);
+    page->LoadRequest(NSUrlRequest(NSUrl::FromString(server.Url("/work"))));
+    ASSERT_TRUE(test.Loop().RunUntil([&] { return page->PageLoading() == false; }, 30s));
+    frontEnd->Perform("wait 0");
+    const struct {
+        const char* command;
+        std::uint64_t asks;
+        const char* shows;
+    } steps[] = {{"scroll 10", 2, "scrolled to 0,10"}, {"back", 0, "screen \"Root\""}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.command);
+        const auto before = page->PageAsks();
+        const auto outcome = frontEnd->Perform(step.command);
+        EXPECT_FALSE(outcome.failed) << outcome.error;
+        EXPECT_EQ(page->PageAsks() - before, step.asks);
         EXPECT_TRUE(Has(outcome.text, step.shows)) << outcome.text;
     }
 }
