@@ -200,6 +200,16 @@ std::string FrontEnd::Changes(const std::string& before, const std::string& afte
 std::string FrontEnd::Echo(const std::string& line) {
     const auto first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') return {};
+    // Before the command, on its own: what the pages answer stands for the echo's reads (the
+    // field being edited, the field named).
+    struct Holding {
+        platform::UIDriver& driver;
+        bool held;
+        ~Holding() {
+            if (held) driver.HoldPageReads(false);
+        }
+    } holding{driver_, !performing_};
+    if (holding.held) driver_.HoldPageReads(true);
     try {
         if (const auto command = Command::Parse(line)) return Echo(line, *command);
     } catch (const CommandError&) {

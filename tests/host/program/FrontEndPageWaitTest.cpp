@@ -230,6 +230,11 @@ TEST_F(FrontEndPageTest, TheEchoMasksWhatIsTypedIntoAPagesPasswordField) {
     EXPECT_EQ(frontEnd->Perform("type who bob").echo, "type who bob");
     EXPECT_EQ(frontEnd->Perform("type pw hunter2").echo, "type \"pw\" •••••••");
     frontEnd->Perform("tap pw");
+    // The echo a script prints before the command reads the page once, for the field being
+    // edited and the field named alike.
+    const auto asks = webView->PageAsks();
+    EXPECT_EQ(frontEnd->Echo("type pw hunter2"), "type \"pw\" •••••••");
+    EXPECT_EQ(webView->PageAsks() - asks, 1u);
     EXPECT_EQ(frontEnd->Perform("type \"a b\"").echo, "type •••");
     EXPECT_EQ(frontEnd->Perform("type s3cret two").echo, "type ••••••••••");
 }
