@@ -29,9 +29,6 @@ namespace platform {
 
 namespace {
 
-// The driver's scripts run in a script world of their own: the page's scripts cannot change
-// the functions they call (JSON.stringify ...), though both see the same document.
-constexpr const char* DriverWorld = "hr-driver";
 // At most this many origins of a page's frames are kept; a page past it has foreign ones.
 constexpr std::size_t MaxFrameOrigins = 64;
 // How long the driver waits for a page to take its next task after a click (about a

@@ -6,8 +6,6 @@ namespace platform {
 
 namespace {
 
-// The isolated world the driver waits in: the page cannot change its timers.
-constexpr const char* TurnWorld = "hrclient-driver";
 constexpr const char* NextTask = "await new Promise(function (r) { setTimeout(r, 0); });";
 
 void TurnAnswered(GObject* source, GAsyncResult* result, gpointer data) {
@@ -24,7 +22,9 @@ void TurnAnswered(GObject* source, GAsyncResult* result, gpointer data) {
 
 std::shared_ptr<bool> StartNextPageTurn(WebKitWebView* view) {
     auto done = std::make_shared<bool>(false);
-    webkit_web_view_call_async_javascript_function(view, NextTask, -1, nullptr, nullptr, TurnWorld, nullptr,
+    // Run in the driver's world: a page that replaced its setTimeout or Promise would leave a
+    // turn in its own world unanswered.
+    webkit_web_view_call_async_javascript_function(view, NextTask, -1, nullptr, DriverWorld, nullptr, nullptr,
                                                    TurnAnswered, new std::shared_ptr<bool>(done));
     return done;
 }

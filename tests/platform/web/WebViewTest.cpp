@@ -102,6 +102,12 @@ var spins = 0;
 function spin() { spins++; var until = Date.now() + 600; while (Date.now() < until) {} return 'late'; }
 </script></body></html>)PAGE";
 
+// What a page (or a library of its) may do to its own timers and promises: calls it never
+// answers.
+const char* DeafTimers = "<script>window.setTimeout = function () { return 1; };</script>";
+const char* DeafPromises =
+    "<script>window.Promise = function () { return { then: function () {} }; };</script>";
+
 // What would open the engine's own windows: its file and colour choosers, print dialog.
 const char* EnginePage = R"PAGE(<html><head><title>Engine</title></head><body>
 <input type="file" id="file"> <input type="color" id="colour">
@@ -162,6 +168,8 @@ class WebViewTest : public ::testing::Test {
             if (request.Path == "/shaped") return page(200, ShapedPage);
             if (request.Path == "/files") return page(200, FilesPage);
             if (request.Path == "/spin") return page(200, SpinPage);
+            if (request.Path == "/spin-deaf-timers") return page(200, DeafTimers + std::string(SpinPage));
+            if (request.Path == "/spin-deaf-promises") return page(200, DeafPromises + std::string(SpinPage));
             if (request.Path == "/requests") return page(200, RequestingPage);
             if (request.Path == "/nagging") return page(200, NaggingPage);
             if (request.Path == "/greeting") return page(200, GreetingPage);
@@ -867,6 +875,40 @@ TEST_F(WebViewTest, APageThatAnswersTheProbeKeepsItsProcess) {
     engine.SetEvaluationLimit(10s);
     EXPECT_EQ(webView->EvaluateJavascript("spins"), "1");
     EXPECT_EQ(webView->DocumentAddress(), server.Url("/spin"));
+}
+
+// The probe's turn runs where the page cannot reach: a page whose own timers or promises never
+// answer still answers the probe, and keeps its process.
+TEST_F(WebViewTest, APageThatSilencesItsTimersStillAnswersTheProbe) {
+    auto& engine = env.Env().Service<WebEngine>();
+    for (const char* path : {"/spin-deaf-timers", "/spin-deaf-promises"}) {
+        SCOPED_TRACE(path);
+        engine.SetEvaluationLimit(10s);
+        ASSERT_TRUE(LoadPage(path));
+        // The page's own turn is stuck for good.
+        ASSERT_EQ(
+            webView->EvaluateJavascript("var turned = false; new Promise(function (r) { setTimeout(r, 0); })"
+                                        ".then(function () { turned = true; }); 'asked'"),
+            "asked");
+        engine.SetEvaluationLimit(100ms);
+        engine.SetUnresponsiveLimit(3s);
+        ConsoleRecord console;
+        events.clear();
+        std::optional<std::chrono::steady_clock::time_point> ranOut;
+        env.Loop().Post([&] {
+            webView->EvaluateJavascript("spin()");
+            ranOut = std::chrono::steady_clock::now();
+        });
+        ASSERT_TRUE(RunUntil([&] { return ranOut.has_value(); }));
+        ASSERT_EQ(console.Count("A page script ran out of time"), 1u);
+        const auto limitPassed = *ranOut + 4s;
+        RunUntil([&] { return Saw("failed") || std::chrono::steady_clock::now() > limitPassed; });
+        EXPECT_FALSE(Saw("failed"));
+        EXPECT_EQ(console.Count("The page's process stopped answering"), 0u);
+        engine.SetEvaluationLimit(10s);
+        EXPECT_EQ(webView->EvaluateJavascript("String(turned) + ' ' + spins"), "false 1");
+        EXPECT_EQ(webView->DocumentAddress(), server.Url(path));
+    }
 }
 
 TEST_F(WebViewTest, APageThatAllocatesWithoutEndLosesItsProcess) {
