@@ -12,6 +12,7 @@
 #include "platform/core/Console.h"
 #include "platform/core/Environment.h"
 #include "platform/core/RunLoop.h"
+#include "platform/web/LeavingPages.h"
 #include "platform/web/PageConsole.h"
 #include "platform/web/RuntimeFolder.h"
 #include "platform/web/ToolkitLog.h"
@@ -190,6 +191,9 @@ void WebEngine::OpenDisplay() {
 }
 
 WebEngine::~WebEngine() {
+    // Pages left are heard out while the engine's answers are still read: their watch would
+    // otherwise run on unheard, and end a sound process as soon as anyone listens again.
+    LeavingPages::Await();
     env_.MainLoop().SetSource(nullptr);
 }
 
