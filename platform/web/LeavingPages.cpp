@@ -9,7 +9,7 @@
 
 #include "platform/core/Console.h"
 #include "platform/web/WebEngine.h"
-#include "platform/web/WebProcessEnd.h"
+#include "platform/web/WebPageProcess.h"
 
 namespace platform {
 
@@ -71,8 +71,9 @@ gboolean StillHeld(gpointer data) {
     auto* page = static_cast<LeftPage*>(data);
     page->timer = 0;
     Console::WriteLine("The page's process stopped answering and was ended: " + page->address);
-    WebProcessEnd::Note(page->view, "The page's process stopped answering and was ended");
-    webkit_web_view_terminate_web_process(page->view);
+    WebKitWebView* view = page->view;
+    WebPageProcess::Shared().End(view, "The page's process stopped answering and was ended",
+                                 [view] { webkit_web_view_terminate_web_process(view); });
     // The end is reported in a later pass of the engine's events, or was already.
     if (std::any_of(LeftPages().begin(), LeftPages().end(), [&](const auto& p) { return p.get() == page; }))
         LetGo(page);

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/core/Console.h"
+#include "platform/web/WebPageProcess.h"
 #include "platform/web/WebPageProcesses.h"
-#include "platform/web/WebProcessEnd.h"
 
 namespace platform {
 
@@ -120,8 +120,8 @@ gboolean Check(gpointer) {
         if (!bytes || *bytes <= state.limit || Ended(process)) continue;
         Console::WriteLine("The page's process went over its memory limit (" + std::to_string(*bytes >> 20) +
                            " MB) and was ended");
-        WebProcessEnd::Note(nullptr, "The page's process ran out of memory");
-        EndProcess(process.handle);
+        WebPageProcess::Shared().End(nullptr, "The page's process ran out of memory",
+                                     [&] { EndProcess(process.handle); });
         state.rescan = true;
     }
     return G_SOURCE_CONTINUE;
