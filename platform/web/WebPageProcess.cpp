@@ -54,12 +54,12 @@ void WebPageProcess::ReportedUnanswering(Member& member) {
 
 void WebPageProcess::AwaitAnswer(Member& member) {
     if (timer_ != 0 || !Environment::HasCurrent()) return;
-    if (state_ == State::Running) state_ = State::Probed;
-    prober_ = &member;
     const auto limit = Environment::Current().Service<WebEngine>().UnresponsiveLimit();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(limit).count();
     // A GLib timeout: it also runs while an evaluation pumps the engine's events.
     timer_ = g_timeout_add(static_cast<guint>(std::max<long long>(ms, 0)), EndUnanswering, this);
+    prober_ = &member;
+    if (state_ == State::Running) state_ = State::Probed;
 }
 
 void WebPageProcess::StopWatch() {

@@ -27,12 +27,19 @@ function slice() {
 }
 function start() { setTimeout(slice, 0); }</script></body></html>)PAGE";
 
+// A page that holds its process as it is left.
+const char* HoldingOnLeavePage = R"PAGE(<html><head><title>Leaving</title></head><body>
+<script>addEventListener('pagehide', function () { for (;;) {} });</script></body></html>)PAGE";
+
 class WebPageProcessTest : public ::testing::Test {
   protected:
     void SetUp() override {
         server.SetResponder([](const testsupport::RecordedRequest& request) {
             if (request.Path == "/slices")
                 return testsupport::CannedReply(200, SlicingPage, "text/html", 0, {{"Connection", "close"}});
+            if (request.Path == "/holding")
+                return testsupport::CannedReply(200, HoldingOnLeavePage, "text/html", 0,
+                                                {{"Connection", "close"}});
             return testsupport::CannedReply(200, "<title>" + request.Path + "</title><p>A page</p>",
                                             "text/html", 0, {{"Connection", "close"}});
         });
@@ -65,16 +72,29 @@ class WebPageProcessTest : public ::testing::Test {
 
 // A page left as its environment ends is heard out first: its watch does not run on while no one
 // reads the engine's answers, to end a sound process once the next environment listens again.
-TEST_F(WebPageProcessTest, APageLeftAsTheEnvironmentEndsIsUnloadedBeforeItGoes) {
-    OpenPage("/left")->RemoveFromSuperview();
-    ASSERT_TRUE(LeavingPages::Pending());
-    window.reset();
-    env.Restart();
-    EXPECT_FALSE(LeavingPages::Pending());
-    window = NewWindow();
-    auto next = OpenPage("/next");
-    EXPECT_EQ(next->DocumentAddress(), server.Url("/next"));
-    EXPECT_FALSE(Said("The page's process"));
+// One that holds its process as it goes is still named and ended, within the environment.
+TEST_F(WebPageProcessTest, APageLeftAsTheEnvironmentEndsIsHeardOutBeforeItGoes) {
+    const struct {
+        const char* path;
+        bool ended;
+    } cases[] = {{"/left", false}, {"/holding", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        env.Env().Service<WebEngine>().SetUnresponsiveLimit(300ms);
+        OpenPage(c.path)->RemoveFromSuperview();
+        ASSERT_TRUE(LeavingPages::Pending());
+        window.reset();
+        env.Restart();
+        EXPECT_FALSE(LeavingPages::Pending());
+        EXPECT_EQ(Said("The page's process stopped answering and was ended: " + server.Url(c.path)), c.ended);
+        window = NewWindow();
+        auto next = OpenPage("/next");
+        EXPECT_EQ(next->EvaluateJavascript("document.title"), "/next");
+        EXPECT_FALSE(Said("The page's process stopped answering and was ended: " + server.Url("/next")));
+        next->RemoveFromSuperview();
+        next.reset();
+        env.Loop().RunUntil([] { return !LeavingPages::Pending(); }, 30s);
+    }
 }
 
 // The process the views share has one owner, whose state follows its life: the page that stops
