@@ -17,6 +17,7 @@
 #include <map>
 #include <sstream>
 
+#include "bench/ProcessTreeMemory.h"
 #include "platform/core/Environment.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWebView.h"
@@ -120,39 +121,6 @@ void BareWebKitWebView(benchmark::State& state) {
     if (!ok) state.SkipWithError("a page did not load");
 }
 
-// Resident memory of this process and every process under it, in kB.
-long TreeResidentKb() {
-    std::map<int, int> parents;
-    std::map<int, long> resident;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const auto name = entry.path().filename().string();
-        if (name.empty() ||
-            !std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
-            continue;
-        std::ifstream status(entry.path() / "status");
-        std::string line;
-        const int pid = std::stoi(name);
-        while (std::getline(status, line)) {
-            std::istringstream fields(line);
-            std::string key;
-            long value = 0;
-            fields >> key >> value;
-            if (key == "PPid:") parents[pid] = static_cast<int>(value);
-            if (key == "VmRSS:") resident[pid] = value;
-        }
-    }
-    long total = 0;
-    for (const auto& [pid, kb] : resident) {
-        for (int p = pid; p > 1; p = parents.count(p) ? parents[p] : 0) {
-            if (p == ::getpid()) {
-                total += kb;
-                break;
-            }
-        }
-    }
-    return total;
-}
-
 // Keeps every round's time per iteration, by benchmark.
 class RoundsReporter : public benchmark::ConsoleReporter {
   public:
@@ -188,9 +156,9 @@ int main(int argc, char** argv) {
     auto& fixture = Shared();
     // The engine's processes start with the first page, outside the measurement.
     OneUIWebViewScreen(fixture);
-    const long afterOne = TreeResidentKb();
+    const long afterOne = bench::TreeResidentKb();
     for (int i = 1; i < 20; ++i) OneUIWebViewScreen(fixture);
-    const long afterTwenty = TreeResidentKb();
+    const long afterTwenty = bench::TreeResidentKb();
     OneBareScreen(fixture);
     RoundsReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
