@@ -84,8 +84,15 @@ FrontEnd::Outcome FrontEnd::Perform(const std::string& line) {
     notices_.clear();
     struct Performing {
         bool& flag;
-        ~Performing() { flag = false; }
-    } performing{performing_};
+        platform::UIDriver& driver;
+        ~Performing() {
+            flag = false;
+            driver.HoldPageReads(false);
+        }
+    } performing{performing_, driver_};
+    // What the pages answer stands within the command while nothing changes them: a busy page
+    // is asked no more often than the command needs.
+    driver_.HoldPageReads(true);
     try {
         outcome.echo = Echo(line);
         const auto command = Command::Parse(line);
@@ -193,6 +200,16 @@ std::string FrontEnd::Changes(const std::string& before, const std::string& afte
 std::string FrontEnd::Echo(const std::string& line) {
     const auto first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') return {};
+    // Before the command, on its own: what the pages answer stands for the echo's reads (the
+    // field being edited, the field named).
+    struct Holding {
+        platform::UIDriver& driver;
+        bool held;
+        ~Holding() {
+            if (held) driver.HoldPageReads(false);
+        }
+    } holding{driver_, !performing_};
+    if (holding.held) driver_.HoldPageReads(true);
     try {
         if (const auto command = Command::Parse(line)) return Echo(line, *command);
     } catch (const CommandError&) {
@@ -284,14 +301,22 @@ bool FrontEnd::WaitUntilQuiet() {
     // The pages report what they still await (a decision, a load's start or end), so the wait
     // ends with the engine's last report; a page that never finishes holds it only so long.
     const auto interrupted = [this] { return interrupted_.load(); };
+    bool waited = false;
     const auto quiet = [&] {
         awaiting_ = busy_() ? Awaiting::Calls : driver_.Pages().loading ? Awaiting::Pages : Awaiting::Nothing;
+        waited = waited || awaiting_ != Awaiting::Nothing;
         return awaiting_ == Awaiting::Nothing;
     };
     struct Settled {
         std::atomic<Awaiting>& awaiting;
-        ~Settled() { awaiting = Awaiting::Nothing; }
-    } settled{awaiting_};
+        platform::UIDriver& driver;
+        const bool& waited;
+        ~Settled() {
+            awaiting = Awaiting::Nothing;
+            // Meanwhile the pages' own timers may have changed them: they are read afresh.
+            if (waited) driver.ForgetPageReads();
+        }
+    } settled{awaiting_, driver_, waited};
     if (loop.RunUntil([&] { return interrupted() || quiet(); }, options_.pageTimeout)) return !quiet();
     return loop.RunUntil([&] { return interrupted() || !busy_(); }, options_.quietTimeout) && busy_();
 }

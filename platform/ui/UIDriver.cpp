@@ -20,6 +20,7 @@
 #include "platform/ui/UIImagePickerController.h"
 #include "platform/ui/UIKitState.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIPageReads.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITableView.h"
@@ -175,6 +176,17 @@ void UIDriver::Walk(const std::shared_ptr<UIView>& view, int depth, std::vector<
     for (const auto& child : children) Walk(child, childDepth, nodes, text);
 }
 
+std::vector<UIDriver::Node> UIDriver::VisibleViews() {
+    // What pages show is neither a back button nor a scroll view: they need not answer.
+    auto& reads = env_.Service<UIPageReads>();
+    reads.SetViewsOnly(true);
+    struct Restore {
+        UIPageReads& reads;
+        ~Restore() { reads.SetViewsOnly(false); }
+    } restore{reads};
+    return VisibleNodes();
+}
+
 std::vector<UIDriver::Node> UIDriver::VisibleNodes() {
     Settle();
     std::vector<Node> nodes;
@@ -220,6 +232,16 @@ void UIDriver::StartPageWaits() {
     };
     for (const auto& window : Windows())
         for (const auto& view : window->Subviews()) visit(view);
+}
+
+void UIDriver::HoldPageReads(bool hold) {
+    CheckThread();
+    env_.Service<UIPageReads>().Hold(hold);
+}
+
+void UIDriver::ForgetPageReads() {
+    CheckThread();
+    env_.Service<UIPageReads>().Forget();
 }
 
 std::shared_ptr<UIView> UIDriver::Find(const std::string& name) {
@@ -629,7 +651,7 @@ std::shared_ptr<UIView> UIDriver::ViewToSwipe(const std::string& name) {
         if (!VisiblePoint(swiped))
             throw UIDriverError(Describe(swiped) + " cannot be reached: nothing of it shows");
     } else {
-        const auto nodes = VisibleNodes();
+        const auto nodes = VisibleViews();
         for (auto it = nodes.rbegin(); it != nodes.rend() && !swiped; ++it)
             if (Swipeable(it->view) && VisiblePoint(it->view)) swiped = it->view;
         if (!swiped) throw UIDriverError("no scroll view is on the screen");
@@ -698,7 +720,7 @@ void UIDriver::ScrollTo(const std::string& scrollView, const std::string& name) 
 
 void UIDriver::GoBack() {
     std::shared_ptr<UIView> back;
-    for (const auto& node : VisibleNodes())
+    for (const auto& node : VisibleViews())
         if (node.description.Kind == "back button" && std::dynamic_pointer_cast<UIBarItemView>(node.view))
             back = node.view;
     if (!back) throw UIDriverError("no back button is on the screen");

@@ -143,6 +143,12 @@ class UIDriver {
     // A person's command begins: the pages on screen no longer count as loading for what they
     // have under way now (UIView::StartPageWait), only for what the command starts.
     void StartPageWaits();
+    // A person's command (hold) and its end: what a page answers the driver stands for a later
+    // read of it until the page is known to change (UIPageReads), so a page busy in long slices
+    // is asked no more often than the command needs.
+    void HoldPageReads(bool hold);
+    // The command waited: the pages may have changed by themselves since they were read.
+    void ForgetPageReads();
 
   private:
     struct Node {
@@ -151,6 +157,8 @@ class UIDriver {
         int depth;
     };
     std::vector<Node> VisibleNodes();
+    // The views on screen without what pages show (their links, buttons, fields and text).
+    std::vector<Node> VisibleViews();
     std::shared_ptr<UIView> Match(const std::string& name, bool controlsFirst);
     static std::shared_ptr<UIView> Match(const std::vector<Node>& nodes, const std::string& name,
                                          bool controlsFirst);

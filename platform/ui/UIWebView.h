@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -18,6 +19,7 @@
 namespace platform {
 
 class UIWebPageElement;
+struct WebHeldRead;
 
 // The error of a load the view ended itself: a response it does not show (a download).
 inline constexpr const char* WebKitErrorDomain = "WebKitErrorDomain";
@@ -75,6 +77,10 @@ class UIWebView : public UIView {
     // Counts the person's own actions on the page: a tap, typing or return. What the page asks
     // of the client (a bridge command) is the person's wish only in answer to one.
     std::uint64_t Gestures() const { return gestures_; }
+    // Counts what the view asked of its page and waited for: its scripts (the driver's and the
+    // client's) and the turns of the page's tasks it awaited. A page busy in slices answers each
+    // only after the slice it is in.
+    std::uint64_t PageAsks() const;
 
     // Where a navigation comes from, as the engine saw it: the main frame's document, the
     // origins of the documents that frames of that page loaded, and whether a server's
@@ -133,10 +139,20 @@ class UIWebView : public UIView {
     bool Settling() const;
     // After a navigation's decision was answered: whether the answer lets it load.
     void NavigationAnswered(bool loads, const std::string& address);
-    // Lets the page run its next task, so that what a click scheduled has reached the engine.
-    void AwaitPageReaction();
     std::string RunDriverScript(const std::string& command);
-    std::string Evaluate(const std::string& script, const char* world);
+    // Runs the driver's action on the page and lets the page take its next task, so that what
+    // the action scheduled has reached the engine; within a person's command (UIPageReads) the
+    // page is read after that turn, for the screen. The action's answer.
+    std::string RunDriverAction(const std::string& action);
+    // The page's read: the one kept, while it stands, else a new one.
+    std::string ReadPage();
+    // Keeps the page's read while it stands (within a person's command only).
+    void KeepRead(std::string answer);
+    // What stands now, for a read taken or kept.
+    void Stamp(WebHeldRead& read) const;
+    // `sent` runs once the script is on its way, before its answer is awaited.
+    std::string Evaluate(const std::string& script, const char* world,
+                         const std::function<void()>& sent = {});
     void Deliver(std::function<void(UIWebView&)> event);
     // The current load failed: its finish is no success, the console says why, LoadError.
     void Fail(const NSError& error);
@@ -151,6 +167,10 @@ class UIWebView : public UIView {
     std::optional<NavigationSource> deciding_;
     CGPoint pageOffset_;  // the page's scroll position as last read
     std::uint64_t gestures_ = 0;
+    // Engine reports for the view and asks of its page, and the page's read kept.
+    std::uint64_t reports_ = 0;
+    std::uint64_t asks_ = 0;
+    std::unique_ptr<WebHeldRead> heldRead_;
 
     friend struct Impl;
 };

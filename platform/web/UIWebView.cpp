@@ -11,11 +11,13 @@
 #include "platform/core/Console.h"
 #include "platform/core/Environment.h"
 #include "platform/ui/SharedFrom.h"
+#include "platform/ui/UIPageReads.h"
 #include "platform/ui/UIWebPageElement.h"
 #include "platform/web/LeavingPages.h"
 #include "platform/web/PageConsole.h"
 #include "platform/web/UIWebViewPageScript.h"
 #include "platform/web/WebEngine.h"
+#include "platform/web/WebHeldRead.h"
 #include "platform/web/WebPageDialogs.h"
 #include "platform/web/WebPagePrintout.h"
 #include "platform/web/WebPageProcess.h"
@@ -116,9 +118,23 @@ bool IsAttachment(WebKitURIResponse* response) {
     return attachment;
 }
 
+std::string Dumped(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::string DriverCall(const nlohmann::json& command) {
-    return std::string(PageDriverScript) + "(" +
-           command.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ")";
+    return std::string(PageDriverScript) + "(" + Dumped(command) + ")";
+}
+
+nlohmann::json ReadCommand() {
+    return {{"op", "read"}, {"lines", WebPagePrintout::MaxLines}, {"items", WebPagePrintout::MaxItems}};
+}
+
+// The body of an async function that lets the page take its next task and then, when asked,
+// reads the page. Its timer is set first thing, so it comes right after the task the page is in.
+std::string TurnCall(bool read) {
+    return "var turn = new Promise(function (r) { setTimeout(r, 0); });\nawait turn;\nreturn " +
+           (read ? DriverCall(ReadCommand()) : std::string("''")) + ";";
 }
 
 struct Evaluation {
@@ -126,10 +142,8 @@ struct Evaluation {
     std::string text;
 };
 
-void EvaluationFinished(GObject* source, GAsyncResult* result, gpointer data) {
+void Finish(gpointer data, JSCValue* value, GError* error) {
     std::unique_ptr<std::shared_ptr<Evaluation>> evaluation(static_cast<std::shared_ptr<Evaluation>*>(data));
-    GError* error = nullptr;
-    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
     if (value != nullptr) {
         if (!jsc_value_is_undefined(value) && !jsc_value_is_null(value)) {
             char* text = jsc_value_to_string(value);
@@ -140,6 +154,19 @@ void EvaluationFinished(GObject* source, GAsyncResult* result, gpointer data) {
     }
     if (error != nullptr) g_error_free(error);
     (*evaluation)->done = true;
+}
+
+void EvaluationFinished(GObject* source, GAsyncResult* result, gpointer data) {
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    Finish(data, value, error);
+}
+
+void FunctionFinished(GObject* source, GAsyncResult* result, gpointer data) {
+    GError* error = nullptr;
+    JSCValue* value =
+        webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    Finish(data, value, error);
 }
 
 }  // namespace
@@ -486,10 +513,15 @@ void UIWebView::Deliver(std::function<void(UIWebView&)> event) {
     // Called from the engine's callbacks: nothing may be thrown through them. A view that
     // outlived its platform hears nothing more.
     if (!Environment::HasCurrent()) return;
+    // A read of the page taken before the report, or before its step runs, may not hold.
+    ++reports_;
     std::weak_ptr<UIWebView> weak = SharedFrom<UIWebView>(this);
     try {
         Environment::Current().MainLoop().Post([weak, event = std::move(event)] {
-            if (auto webView = weak.lock()) event(*webView);
+            if (auto webView = weak.lock()) {
+                ++webView->reports_;
+                event(*webView);
+            }
         });
     } catch (const std::exception&) {
     }
@@ -576,20 +608,6 @@ void UIWebView::NavigationAnswered(bool loads, const std::string& address) {
     impl_->startAwaitedSince = std::chrono::steady_clock::now();
 }
 
-void UIWebView::AwaitPageReaction() {
-    if (impl_->dialogs->Open()) return;
-    // A navigation that a click or script scheduled has asked for its decision by the time the
-    // turn's answer comes back.
-    const auto done = StartNextPageTurn(impl_->view);
-    // A page dialog holds the page's tasks until a person answers it.
-    auto& process = WebPageProcess::Shared();
-    if (WebEngine::PumpUntil([&] { return *done || impl_->dialogs->Open() || process.Ending(*impl_); },
-                             PageReactionLimit))
-        return;
-    // A page that does not take its next turn in that time is probed with it.
-    if (!process.Watched()) process.Probe(*impl_, done);
-}
-
 std::shared_ptr<NSUrlRequest> UIWebView::Request() const {
     auto url = NSUrl::FromString(Address());
     return url ? std::make_shared<NSUrlRequest>(url) : nullptr;
@@ -601,6 +619,10 @@ std::string UIWebView::Address() const {
 
 std::uint64_t UIWebView::Turn() const {
     return impl_->turn;
+}
+
+std::uint64_t UIWebView::PageAsks() const {
+    return asks_ + impl_->resources->Turns();
 }
 
 const std::string& UIWebView::DocumentAddress() const {
@@ -627,7 +649,8 @@ std::string UIWebView::RunDriverScript(const std::string& script) {
     return Evaluate(script, DriverWorld);
 }
 
-std::string UIWebView::Evaluate(const std::string& script, const char* world) {
+std::string UIWebView::Evaluate(const std::string& script, const char* world,
+                                const std::function<void()>& sent) {
     // A page that is waiting for a dialog's answer, or whose script already outlasted the
     // limit in this step, cannot answer now: no further wait.
     if (impl_->dialogs->Open() || impl_->evaluationsStalled) return {};
@@ -635,9 +658,11 @@ std::string UIWebView::Evaluate(const std::string& script, const char* world) {
     LeavingPages::Await();
     SyncSize();
     auto evaluation = std::make_shared<Evaluation>();
+    ++asks_;
     webkit_web_view_evaluate_javascript(impl_->view, script.c_str(), static_cast<gssize>(script.size()),
                                         world, nullptr, nullptr, EvaluationFinished,
                                         new std::shared_ptr<Evaluation>(evaluation));
+    if (sent) sent();
     auto& engine = Environment::Current().Service<WebEngine>();
     const auto limit = engine.EvaluationLimit();
     const auto start = std::chrono::steady_clock::now();
@@ -676,9 +701,14 @@ UIViewDescription UIWebView::Describe() const {
 
 std::vector<std::shared_ptr<UIView>> UIWebView::DriverChildren() const {
     std::vector<std::shared_ptr<UIView>> children;
+    // Only views are looked for: the page is not asked.
+    if (Environment::Current().Service<UIPageReads>().ViewsOnly()) {
+        for (const auto& subview : Subviews())
+            if (subview != scrollView_) children.push_back(subview);
+        return children;
+    }
     auto* self = const_cast<UIWebView*>(this);
-    const auto page = WebPagePrintout::Read(self->RunDriverScript(DriverCall(
-        {{"op", "read"}, {"lines", WebPagePrintout::MaxLines}, {"items", WebPagePrintout::MaxItems}})));
+    const auto page = WebPagePrintout::Read(self->ReadPage());
     self->pageOffset_ = page.Offset;
     std::weak_ptr<UIWebView> weak = SharedFrom<UIWebView>(this);
     UIWebPageElement::Actions actions;
@@ -743,10 +773,9 @@ std::string UIWebView::ClickElement(const UIWebPageElement& element) {
     ++gestures_;
     impl_->NewTurn();
     WebResourceWatch::Acting acting(*impl_->resources);
-    const auto result = RunDriverScript(DriverCall(ElementCommand("click", element)));
+    const auto result = RunDriverAction(DriverCall(ElementCommand("click", element)));
     // A click that opened a page dialog was done: the page waits for the answer.
     if (impl_->dialogs->Open()) return {};
-    AwaitPageReaction();
     return result == "ok" ? std::string() : result.empty() ? std::string("the page did not answer") : result;
 }
 
@@ -755,8 +784,7 @@ std::string UIWebView::PressReturnInElement(const UIWebPageElement& element) {
     ++gestures_;
     impl_->NewTurn();
     WebResourceWatch::Acting acting(*impl_->resources);
-    const auto result = RunDriverScript(DriverCall(ElementCommand("return", element)));
-    AwaitPageReaction();
+    const auto result = RunDriverAction(DriverCall(ElementCommand("return", element)));
     return result == "ok" ? std::string() : result.empty() ? std::string("the page did not answer") : result;
 }
 
@@ -764,9 +792,8 @@ void UIWebView::SwipeContent(CGPoint distance) {
     WebResourceWatch::Acting acting(*impl_->resources);
     // The scroll answer is the page's untrusted word, read as a page's printout is.
     pageOffset_ = WebPagePrintout::Read(
-                      RunDriverScript(DriverCall({{"op", "scroll"}, {"dx", distance.X}, {"dy", distance.Y}})))
+                      RunDriverAction(DriverCall({{"op", "scroll"}, {"dx", distance.X}, {"dy", distance.Y}})))
                       .Offset;
-    AwaitPageReaction();
 }
 
 std::string UIWebView::FillElement(const UIWebPageElement& element, const std::string& text) {
@@ -776,10 +803,78 @@ std::string UIWebView::FillElement(const UIWebPageElement& element, const std::s
     WebResourceWatch::Acting acting(*impl_->resources);
     auto command = ElementCommand("fill", element);
     command["value"] = text;
-    const auto result = RunDriverScript(DriverCall(command));
+    const auto result = RunDriverAction(DriverCall(command));
     if (impl_->dialogs->Open()) return {};
-    AwaitPageReaction();
     return result == "ok" ? std::string() : result.empty() ? std::string("the page did not answer") : result;
+}
+
+void UIWebView::Stamp(WebHeldRead& read) const {
+    auto& stamp = read.stamp;
+    stamp.era = Environment::Current().Service<UIPageReads>().Era();
+    stamp.turn = impl_->turn;
+    stamp.scripts = evaluated_.size();
+    stamp.reports = reports_;
+    stamp.resources = impl_->resources->Changes();
+    stamp.dialogs = impl_->dialogs->Held();
+    stamp.size = Bounds().Size;
+}
+
+void UIWebView::KeepRead(std::string answer) {
+    auto read = std::make_unique<WebHeldRead>();
+    Stamp(*read);
+    // Nothing stands outside a person's command, nor an empty answer (a page that could not
+    // answer is asked again).
+    if (read->stamp.era == 0 || answer.empty()) {
+        heldRead_.reset();
+        return;
+    }
+    read->answer = std::move(answer);
+    heldRead_ = std::move(read);
+}
+
+std::string UIWebView::ReadPage() {
+    // A page that cannot answer now (a dialog open, its process being ended) is asked, as
+    // before, and answers nothing.
+    const bool canStand = !impl_->dialogs->Open() && !WebPageProcess::Shared().Ending(*impl_) &&
+                          !impl_->evaluationsStalled && !LeavingPages::Pending();
+    if (canStand && heldRead_) {
+        WebHeldRead now;
+        Stamp(now);
+        if (now.stamp == heldRead_->stamp) return heldRead_->answer;
+    }
+    auto answer = RunDriverScript(DriverCall(ReadCommand()));
+    KeepRead(answer);
+    return answer;
+}
+
+std::string UIWebView::RunDriverAction(const std::string& action) {
+    // Whatever the page answers, the page changed.
+    heldRead_.reset();
+    const bool read = Environment::Current().Service<UIPageReads>().Era() != 0;
+    // The page's next turn, and within a person's command its read then, is asked as soon as the
+    // action is: a page busy in slices takes both after the slice it is in, not a slice each.
+    std::shared_ptr<Evaluation> turn;
+    const auto result = Evaluate(action, DriverWorld, [&] {
+        turn = std::make_shared<Evaluation>();
+        ++asks_;
+        const auto body = TurnCall(read);
+        webkit_web_view_call_async_javascript_function(
+            impl_->view, body.c_str(), static_cast<gssize>(body.size()), nullptr, DriverWorld, nullptr,
+            nullptr, FunctionFinished, new std::shared_ptr<Evaluation>(turn));
+    });
+    // A page dialog holds the page's tasks until a person answers it.
+    if (!turn || impl_->dialogs->Open()) return result;
+    // A navigation that the action scheduled has asked for its decision by the time the turn's
+    // answer comes back.
+    auto& process = WebPageProcess::Shared();
+    if (WebEngine::PumpUntil([&] { return turn->done || impl_->dialogs->Open() || process.Ending(*impl_); },
+                             PageReactionLimit)) {
+        if (turn->done) KeepRead(turn->text);
+        return result;
+    }
+    // A page that does not take its next turn in that time is probed with it.
+    if (!process.Watched()) process.Probe(*impl_, std::shared_ptr<bool>(turn, &turn->done));
+    return result;
 }
 
 }  // namespace platform

@@ -42,6 +42,7 @@ WebResourceWatch::~WebResourceWatch() {
 
 void WebResourceWatch::Started(void* resource) {
     if (loading_.count(resource) != 0) return;
+    ++changes_;
     // Whose doing it is, as far as the engine lets one tell: started by an action, by the
     // document's load, or in the page's answer to an awaited request; else the page's own.
     Load load;
@@ -61,7 +62,7 @@ void WebResourceWatch::Started(void* resource) {
 
 void WebResourceWatch::Gone(void* resource) {
     // Freed without an end (its handlers go with it): only the map still names it.
-    loading_.erase(resource);
+    if (loading_.erase(resource) != 0) ++changes_;
 }
 
 void WebResourceWatch::Forget(void* resource) {
@@ -69,6 +70,7 @@ void WebResourceWatch::Forget(void* resource) {
     if (found == loading_.end()) return;
     const Load load = found->second;
     loading_.erase(found);
+    ++changes_;
     Release(resource);
     if (!load.awaited) return;
     for (const auto& [other, still] : loading_)
@@ -78,7 +80,9 @@ void WebResourceWatch::Forget(void* resource) {
 
 void WebResourceWatch::Responded(void* resource, bool stream) {
     const auto found = loading_.find(resource);
-    if (found == loading_.end() || !found->second.awaited) return;
+    if (found == loading_.end()) return;
+    ++changes_;
+    if (!found->second.awaited) return;
     // A stream (server-sent events) ends when the page closes it: its answer is each event,
     // which no command waits for.
     if (stream) found->second.awaited = false;
@@ -95,6 +99,8 @@ void WebResourceWatch::WatchTurn(int depth) {
     // A new turn replaces the one before; the answer of either comes after the page's scripts
     // that the end of its loads queued.
     turn_ = StartNextPageTurn(view_);
+    ++turns_;
+    ++changes_;
     turnDepth_ = depth;
     turnSince_ = std::chrono::steady_clock::now();
 }
@@ -126,6 +132,7 @@ std::vector<std::string> WebResourceWatch::UnderWay() const {
 }
 
 void WebResourceWatch::DocumentCommitted() {
+    ++changes_;
     WebKitWebResource* main = webkit_web_view_get_main_resource(view_);
     for (auto it = loading_.begin(); it != loading_.end();) {
         if (it->first == main) {
@@ -138,6 +145,7 @@ void WebResourceWatch::DocumentCommitted() {
 }
 
 void WebResourceWatch::ProcessEnded() {
+    ++changes_;
     for (const auto& [resource, load] : loading_) Release(resource);
     loading_.clear();
     turn_.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -70,6 +71,11 @@ class WebResourceWatch {
     // a new load is awaited again.
     void SetDocumentAside(bool aside) { documentAside_ = aside; }
     bool DocumentAside() const { return documentAside_; }
+    // Counts what the watch heard of the page's loads (a start, a response, an end, a new
+    // document) and the turns it started: a read of the page before may no longer hold.
+    std::uint64_t Changes() const { return changes_; }
+    // Counts the turns of the page's tasks it started.
+    std::uint64_t Turns() const { return turns_; }
 
   private:
     // The engine's callbacks, typed as the engine calls them.
@@ -94,6 +100,8 @@ class WebResourceWatch {
     std::shared_ptr<bool> turn_;
     int turnDepth_ = 0;
     std::chrono::steady_clock::time_point turnSince_;
+    std::uint64_t changes_ = 0;
+    std::uint64_t turns_ = 0;
 };
 
 }  // namespace platform

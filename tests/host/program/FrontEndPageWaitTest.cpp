@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "host/program/FrontEnd.h"
 #include "platform/core/NSObject.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIApplicationDelegate.h"
+#include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWebView.h"
@@ -40,6 +42,14 @@ function slice() {
 }
 function start() { setTimeout(slice, 0); }</script></body></html>)PAGE";
 
+// A page to work: a button whose click shows at once, one whose click shows in the page's next
+// task, a field, a link to another page, and enough height to scroll.
+const char* WorkPage = R"PAGE(<html><head><title>Work</title></head><body>
+<p id="out">Idle</p><p id="later">Not yet</p>
+<button onclick="document.getElementById('out').textContent = 'Pressed'">Press</button>
+<button onclick="setTimeout(function () { document.getElementById('later').textContent = 'Later'; }, 0)">Soon</button>
+<input name="who"><a href="/next">Next</a><div style="height: 3000px"></div></body></html>)PAGE";
+
 const char* PasswordPage = R"PAGE(<html><head><title>Sign in</title></head><body>
 <input name="who"><input type="password" name="pw"></body></html>)PAGE";
 
@@ -67,6 +77,12 @@ class FrontEndPageWaitTest : public testing::Test {
             if (request.Path == "/slices")
                 return testsupport::CannedReply(200, SlicingPage, "text/html; charset=utf-8", 0,
                                                 {{"Connection", "close"}});
+            if (request.Path == "/work")
+                return testsupport::CannedReply(200, WorkPage, "text/html; charset=utf-8", 0,
+                                                {{"Connection", "close"}});
+            if (request.Path == "/next")
+                return testsupport::CannedReply(200, "<title>Next</title><p>Next page</p>",
+                                                "text/html; charset=utf-8", 0, {{"Connection", "close"}});
             if (request.Path == "/password")
                 return testsupport::CannedReply(200, PasswordPage, "text/html; charset=utf-8", 0,
                                                 {{"Connection", "close"}});
@@ -146,6 +162,66 @@ TEST_F(FrontEndPageWaitTest, TheEndOfAPageFoundSpinningShowsInTheScreenOfTheComm
         << screen;
 }
 
+// A page busy in long slices answers each ask only after the slice it is in: a command asks the
+// page no more often than it needs. A tap reads the page once to find what it taps, taps, and
+// asks for the page's next turn with its read for the screen as it taps; a swipe needs no read
+// to find the page; the next command reads the page afresh.
+TEST_F(FrontEndPageWaitTest, ACommandAsksThePageNoMoreOftenThanItNeeds) {
+    webView->LoadRequest(NSUrlRequest(NSUrl::FromString(server.Url("/work"))));
+    ASSERT_TRUE(test.Loop().RunUntil([&] { return webView->PageLoading() == false; }, 30s));
+    frontEnd->Perform("wait 0");
+    const struct {
+        const char* command;
+        std::uint64_t asks;  // 0: not counted (a load's own reports ask more)
+        const char* shows;
+    } steps[] = {
+        {"tap Press", 3, "text \"Pressed\""}, {"tap Soon", 3, "text \"Later\""},
+        {"scroll 10", 2, "scrolled to 0,10"}, {"type who bob", 3, "page field #who \"bob\""},
+        {"wait 1", 1, "text \"Pressed\""},    {"tap Next", 0, "page title \"Next\""},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.command);
+        const auto before = webView->PageAsks();
+        const auto outcome = frontEnd->Perform(step.command);
+        EXPECT_FALSE(outcome.failed) << outcome.error;
+        if (step.asks != 0) {
+            EXPECT_EQ(webView->PageAsks() - before, step.asks);
+        }
+        EXPECT_TRUE(Has(outcome.text, step.shows)) << outcome.text;
+    }
+}
+
+// Finding the view a swipe moves or the back button asks no page: what a page shows is neither.
+TEST_F(FrontEndPageWaitTest, ASwipeOrTheBackButtonReadsNoPage) {
+    webView->RemoveFromSuperview();
+    auto stack = std::make_shared<UINavigationController>();
+    auto root = std::make_shared<UIViewController>();
+    root->SetTitle("Root");
+    stack->PushViewController(root, false);
+    UIApplication::SharedApplication()->KeyWindow()->SetRootViewController(stack);
+    auto screen = std::make_shared<UIViewController>();
+    screen->SetTitle("Page");
+    auto page = std::make_shared<UIWebView>(CGRect(0, 100, 320, 300));
+    screen->View()->AddSubview(page);
+    stack->PushViewController(screen, false);
+    page->LoadRequest(NSUrlRequest(NSUrl::FromString(server.Url("/work"))));
+    ASSERT_TRUE(test.Loop().RunUntil([&] { return page->PageLoading() == false; }, 30s));
+    frontEnd->Perform("wait 0");
+    const struct {
+        const char* command;
+        std::uint64_t asks;
+        const char* shows;
+    } steps[] = {{"scroll 10", 2, "scrolled to 0,10"}, {"back", 0, "screen \"Root\""}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.command);
+        const auto before = page->PageAsks();
+        const auto outcome = frontEnd->Perform(step.command);
+        EXPECT_FALSE(outcome.failed) << outcome.error;
+        EXPECT_EQ(page->PageAsks() - before, step.asks);
+        EXPECT_TRUE(Has(outcome.text, step.shows)) << outcome.text;
+    }
+}
+
 // A page's password field keeps its secret out of the transcript, as the client's own fields do:
 // typed by name, into the field being edited, or with blanks left unquoted.
 using FrontEndPageTest = FrontEndPageWaitTest;
@@ -157,6 +233,11 @@ TEST_F(FrontEndPageTest, TheEchoMasksWhatIsTypedIntoAPagesPasswordField) {
     EXPECT_EQ(frontEnd->Perform("type who bob").echo, "type who bob");
     EXPECT_EQ(frontEnd->Perform("type pw hunter2").echo, "type \"pw\" •••••••");
     frontEnd->Perform("tap pw");
+    // The echo a script prints before the command reads the page once, for the field being
+    // edited and the field named alike.
+    const auto asks = webView->PageAsks();
+    EXPECT_EQ(frontEnd->Echo("type pw hunter2"), "type \"pw\" •••••••");
+    EXPECT_EQ(webView->PageAsks() - asks, 1u);
     EXPECT_EQ(frontEnd->Perform("type \"a b\"").echo, "type •••");
     EXPECT_EQ(frontEnd->Perform("type s3cret two").echo, "type ••••••••••");
 }

@@ -4,6 +4,7 @@
 #include <clocale>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -615,6 +616,50 @@ TEST_F(WebViewTest, ThePagesNextTurnIsAwaitedBriefly) {
     events.clear();
     ASSERT_GT(testsupport::KillWebProcesses(), 0);
     ASSERT_TRUE(RunUntil([&] { return Saw("failed"); }));
+}
+
+// Within a person's command a page's read stands for the next read while nothing is known to have
+// changed the page: a client's script, the page's own navigation, a new size of the view, a wait
+// of the command or its end have the page read again.
+TEST_F(WebViewTest, AReadStandsWithinACommandUntilThePageIsKnownToChange) {
+    ASSERT_TRUE(LoadPage("/page"));
+    UIDriver driver(env.Env());
+    driver.HoldPageReads(true);
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        std::uint64_t asks;  // of the read that follows
+        const char* shows;
+    } steps[] = {
+        {"none", [] {}, 0, "text \"Days left: 3\""},
+        {"a client's script",
+         [&] { webView->EvaluateJavascript("document.getElementById('status').textContent = 'Set';"); }, 1,
+         "text \"Set\""},
+        {"none again", [] {}, 0, "text \"Set\""},
+        {"a new size", [&] { webView->SetFrame(CGRect(0, 0, 320, 400)); }, 1, "text \"Set\""},
+        {"a wait", [&] { driver.ForgetPageReads(); }, 1, "text \"Set\""},
+        {"the page's own navigation",
+         [&] {
+             // Asked before the read, done by the page after it.
+             webView->EvaluateJavascript("setTimeout(function () { location.href = '/next'; }, 0);");
+             driver.DescribeScreen();
+             ASSERT_TRUE(RunUntil([&] {
+                 return webView->DocumentAddress() == server.Url("/next") && webView->PageLoading() == false;
+             }));
+         },
+         1, "text \"Second page\""},
+        {"the end of the command", [&] { driver.HoldPageReads(false); }, 1, "text \"Second page\""},
+        {"none, outside a command", [] {}, 1, "text \"Second page\""},
+    };
+    driver.DescribeScreen();
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        const auto asks = webView->PageAsks();
+        const auto screen = driver.DescribeScreen();
+        EXPECT_EQ(webView->PageAsks() - asks, step.asks);
+        EXPECT_NE(screen.find(step.shows), std::string::npos) << screen;
+    }
 }
 
 TEST_F(WebViewTest, TheDriverReadsAPageThatRedefinesTheFunctionsOfItsScripts) {
