@@ -6,17 +6,13 @@
 // after twenty (goal: within 10%).
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
-#include <unistd.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
-#include <sstream>
 
+#include "bench/WebScreenLife.h"
 #include "platform/core/Environment.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWebView.h"
@@ -32,7 +28,7 @@ constexpr const char* ScreenPage = R"(<!DOCTYPE html><html><head><meta charset="
 <table><tr><td>Annual leave</td><td>12.5 days</td></tr><tr><td>Sick leave</td><td>5 days</td></tr></table>
 <p><a href="hrapp://back/">Back</a></p><script>document.title = 'Leave balance';</script></body></html>)";
 
-constexpr auto LoadLimit = std::chrono::seconds(30);
+using webscreenbench::LoadLimit;
 constexpr int Iterations = 20;
 constexpr int Rounds = 5;
 
@@ -67,15 +63,7 @@ Fixture& Shared() {
 }
 
 bool OneUIWebViewScreen(Fixture& fixture) {
-    auto view = std::make_shared<platform::UIWebView>(platform::CGRect(0, 64, 320, 416));
-    bool finished = false, failed = false;
-    view->LoadFinished += [&](const auto&) { finished = true; };
-    view->LoadError += [&](const auto&, const auto&) { failed = true; };
-    fixture.window->AddSubview(view);
-    view->LoadRequest(platform::NSUrlRequest(platform::NSUrl::FromString(fixture.url)));
-    fixture.test.Loop().RunUntil([&] { return finished || failed; }, LoadLimit);
-    view->RemoveFromSuperview();
-    return finished;
+    return webscreenbench::OneUIWebViewScreen(fixture.test, *fixture.window, fixture.url);
 }
 
 bool OneBareScreen(Fixture& fixture) {
@@ -120,37 +108,8 @@ void BareWebKitWebView(benchmark::State& state) {
     if (!ok) state.SkipWithError("a page did not load");
 }
 
-// Resident memory of this process and every process under it, in kB.
 long TreeResidentKb() {
-    std::map<int, int> parents;
-    std::map<int, long> resident;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const auto name = entry.path().filename().string();
-        if (name.empty() ||
-            !std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
-            continue;
-        std::ifstream status(entry.path() / "status");
-        std::string line;
-        const int pid = std::stoi(name);
-        while (std::getline(status, line)) {
-            std::istringstream fields(line);
-            std::string key;
-            long value = 0;
-            fields >> key >> value;
-            if (key == "PPid:") parents[pid] = static_cast<int>(value);
-            if (key == "VmRSS:") resident[pid] = value;
-        }
-    }
-    long total = 0;
-    for (const auto& [pid, kb] : resident) {
-        for (int p = pid; p > 1; p = parents.count(p) ? parents[p] : 0) {
-            if (p == ::getpid()) {
-                total += kb;
-                break;
-            }
-        }
-    }
-    return total;
+    return webscreenbench::ResidentKb().tree;
 }
 
 // Keeps every round's time per iteration, by benchmark.
