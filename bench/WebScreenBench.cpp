@@ -12,6 +12,7 @@
 #include <iostream>
 #include <map>
 
+#include "bench/ProcessTreeMemory.h"
 #include "bench/WebScreenLife.h"
 #include "platform/core/Environment.h"
 #include "platform/ui/UIScreen.h"
@@ -108,10 +109,6 @@ void BareWebKitWebView(benchmark::State& state) {
     if (!ok) state.SkipWithError("a page did not load");
 }
 
-long TreeResidentKb() {
-    return webscreenbench::ResidentKb().tree;
-}
-
 // Keeps every round's time per iteration, by benchmark.
 class RoundsReporter : public benchmark::ConsoleReporter {
   public:
@@ -147,9 +144,9 @@ int main(int argc, char** argv) {
     auto& fixture = Shared();
     // The engine's processes start with the first page, outside the measurement.
     OneUIWebViewScreen(fixture);
-    const long afterOne = TreeResidentKb();
+    const long afterOne = bench::TreeResidentKb();
     for (int i = 1; i < 20; ++i) OneUIWebViewScreen(fixture);
-    const long afterTwenty = TreeResidentKb();
+    const long afterTwenty = bench::TreeResidentKb();
     OneBareScreen(fixture);
     RoundsReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -3,17 +3,12 @@
 // memory of this process and of every process under it.
 #pragma once
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <cctype>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 
+#include "bench/ProcessTreeMemory.h"
 #include "platform/ui/UIWebView.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/support/TestEnvironment.h"
@@ -43,36 +38,17 @@ struct Resident {
 };
 
 inline Resident ResidentKb() {
-    std::map<int, int> parents;
-    std::map<int, long> resident;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const auto name = entry.path().filename().string();
-        if (name.empty() ||
-            !std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
-            continue;
-        std::ifstream status(entry.path() / "status");
-        std::string line;
-        const int pid = std::stoi(name);
-        while (std::getline(status, line)) {
-            std::istringstream fields(line);
-            std::string key;
-            long value = 0;
-            fields >> key >> value;
-            if (key == "PPid:") parents[pid] = static_cast<int>(value);
-            if (key == "VmRSS:") resident[pid] = value;
-        }
+    Resident now;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        std::istringstream fields(line);
+        std::string key;
+        fields >> key;
+        if (key == "VmRSS:") fields >> now.own;
     }
-    Resident total;
-    for (const auto& [pid, kb] : resident) {
-        if (pid == ::getpid()) total.own = kb;
-        for (int p = pid; p > 1; p = parents.count(p) ? parents[p] : 0) {
-            if (p == ::getpid()) {
-                total.tree += kb;
-                break;
-            }
-        }
-    }
-    return total;
+    now.tree = bench::TreeResidentKb();
+    return now;
 }
 
 }  // namespace webscreenbench

@@ -25,6 +25,7 @@
 #include "platform/core/Console.h"
 #include "platform/core/Environment.h"
 #include "platform/core/File.h"
+#include "platform/core/StrayOutput.h"
 #include "platform/core/TerminalText.h"
 #include "platform/core/TimeZone.h"
 #include "platform/net/NetworkConditions.h"
@@ -133,7 +134,10 @@ std::filesystem::path PhotoLibrary(const std::filesystem::path& bundle, bool dem
 // editing, or standard input; a file or a pipe is read so that a signal can end the wait.
 std::unique_ptr<LineInput> Input(std::unique_ptr<LineInput> script, std::istream& in, bool terminal) {
     if (script) return script;
-    if (terminal) return std::make_unique<EditedLineInput>("> ");
+    // Standard output may be a pipe that the engine's processes write to: the prompt goes to
+    // the terminal itself.
+    if (terminal)
+        return std::make_unique<EditedLineInput>("> ", stdin, platform::StrayOutput::TerminalOutput());
     if (&in == &std::cin) return std::make_unique<PipeLineInput>(STDIN_FILENO);
     return std::make_unique<StreamLineInput>(in);
 }

@@ -7,17 +7,18 @@
 
 namespace platform {
 namespace {
+// Never destroyed: lines written at exit (by an exit handler, by a thread still running) go out.
 std::mutex& ConsoleMutex() {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex;
+    return *mutex;
 }
 std::string& ConsolePrefix() {
-    static std::string prefix;
-    return prefix;
+    static auto* prefix = new std::string;
+    return *prefix;
 }
 Console::Observer& ConsoleObserver() {
-    static Console::Observer observer;
-    return observer;
+    static auto* observer = new Console::Observer;
+    return *observer;
 }
 }  // namespace
 

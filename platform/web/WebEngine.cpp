@@ -83,6 +83,7 @@ void RefuseDownload(WebKitWebContext*, WebKitDownload* download, gpointer) {
 // The engine keeps the web processes' memory down towards the limit (WebMemoryWatch ends one
 // over it, as the engine's own check, on the page's thread, may come too late).
 constexpr guint WebProcessMemoryLimitMb = WebMemoryWatch::DefaultLimitBytes >> 20;
+constexpr guint NetworkProcessMemoryLimitMb = WebMemoryWatch::DefaultHelperLimitBytes >> 20;
 
 // Nothing is kept on disk: cookies and caches live as long as the process.
 WebKitWebContext* NewContext() {
@@ -90,6 +91,14 @@ WebKitWebContext* NewContext() {
     webkit_memory_pressure_settings_set_memory_limit(memory, WebProcessMemoryLimitMb);
     webkit_memory_pressure_settings_set_kill_threshold(memory, 1.0);
     webkit_memory_pressure_settings_set_poll_interval(memory, 1.0);
+    // The network process checks itself only when told to, before it starts: it holds what the
+    // pages keep (blobs, caches, databases), so it has a limit too (WebMemoryWatch's).
+    WebKitMemoryPressureSettings* network = webkit_memory_pressure_settings_new();
+    webkit_memory_pressure_settings_set_memory_limit(network, NetworkProcessMemoryLimitMb);
+    webkit_memory_pressure_settings_set_kill_threshold(network, 1.0);
+    webkit_memory_pressure_settings_set_poll_interval(network, 1.0);
+    webkit_website_data_manager_set_memory_pressure_settings(network);
+    webkit_memory_pressure_settings_free(network);
     WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
     auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
                                                     "memory-pressure-settings", memory, nullptr));

@@ -31,15 +31,20 @@ constexpr auto RescanEvery = std::chrono::seconds(2);
 struct WatchedProcess {
     pid_t pid = 0;
     int handle = -1;
+    // What the engine runs it for, for a helper ("network").
+    const char* kind = "";
 };
 
 struct MemoryWatchState {
     bool started = false;
     std::size_t limit = WebMemoryWatch::DefaultLimitBytes;
+    std::size_t helperLimit = WebMemoryWatch::DefaultHelperLimitBytes;
+    std::size_t totalLimit = WebMemoryWatch::DefaultTotalLimitBytes;
     bool rescan = true;
     std::uint64_t checks = 0;
     std::chrono::steady_clock::time_point scanned;
     std::vector<WatchedProcess> webProcesses;
+    std::vector<WatchedProcess> helpers;
 };
 
 MemoryWatchState& State() {
@@ -70,27 +75,40 @@ void Forget(std::vector<WatchedProcess>& processes, const std::function<bool(con
     processes.erase(end, processes.end());
 }
 
-// Holds every web process listed now. A process is taken only once it is seen both before and
-// after its pidfd was opened while still running: the id then named it all along.
-void Scan(std::vector<WatchedProcess>& watched) {
-    const auto listed = WebPageProcesses();
-    Forget(watched, [&](const WatchedProcess& process) {
-        return Ended(process) || std::find(listed.begin(), listed.end(), process.pid) == listed.end();
+bool Listed(const std::vector<WatchedProcess>& listed, const WatchedProcess& process) {
+    return std::any_of(listed.begin(), listed.end(), [&](const WatchedProcess& entry) {
+        return entry.pid == process.pid && std::string(entry.kind) == process.kind;
     });
+}
+
+// Holds every process `list` names now. A process is taken only once it is seen both before
+// and after its pidfd was opened while still running: the id then named it all along.
+void Scan(std::vector<WatchedProcess>& watched, const std::function<std::vector<WatchedProcess>()>& list) {
+    const auto listed = list();
+    Forget(watched,
+           [&](const WatchedProcess& process) { return Ended(process) || !Listed(listed, process); });
     std::vector<WatchedProcess> opened;
-    for (const pid_t pid : listed) {
-        const bool held = std::any_of(watched.begin(), watched.end(),
-                                      [&](const WatchedProcess& process) { return process.pid == pid; });
-        if (held) continue;
-        const int handle = OpenProcess(pid);
-        if (handle >= 0) opened.push_back({pid, handle});
+    for (const auto& entry : listed) {
+        if (Listed(watched, entry)) continue;
+        const int handle = OpenProcess(entry.pid);
+        if (handle >= 0) opened.push_back({entry.pid, handle, entry.kind});
     }
     if (opened.empty()) return;
-    const auto again = WebPageProcesses();
-    Forget(opened, [&](const WatchedProcess& process) {
-        return std::find(again.begin(), again.end(), process.pid) == again.end() || Ended(process);
-    });
+    const auto again = list();
+    Forget(opened, [&](const WatchedProcess& process) { return !Listed(again, process) || Ended(process); });
     watched.insert(watched.end(), opened.begin(), opened.end());
+}
+
+std::vector<WatchedProcess> ListWebProcesses() {
+    std::vector<WatchedProcess> listed;
+    for (const pid_t pid : WebPageProcesses()) listed.push_back({pid, -1, ""});
+    return listed;
+}
+
+std::vector<WatchedProcess> ListHelpers() {
+    std::vector<WatchedProcess> listed;
+    for (const auto& helper : WebHelperProcesses()) listed.push_back({helper.Pid, -1, helper.Kind});
+    return listed;
 }
 
 // The process's resident memory in bytes; none once it is gone.
@@ -105,12 +123,54 @@ std::optional<std::size_t> ResidentBytes(pid_t pid) {
     return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
+// Ends a helper process: which page filled it the engine does not say, so the page on screen
+// is failed for it, and the web processes go too, or the page would fill the helper the engine
+// starts next.
+void EndHelper(const MemoryWatchState& state, const WatchedProcess& helper) {
+    WebProcessEnd::Note(nullptr, std::string("The engine's ") + helper.kind + " process ran out of memory");
+    for (const auto& process : state.webProcesses)
+        if (!Ended(process)) EndProcess(process.handle);
+    EndProcess(helper.handle);
+}
+
+// Each process under its limit, several together can still take the machine (a page's process
+// and a service worker's, each near the limit): over the limit of their sum, the largest goes.
+void CheckTotal(MemoryWatchState& state) {
+    std::size_t total = 0;
+    std::size_t largestBytes = 0;
+    const WatchedProcess* largest = nullptr;
+    for (const auto* processes : {&state.webProcesses, &state.helpers})
+        for (const auto& process : *processes) {
+            const auto bytes = ResidentBytes(process.pid);
+            if (!bytes || Ended(process)) continue;
+            total += *bytes;
+            if (*bytes > largestBytes) {
+                largestBytes = *bytes;
+                largest = &process;
+            }
+        }
+    if (largest == nullptr || total <= state.totalLimit) return;
+    const std::string kind =
+        *largest->kind != '\0' ? std::string("its ") + largest->kind + " process" : "a page's process";
+    Console::WriteLine("The engine's processes went over their memory limit together (" +
+                       std::to_string(total >> 20) + " MB): " + kind + " (" +
+                       std::to_string(largestBytes >> 20) + " MB) was ended");
+    if (*largest->kind != '\0') {
+        EndHelper(state, *largest);
+    } else {
+        WebProcessEnd::Note(nullptr, "The page's process ran out of memory");
+        EndProcess(largest->handle);
+    }
+    state.rescan = true;
+}
+
 gboolean Check(gpointer) {
     auto& state = State();
     ++state.checks;
     const auto now = std::chrono::steady_clock::now();
     if (state.rescan || now - state.scanned >= RescanEvery) {
-        Scan(state.webProcesses);
+        Scan(state.webProcesses, ListWebProcesses);
+        Scan(state.helpers, ListHelpers);
         state.rescan = false;
         state.scanned = now;
     }
@@ -124,6 +184,17 @@ gboolean Check(gpointer) {
         EndProcess(process.handle);
         state.rescan = true;
     }
+    for (const auto& helper : state.helpers) {
+        const auto bytes = ResidentBytes(helper.pid);
+        if (!bytes || *bytes <= state.helperLimit || Ended(helper)) continue;
+        Console::WriteLine(std::string("The engine's ") + helper.kind +
+                           " process went over its memory limit (" + std::to_string(*bytes >> 20) +
+                           " MB) and was ended");
+        EndHelper(state, helper);
+        state.rescan = true;
+    }
+    // What was ended this time may not have gone yet.
+    if (!state.rescan) CheckTotal(state);
     return G_SOURCE_CONTINUE;
 }
 
@@ -142,6 +213,22 @@ std::size_t WebMemoryWatch::Limit() {
 
 void WebMemoryWatch::SetLimit(std::size_t bytes) {
     State().limit = bytes;
+}
+
+std::size_t WebMemoryWatch::HelperLimit() {
+    return State().helperLimit;
+}
+
+void WebMemoryWatch::SetHelperLimit(std::size_t bytes) {
+    State().helperLimit = bytes;
+}
+
+std::size_t WebMemoryWatch::TotalLimit() {
+    return State().totalLimit;
+}
+
+void WebMemoryWatch::SetTotalLimit(std::size_t bytes) {
+    State().totalLimit = bytes;
 }
 
 void WebMemoryWatch::ProcessesMayHaveChanged() {

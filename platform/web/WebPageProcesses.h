@@ -10,4 +10,12 @@ namespace platform {
 // sandbox stands between: the processes its web views run their pages in. Reads /proc.
 std::vector<pid_t> WebPageProcesses();
 
+// The engine's other helper processes among this process's descendants, by kind: its network
+// process (which holds the pages' blobs and storage) and a GPU process if one runs.
+struct WebHelperProcess {
+    pid_t Pid = 0;
+    const char* Kind = "";
+};
+std::vector<WebHelperProcess> WebHelperProcesses();
+
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <vector>
 
 #include "app/AppTexts.h"
@@ -483,5 +484,35 @@ TEST_F(DemoScenarioTest, AnUnusableTmpdirFallsBackToTmpWithOneLine) {
         EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find(line), run.err.rfind(line)) << run.err;
         EXPECT_EQ(run.err.find("runtime_error"), std::string::npos) << run.err;
+    }
+}
+
+// The engine's helper processes write to the standard output and error they inherit: a locale
+// the system lacks makes the web process's toolkit warn, and GLib's debug messages go to
+// standard output. All of it reaches the terminal as the program's console lines on standard
+// error, and standard output holds only the screens.
+TEST_F(DemoScenarioTest, WhatTheEnginesProcessesWriteComesOutAsConsoleLines) {
+    const struct {
+        const char* what;
+        std::vector<std::string> environment;
+        std::string said;
+    } cases[] = {
+        {"a locale the system lacks",
+         {"LC_ALL=xx_YY.FOO", "LANG=xx_YY.FOO"},
+         "Locale not supported by C library."},
+        {"debug messages", {"G_MESSAGES_DEBUG=all"}, "-DEBUG: "},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        const auto run =
+            Run(SetUp() + SignIn(host::DemoSignInUser, host::DemoSignInPassword) + "tab Bulletins\n", 0,
+                {"--fresh"}, test.environment);
+        ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+        EXPECT_TRUE(Shows(After("tab Bulletins"), "link \"Office closed on Friday\"")) << run.out;
+        EXPECT_TRUE(std::regex_search(run.err, std::regex("\nhrclient: \\([^\\n]*" + test.said))) << run.err;
+        std::istringstream err(run.err);
+        for (std::string line; std::getline(err, line);)
+            EXPECT_EQ(line.rfind("hrclient: ", 0), 0u) << "past the console: \"" << line << "\"";
+        EXPECT_FALSE(std::regex_search(run.out, std::regex("(^|\n)\\([^\\n]*:\\d+\\): "))) << run.out;
     }
 }
