@@ -479,8 +479,11 @@ UIWebView::~UIWebView() {
         // A page shown is left, and watched until its process answers: one that holds the
         // process as it goes (a pagehide handler that spins) is named, not the next page.
         if (!impl_->document.empty() && Environment::HasCurrent()) {
-            LeavingPages::Leave(impl_->view, impl_->window, impl_->document,
-                                Environment::Current().Service<WebEngine>().UnresponsiveLimit());
+            auto& engine = Environment::Current().Service<WebEngine>();
+            if (auto* resident = static_cast<WebKitWebView*>(engine.ResidentView()))
+                LeavingPages::Close(impl_->window, resident, impl_->document, engine.UnresponsiveLimit());
+            else
+                LeavingPages::Leave(impl_->view, impl_->window, impl_->document, engine.UnresponsiveLimit());
             return;
         }
         webkit_web_view_stop_loading(impl_->view);
