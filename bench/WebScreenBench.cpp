@@ -6,18 +6,14 @@
 // after twenty (goal: within 10%).
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
-#include <unistd.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
-#include <sstream>
 
 #include "bench/ProcessTreeMemory.h"
+#include "bench/WebScreenLife.h"
 #include "platform/core/Environment.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWebView.h"
@@ -33,7 +29,7 @@ constexpr const char* ScreenPage = R"(<!DOCTYPE html><html><head><meta charset="
 <table><tr><td>Annual leave</td><td>12.5 days</td></tr><tr><td>Sick leave</td><td>5 days</td></tr></table>
 <p><a href="hrapp://back/">Back</a></p><script>document.title = 'Leave balance';</script></body></html>)";
 
-constexpr auto LoadLimit = std::chrono::seconds(30);
+using webscreenbench::LoadLimit;
 constexpr int Iterations = 20;
 constexpr int Rounds = 5;
 
@@ -68,15 +64,7 @@ Fixture& Shared() {
 }
 
 bool OneUIWebViewScreen(Fixture& fixture) {
-    auto view = std::make_shared<platform::UIWebView>(platform::CGRect(0, 64, 320, 416));
-    bool finished = false, failed = false;
-    view->LoadFinished += [&](const auto&) { finished = true; };
-    view->LoadError += [&](const auto&, const auto&) { failed = true; };
-    fixture.window->AddSubview(view);
-    view->LoadRequest(platform::NSUrlRequest(platform::NSUrl::FromString(fixture.url)));
-    fixture.test.Loop().RunUntil([&] { return finished || failed; }, LoadLimit);
-    view->RemoveFromSuperview();
-    return finished;
+    return webscreenbench::OneUIWebViewScreen(fixture.test, *fixture.window, fixture.url);
 }
 
 bool OneBareScreen(Fixture& fixture) {

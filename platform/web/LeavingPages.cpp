@@ -9,16 +9,22 @@
 
 #include "platform/core/Console.h"
 #include "platform/web/WebEngine.h"
-#include "platform/web/WebProcessEnd.h"
+#include "platform/web/WebPageProcess.h"
+#include "platform/web/WebPageTurn.h"
 
 namespace platform {
 
 namespace {
 
 struct LeftPage {
+    // The view unloading its page, or (its view closed) the resident view the process is
+    // watched through.
     WebKitWebView* view = nullptr;
+    // The window of a view unloading its page; none once the view is closed.
     GtkWidget* window = nullptr;
     std::string address;
+    // The process's answer to the resident view's turn sent after the close.
+    std::shared_ptr<bool> answered;
     guint timer = 0;
     Duration limit{};
 };
@@ -33,11 +39,12 @@ std::vector<std::unique_ptr<LeftPage>>& LeftPages() {
 void LetGo(LeftPage* page) {
     if (page->timer != 0) g_source_remove(page->timer);
     page->timer = 0;
-    g_signal_handlers_disconnect_by_data(page->view, page);
     GtkWidget* window = page->window;
+    if (window != nullptr) g_signal_handlers_disconnect_by_data(page->view, page);
     auto& pages = LeftPages();
     pages.erase(std::remove_if(pages.begin(), pages.end(), [&](const auto& p) { return p.get() == page; }),
                 pages.end());
+    if (window == nullptr) return;
     // Not inside the view's own signal: the next pass of the engine's events destroys it.
     g_idle_add(
         [](gpointer widget) -> gboolean {
@@ -45,6 +52,14 @@ void LetGo(LeftPage* page) {
             return G_SOURCE_REMOVE;
         },
         window);
+}
+
+// Lets go of the closed pages whose process has answered since.
+void LetGoAnswered() {
+    std::vector<LeftPage*> answered;
+    for (const auto& page : LeftPages())
+        if (page->answered && *page->answered) answered.push_back(page.get());
+    for (auto* page : answered) LetGo(page);
 }
 
 void Unloaded(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
@@ -70,13 +85,27 @@ gboolean AnswerAtOnce(WebKitWebView*, WebKitScriptDialog* dialog, gpointer) {
 gboolean StillHeld(gpointer data) {
     auto* page = static_cast<LeftPage*>(data);
     page->timer = 0;
+    if (page->answered && *page->answered) {
+        LetGo(page);
+        return G_SOURCE_REMOVE;
+    }
     Console::WriteLine("The page's process stopped answering and was ended: " + page->address);
-    WebProcessEnd::Note(page->view, "The page's process stopped answering and was ended");
-    webkit_web_view_terminate_web_process(page->view);
+    // A closed page's view is gone: the resident view is blamed, which no screen shows.
+    WebKitWebView* view = page->view;
+    WebPageProcess::Shared().End(view, "The page's process stopped answering and was ended",
+                                 [view] { webkit_web_view_terminate_web_process(view); });
     // The end is reported in a later pass of the engine's events, or was already.
     if (std::any_of(LeftPages().begin(), LeftPages().end(), [&](const auto& p) { return p.get() == page; }))
         LetGo(page);
     return G_SOURCE_REMOVE;
+}
+
+LeftPage* Add(std::unique_ptr<LeftPage> page) {
+    LeftPage* left = page.get();
+    LeftPages().push_back(std::move(page));
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left->limit).count();
+    left->timer = g_timeout_add(static_cast<guint>(std::max<long long>(ms, 0)), StillHeld, left);
+    return left;
 }
 
 }  // namespace
@@ -87,29 +116,40 @@ void LeavingPages::Leave(WebKitWebView* view, GtkWidget* window, const std::stri
     page->window = window;
     page->address = address;
     page->limit = limit;
-    LeftPage* left = page.get();
-    LeftPages().push_back(std::move(page));
+    LeftPage* left = Add(std::move(page));
     g_signal_connect(view, "load-changed", G_CALLBACK(Unloaded), left);
     g_signal_connect(view, "load-failed", G_CALLBACK(UnloadFailed), left);
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(ProcessGone), left);
     g_signal_connect(view, "script-dialog", G_CALLBACK(AnswerAtOnce), left);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(limit).count();
-    left->timer = g_timeout_add(static_cast<guint>(std::max<long long>(ms, 0)), StillHeld, left);
     // Leaving for an empty page runs the page's pagehide and unload handlers; the empty page
     // commits once they have returned.
     webkit_web_view_load_uri(view, "about:blank");
 }
 
+void LeavingPages::Close(GtkWidget* window, WebKitWebView* resident, const std::string& address,
+                         Duration limit) {
+    auto page = std::make_unique<LeftPage>();
+    page->view = resident;
+    page->address = address;
+    page->limit = limit;
+    // Closing the view runs its page's pagehide and unload handlers in the shared process; the
+    // resident view's next turn there comes once they have returned.
+    gtk_widget_destroy(window);
+    page->answered = StartNextPageTurn(resident);
+    Add(std::move(page));
+}
+
 bool LeavingPages::Pending() {
+    LetGoAnswered();
     return !LeftPages().empty();
 }
 
 void LeavingPages::Await() {
-    if (LeftPages().empty()) return;
+    if (!Pending()) return;
     Duration longest{};
     for (const auto& page : LeftPages()) longest = std::max(longest, page->limit);
     // Each page's own timer lets it go at its limit; the margin only guards the wait itself.
-    WebEngine::PumpUntil([] { return LeftPages().empty(); }, longest + std::chrono::seconds(1));
+    WebEngine::PumpUntil([] { return !Pending(); }, longest + std::chrono::seconds(1));
 }
 
 }  // namespace platform

@@ -18,11 +18,10 @@
 #include "platform/web/UIWebViewPageScript.h"
 #include "platform/web/WebEngine.h"
 #include "platform/web/WebHeldRead.h"
-#include "platform/web/WebMemoryWatch.h"
 #include "platform/web/WebPageDialogs.h"
 #include "platform/web/WebPagePrintout.h"
+#include "platform/web/WebPageProcess.h"
 #include "platform/web/WebPageTurn.h"
-#include "platform/web/WebProcessEnd.h"
 #include "platform/web/WebResourceWatch.h"
 
 namespace platform {
@@ -169,7 +168,7 @@ void FunctionFinished(GObject* source, GAsyncResult* result, gpointer data) {
 
 }  // namespace
 
-struct UIWebView::Impl {
+struct UIWebView::Impl : WebPageProcess::Member {
     UIWebView* owner = nullptr;
     GtkWidget* window = nullptr;
     WebKitWebView* view = nullptr;
@@ -196,22 +195,19 @@ struct UIWebView::Impl {
     // What the engine has yet to report: navigations waiting for their decision, and a load
     // asked for whose start (or failure) has not come yet.
     int undecided = 0;
-    // Ends the page's process should it still not answer (the engine's report, or a probe
-    // that has yet to be answered).
-    guint unresponsiveTimer = 0;
-    std::shared_ptr<bool> probeAnswered;
-    // How many dialogs the page had held when the probe went out: one held since says why the
-    // probe went unanswered.
-    int probeHeld = 0;
-    // This view is ending the page's process, until it hears that the process ended.
-    bool ending = false;
-    // The page lost when the process ended through another page's fault; it loads again when
-    // the view is on screen.
-    std::string lostPage;
     bool startAwaited = false;
     std::chrono::steady_clock::time_point startAwaitedSince;
     // What the page loads by itself.
     std::unique_ptr<WebResourceWatch> resources;
+
+    // The view as its page's process sees it.
+    WebKitWebView* EngineView() const override { return view; }
+    std::string ShownPage() const override {
+        return !document.empty() ? document : Text(webkit_web_view_get_uri(view));
+    }
+    bool OnScreen() const override { return owner->Window() != nullptr; }
+    bool DialogOpen() const override { return dialogs->Open(); }
+    int DialogsHeld() const override { return dialogs->Held(); }
 
     // A person or the client acted on the view: the page's run of dialogs ends with the turn.
     void NewTurn() {
@@ -300,8 +296,7 @@ struct UIWebView::Impl {
         auto* self = static_cast<Impl*>(data);
         if (event == WEBKIT_LOAD_STARTED) {
             self->started = Text(webkit_web_view_get_uri(view));
-            // After an end, a load starts a new process, whose memory is watched.
-            WebMemoryWatch::ProcessesMayHaveChanged();
+            WebPageProcess::Shared().LoadStarted();
             // A new load is awaited, whatever the one before was.
             self->resources->SetDocumentAside(false);
             self->owner->Deliver([](UIWebView& webView) {
@@ -312,8 +307,8 @@ struct UIWebView::Impl {
         } else if (event == WEBKIT_LOAD_COMMITTED) {
             const std::string address = Text(webkit_web_view_get_uri(view));
             // A new document: the frames of the one before are gone with it, and an end of the
-            // process the client noted is over.
-            WebProcessEnd::Clear();
+            // process is over.
+            WebPageProcess::Shared().DocumentCommitted();
             self->document = address;
             if (NamesSite(EngineOrigin(address.c_str()))) self->lastSite = EngineOrigin(address.c_str());
             self->frameOrigins.clear();
@@ -376,106 +371,34 @@ struct UIWebView::Impl {
     // the process lost its page through no fault of its own and loads it again when it is on
     // screen, as a browser reloads a tab whose process crashed. The next load starts a new
     // process.
-    static void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+    static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                        gpointer data) {
         auto* self = static_cast<Impl*>(data);
-        const std::string page =
-            !self->document.empty() ? self->document : Text(webkit_web_view_get_uri(view));
+        const std::string page = self->ShownPage();
         self->document.clear();
         self->frameOrigins.clear();
         self->resources->ProcessEnded();
-        // Nothing is left to probe.
-        if (self->unresponsiveTimer != 0) g_source_remove(self->unresponsiveTimer);
-        self->unresponsiveTimer = 0;
-        self->probeAnswered.reset();
         // Still ending until the step below: the end is part of the screen of the command that
         // saw it.
-        const bool ended = self->ending;
-        const auto& noted = WebProcessEnd::Noted();
-        std::string why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
-                              ? "The page's process ran out of memory"
-                              : "The page's process ended";
-        bool blamed = false;
-        if (noted && noted->Blamed != nullptr) {
-            blamed = ended || noted->Blamed == view;
-            why = noted->Cause;
-        } else {
-            // Which page it was, neither the system nor the memory limit says: the one on screen.
-            blamed = self->owner->Window() != nullptr;
-            if (noted) why = noted->Cause;
-        }
-        self->owner->Deliver([why, reason, page, blamed](UIWebView& webView) {
-            webView.impl_->ending = false;
+        const auto verdict =
+            WebPageProcess::Shared().Ended(*self, reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT);
+        self->owner->Deliver([why = verdict.Why, reason, page, blamed = verdict.Blamed](UIWebView& webView) {
+            WebPageProcess::Shared().EndHeard(*webView.impl_, blamed ? std::string() : page);
             webView.impl_->dialogs->End();
-            if (blamed) {
-                webView.impl_->lostPage.clear();
+            if (blamed)
                 return webView.Fail(
                     NSError{"WebKitWebProcess", static_cast<long>(reason), why + " (" + page + ")"});
-            }
             webView.impl_->loadFailed = true;
-            webView.impl_->lostPage = page;
             if (webView.Window() != nullptr) webView.LoadLostPage();
         });
     }
 
-    // A page's process that stopped answering (a page spinning in a loop) would leave every
-    // later page of it blank. The engine reports it so when it leaves a load, a stop or an
-    // input unanswered for about 3 s; an evaluation that ran out of time sends a probe (a
-    // turn of the page in the driver's world). Still unanswered after the engine's limit, the
-    // process is ended.
+    // The engine reports the page's process unresponsive when it leaves a load, a stop or an
+    // input unanswered for about 3 s; the process's owner ends it should that last.
     static void OnResponsiveChanged(WebKitWebView* view, GParamSpec*, gpointer data) {
         auto* self = static_cast<Impl*>(data);
-        if (!webkit_web_view_get_is_web_process_responsive(view)) self->AwaitAnswer();
-    }
-
-    void ProbeAnswering() {
-        if (unresponsiveTimer != 0) return;
-        // A process that answers takes its page's next turn.
-        Probe(StartNextPageTurn(view));
-    }
-
-    // Counts the turn as the probe: unanswered after the limit, the process is ended.
-    void Probe(std::shared_ptr<bool> turn) {
-        probeAnswered = std::move(turn);
-        probeHeld = dialogs->Held();
-        AwaitAnswer();
-    }
-
-    void AwaitAnswer() {
-        if (unresponsiveTimer != 0 || !Environment::HasCurrent()) return;
-        const auto limit = Environment::Current().Service<WebEngine>().UnresponsiveLimit();
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(limit).count();
-        // A GLib timeout: it also runs while an evaluation pumps the engine's events.
-        unresponsiveTimer =
-            g_timeout_add(static_cast<guint>(std::max<long long>(ms, 0)), EndUnresponsive, this);
-    }
-
-    static gboolean EndUnresponsive(gpointer data) {
-        auto* self = static_cast<Impl*>(data);
-        self->unresponsiveTimer = 0;
-        // A page waiting for a person to answer its dialog is not failing to answer: no probe
-        // counts while a dialog is open, and one that a dialog held meanwhile is sent again.
-        if (self->dialogs->Open()) {
-            self->AwaitAnswer();
-            return G_SOURCE_REMOVE;
-        }
-        if (self->probeAnswered && self->dialogs->Held() != self->probeHeld) {
-            self->probeAnswered.reset();
-            self->ProbeAnswering();
-            return G_SOURCE_REMOVE;
-        }
-        const bool probeUnanswered = self->probeAnswered && !*self->probeAnswered;
-        self->probeAnswered.reset();
-        if (probeUnanswered || !webkit_web_view_get_is_web_process_responsive(self->view)) {
-            // The page shown, not a load that has yet to replace it.
-            const std::string page =
-                !self->document.empty() ? self->document : Text(webkit_web_view_get_uri(self->view));
-            Console::WriteLine("The page's process stopped answering and was ended: " + page);
-            WebProcessEnd::Note(self->view, "The page's process stopped answering and was ended");
-            self->ending = true;
-            webkit_web_view_terminate_web_process(self->view);
-        }
-        return G_SOURCE_REMOVE;
+        if (!webkit_web_view_get_is_web_process_responsive(view))
+            WebPageProcess::Shared().ReportedUnanswering(*self);
     }
 
     // The page's dialogs: a page holding a frame of another origin (empty frames take their
@@ -531,6 +454,7 @@ void UIWebView::Start() {
                      impl_.get());
     RefuseEngineDialogs(impl_->view);
     impl_->resources = std::make_unique<WebResourceWatch>(impl_->view);
+    WebPageProcess::Shared().Join(*impl_);
     impl_->dialogs->SetAnswered([impl = impl_.get()] {
         if (impl->resources) impl->resources->WatchNextTurn();
     });
@@ -548,12 +472,15 @@ UIWebView::~UIWebView() {
     impl_->resources.reset();
     if (impl_->view != nullptr) {
         g_signal_handlers_disconnect_by_data(impl_->view, impl_.get());
-        if (impl_->unresponsiveTimer != 0) g_source_remove(impl_->unresponsiveTimer);
+        WebPageProcess::Shared().Leave(*impl_);
         // A page shown is left, and watched until its process answers: one that holds the
         // process as it goes (a pagehide handler that spins) is named, not the next page.
         if (!impl_->document.empty() && Environment::HasCurrent()) {
-            LeavingPages::Leave(impl_->view, impl_->window, impl_->document,
-                                Environment::Current().Service<WebEngine>().UnresponsiveLimit());
+            auto& engine = Environment::Current().Service<WebEngine>();
+            if (auto* resident = static_cast<WebKitWebView*>(engine.ResidentView()))
+                LeavingPages::Close(impl_->window, resident, impl_->document, engine.UnresponsiveLimit());
+            else
+                LeavingPages::Leave(impl_->view, impl_->window, impl_->document, engine.UnresponsiveLimit());
             return;
         }
         webkit_web_view_stop_loading(impl_->view);
@@ -611,15 +538,14 @@ void UIWebView::DidMoveToWindow() {
         return;
     }
     impl_->NewTurn();
-    if (!impl_->lostPage.empty())
+    if (!WebPageProcess::Shared().LostPage(*impl_).empty())
         Deliver([](UIWebView& webView) {
             if (webView.Window() != nullptr) webView.LoadLostPage();
         });
 }
 
 void UIWebView::LoadLostPage() {
-    const std::string page = std::move(impl_->lostPage);
-    impl_->lostPage.clear();
+    const std::string page = WebPageProcess::Shared().TakeLostPage(*impl_);
     auto url = NSUrl::FromString(page);
     if (!url) return;
     Console::WriteLine("The page's process had ended: the page is loaded again, and what it held is gone: " +
@@ -659,7 +585,7 @@ bool UIWebView::Settling() const {
     if (impl_->dialogs->Open()) return false;
     // The page's process is being ended, or a page left is being unloaded before the next
     // page runs: the end is part of this command's screen.
-    if (impl_->ending || LeavingPages::Pending()) return true;
+    if (WebPageProcess::Shared().Ending(*impl_) || LeavingPages::Pending()) return true;
     // A frame's load reports no start: an awaited start is given up after a while.
     const bool awaiting =
         impl_->startAwaited && std::chrono::steady_clock::now() - impl_->startAwaitedSince < StartLimit;
@@ -740,21 +666,24 @@ std::string UIWebView::Evaluate(const std::string& script, const char* world,
     auto& engine = Environment::Current().Service<WebEngine>();
     const auto limit = engine.EvaluationLimit();
     const auto start = std::chrono::steady_clock::now();
-    const auto answered = [&] { return evaluation->done || impl_->dialogs->Open() || impl_->ending; };
+    auto& process = WebPageProcess::Shared();
+    const auto answered = [&] {
+        return evaluation->done || impl_->dialogs->Open() || process.Ending(*impl_);
+    };
     // A process that leaves the script unanswered for the unresponsive limit is probed then,
     // not only once the evaluation limit has passed: no wait on a spinning page, whether it
     // spins in one piece or in slices shorter than the evaluation limit, outlasts the two
     // unresponsive limits of the probe.
     if (!WebEngine::PumpUntil(answered, std::min<Duration>(limit, engine.UnresponsiveLimit())) &&
         limit > engine.UnresponsiveLimit()) {
-        impl_->ProbeAnswering();
+        process.ProbeAnswering(*impl_);
         WebEngine::PumpUntil(answered, limit - (std::chrono::steady_clock::now() - start));
     }
     if (answered()) return evaluation->done ? evaluation->text : std::string();
     Console::WriteLine(
         "A page script ran out of time; the page's scripts are not waited for until the next step.");
     impl_->evaluationsStalled = true;
-    impl_->ProbeAnswering();
+    process.ProbeAnswering(*impl_);
     Deliver([](UIWebView& webView) { webView.impl_->evaluationsStalled = false; });
     return {};
 }
@@ -906,8 +835,8 @@ void UIWebView::KeepRead(std::string answer) {
 std::string UIWebView::ReadPage() {
     // A page that cannot answer now (a dialog open, its process being ended) is asked, as
     // before, and answers nothing.
-    const bool canStand =
-        !impl_->dialogs->Open() && !impl_->ending && !impl_->evaluationsStalled && !LeavingPages::Pending();
+    const bool canStand = !impl_->dialogs->Open() && !WebPageProcess::Shared().Ending(*impl_) &&
+                          !impl_->evaluationsStalled && !LeavingPages::Pending();
     if (canStand && heldRead_) {
         WebHeldRead now;
         Stamp(now);
@@ -937,13 +866,14 @@ std::string UIWebView::RunDriverAction(const std::string& action) {
     if (!turn || impl_->dialogs->Open()) return result;
     // A navigation that the action scheduled has asked for its decision by the time the turn's
     // answer comes back.
-    if (WebEngine::PumpUntil([&] { return turn->done || impl_->dialogs->Open() || impl_->ending; },
+    auto& process = WebPageProcess::Shared();
+    if (WebEngine::PumpUntil([&] { return turn->done || impl_->dialogs->Open() || process.Ending(*impl_); },
                              PageReactionLimit)) {
         if (turn->done) KeepRead(turn->text);
         return result;
     }
     // A page that does not take its next turn in that time is probed with it.
-    if (impl_->unresponsiveTimer == 0) impl_->Probe(std::shared_ptr<bool>(turn, &turn->done));
+    if (!process.Watched()) process.Probe(*impl_, std::shared_ptr<bool>(turn, &turn->done));
     return result;
 }
 

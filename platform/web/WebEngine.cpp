@@ -12,6 +12,7 @@
 #include "platform/core/Console.h"
 #include "platform/core/Environment.h"
 #include "platform/core/RunLoop.h"
+#include "platform/web/LeavingPages.h"
 #include "platform/web/PageConsole.h"
 #include "platform/web/RuntimeFolder.h"
 #include "platform/web/ToolkitLog.h"
@@ -29,6 +30,7 @@ struct EngineProcess {
     // Shown nowhere and never destroyed: the web views relate to it, so its web process
     // serves them all, even while no screen holds a page.
     WebKitWebView* resident = nullptr;
+    bool residentEnded = false;
     bool displayOpen = false;
     std::string failure;
 };
@@ -113,6 +115,11 @@ void StartResidentView(EngineProcess& process) {
     g_object_ref_sink(process.resident);
     webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(process.resident),
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    g_signal_connect(process.resident, "web-process-terminated",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer) {
+                         Process().residentEnded = true;
+                     }),
+                     nullptr);
     webkit_web_view_load_uri(process.resident, "about:blank");
 }
 
@@ -199,6 +206,9 @@ void WebEngine::OpenDisplay() {
 }
 
 WebEngine::~WebEngine() {
+    // Pages left are heard out while the engine's answers are still read: their watch would
+    // otherwise run on unheard, and end a sound process as soon as anyone listens again.
+    LeavingPages::Await();
     env_.MainLoop().SetSource(nullptr);
 }
 
@@ -208,6 +218,10 @@ void* WebEngine::NativeContext() const {
 
 void* WebEngine::NewRelatedView() {
     return webkit_web_view_new_with_related_view(Process().resident);
+}
+
+void* WebEngine::ResidentView() const {
+    return Process().residentEnded ? nullptr : Process().resident;
 }
 
 bool WebEngine::PumpUntil(const std::function<bool()>& done, Duration limit) {

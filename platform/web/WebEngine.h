@@ -34,6 +34,9 @@ class WebEngine {
     // A new WebKitWebView (floating reference) related to the engine's own resident view, so
     // that every view of the process shares one web process and a new screen starts none.
     void* NewRelatedView();
+    // That resident view (a WebKitWebView, never destroyed) while its web process runs; none
+    // once that process ended (later views run in another).
+    void* ResidentView() const;
 
     // How long a page's script may run before its result counts as empty (as on the phone,
     // about 10 s).

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/core/Console.h"
+#include "platform/web/WebPageProcess.h"
 #include "platform/web/WebPageProcesses.h"
-#include "platform/web/WebProcessEnd.h"
 
 namespace platform {
 
@@ -127,10 +127,12 @@ std::optional<std::size_t> ResidentBytes(pid_t pid) {
 // is failed for it, and the web processes go too, or the page would fill the helper the engine
 // starts next.
 void EndHelper(const MemoryWatchState& state, const WatchedProcess& helper) {
-    WebProcessEnd::Note(nullptr, std::string("The engine's ") + helper.kind + " process ran out of memory");
-    for (const auto& process : state.webProcesses)
-        if (!Ended(process)) EndProcess(process.handle);
-    EndProcess(helper.handle);
+    WebPageProcess::Shared().End(
+        nullptr, std::string("The engine's ") + helper.kind + " process ran out of memory", [&] {
+            for (const auto& process : state.webProcesses)
+                if (!Ended(process)) EndProcess(process.handle);
+            EndProcess(helper.handle);
+        });
 }
 
 // Each process under its limit, several together can still take the machine (a page's process
@@ -158,8 +160,8 @@ void CheckTotal(MemoryWatchState& state) {
     if (*largest->kind != '\0') {
         EndHelper(state, *largest);
     } else {
-        WebProcessEnd::Note(nullptr, "The page's process ran out of memory");
-        EndProcess(largest->handle);
+        WebPageProcess::Shared().End(nullptr, "The page's process ran out of memory",
+                                     [&] { EndProcess(largest->handle); });
     }
     state.rescan = true;
 }
@@ -180,8 +182,8 @@ gboolean Check(gpointer) {
         if (!bytes || *bytes <= state.limit || Ended(process)) continue;
         Console::WriteLine("The page's process went over its memory limit (" + std::to_string(*bytes >> 20) +
                            " MB) and was ended");
-        WebProcessEnd::Note(nullptr, "The page's process ran out of memory");
-        EndProcess(process.handle);
+        WebPageProcess::Shared().End(nullptr, "The page's process ran out of memory",
+                                     [&] { EndProcess(process.handle); });
         state.rescan = true;
     }
     for (const auto& helper : state.helpers) {

@@ -100,6 +100,25 @@ TEST_F(ProcessBlameTest, APageThatHoldsItsProcessAsItIsLeftIsNamedAndNotTheNextP
     EXPECT_FALSE(Said(Ended("forms/form")));
 }
 
+// After an end of the shared process the pages run in a new one: a page that holds it as it is
+// left is named all the same, and the next page is blamed for nothing.
+TEST_F(ProcessBlameTest, APageThatHoldsItsProcessAsItIsLeftAfterAnEndIsNamed) {
+    OpenSpinningPageUntilEnded(0);
+    driver().ChooseButton(hr::OkButtonText);
+    driver().GoBack();
+    Advance(1s);
+    OpenForm("forms/leaving");
+    WaitForLoads(3);
+    driver().GoBack();
+    Advance(1s);
+    WaitFor([&] { return console.Contains(Ended("forms/leaving")); }, "the page left to be named");
+    auto next = OpenForm("forms/form");
+    WaitForLoads(4);
+    EXPECT_EQ(Js(next, "document.title"), "Form");
+    EXPECT_TRUE(driver().Alerts().empty());
+    EXPECT_FALSE(Said(Ended("forms/form")));
+}
+
 // A page that spins in slices shorter than the evaluation limit answers nothing in time: it is
 // ended after the probe, and named, and its screen shows the alert once.
 TEST_F(ProcessBlameTest, APageThatSpinsInSlicesIsEndedAndNamed) {

@@ -124,6 +124,9 @@ TEST_F(FrontEndPageWaitTest, ACommandOnALivePageDoesNotWaitForWhatThePageHadUnde
     for (const auto& step : steps) {
         SCOPED_TRACE(step.command);
         const auto screen = frontEnd->Perform(step.command).text;
+        // The wait ended with the command's own work: the page had settled for it, which a wait
+        // cut at its bound (the page's own loads still counted) would not have seen.
+        EXPECT_EQ(webView->PageLoading(), false);
         EXPECT_TRUE(Has(screen, step.shows)) << screen;
         EXPECT_TRUE(Has(screen, "web view \"" + server.Url("/live") + "\" (loading)\n")) << screen;
         EXPECT_TRUE(Has(screen, "loading \"" + held.Url("/never.png") + "\"\n")) << screen;
