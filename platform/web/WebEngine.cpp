@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/core/Console.h"
 #include "platform/core/Environment.h"
@@ -79,6 +80,43 @@ void RefuseDownload(WebKitWebContext*, WebKitDownload* download, gpointer) {
                            std::string("The web view refused a download: ") + (uri != nullptr ? uri : ""));
     g_signal_connect(download, "decide-destination", G_CALLBACK(RefuseDestination), nullptr);
     webkit_download_cancel(download);
+}
+
+// The engine parents a hidden text view of its own to each view (it translates key bindings).
+// As the view goes, the engine drops its own reference to it but never unparents it, so the
+// parent's reference kept it for good: about 20 KB a screen. Each such widget is noted when the
+// view is made and unparented as the view is destroyed, if the engine has not already let go.
+// Sized once: a GWeakRef must stay where it was set up.
+using InternalWidgets = std::vector<GWeakRef>;
+
+void FreeInternalWidgets(gpointer data, GClosure*) {
+    auto* widgets = static_cast<InternalWidgets*>(data);
+    for (GWeakRef& widget : *widgets) g_weak_ref_clear(&widget);
+    delete widgets;
+}
+
+void ReleaseInternalWidgets(GtkWidget* view, gpointer data) {
+    for (GWeakRef& weak : *static_cast<InternalWidgets*>(data)) {
+        auto* widget = static_cast<GtkWidget*>(g_weak_ref_get(&weak));
+        if (widget == nullptr) continue;
+        if (gtk_widget_get_parent(widget) == view) gtk_widget_unparent(widget);
+        g_object_unref(widget);
+    }
+}
+
+void WatchInternalWidgets(GtkWidget* view) {
+    std::vector<GtkWidget*> found;
+    gtk_container_forall(
+        GTK_CONTAINER(view),
+        [](GtkWidget* child, gpointer list) {
+            if (GTK_IS_TEXT_VIEW(child)) static_cast<std::vector<GtkWidget*>*>(list)->push_back(child);
+        },
+        &found);
+    if (found.empty()) return;
+    auto* widgets = new InternalWidgets(found.size());
+    for (std::size_t i = 0; i < found.size(); ++i) g_weak_ref_init(&(*widgets)[i], found[i]);
+    g_signal_connect_data(view, "destroy", G_CALLBACK(ReleaseInternalWidgets), widgets, FreeInternalWidgets,
+                          GConnectFlags{});
 }
 
 // The engine keeps the web processes' memory down towards the limit (WebMemoryWatch ends one
@@ -217,7 +255,9 @@ void* WebEngine::NativeContext() const {
 }
 
 void* WebEngine::NewRelatedView() {
-    return webkit_web_view_new_with_related_view(Process().resident);
+    auto* view = webkit_web_view_new_with_related_view(Process().resident);
+    WatchInternalWidgets(GTK_WIDGET(view));
+    return view;
 }
 
 void* WebEngine::ResidentView() const {
