@@ -29,10 +29,11 @@ struct LeftPage {
     Duration limit{};
 };
 
-// Process-wide, as the web process is; reachable until the program ends.
+// Process-wide, as the web process is; reachable until the program ends, never destroyed: an
+// environment that ends at the program's exit still hears out its pages through it.
 std::vector<std::unique_ptr<LeftPage>>& LeftPages() {
-    static std::vector<std::unique_ptr<LeftPage>> pages;
-    return pages;
+    static auto* pages = new std::vector<std::unique_ptr<LeftPage>>;
+    return *pages;
 }
 
 // The page is unloaded, or its process is gone: the view goes.

@@ -569,8 +569,9 @@ void UIWebView::Fail(const NSError& error) {
 void UIWebView::LoadRequest(const NSUrlRequest& request) {
     // A load the client asks for is not the page's doing: its lines are counted afresh.
     PageConsole::Forget(impl_->view);
-    // No page loads in the shared process while a page left is being unloaded.
-    LeavingPages::Await();
+    // Not held until a page left is unloaded: the process takes the new page after it, and
+    // should the page left hold the process, its own watch names it and ends the process (this
+    // view then loads its page again in the next).
     SyncSize();
     // A page the client loads starts its dialogs afresh.
     impl_->NewTurn();

@@ -23,7 +23,8 @@ namespace platform {
 
 namespace {
 
-// How often the list of processes is read again, besides when a page starts to load.
+// How often the list of processes is read again, besides when a page starts to load after its
+// process ended.
 constexpr auto RescanEvery = std::chrono::seconds(2);
 
 // A web process held by a pidfd: however long it stays listed, the end it is given reaches
@@ -81,10 +82,23 @@ bool Listed(const std::vector<WatchedProcess>& listed, const WatchedProcess& pro
     });
 }
 
-// Holds every process `list` names now. A process is taken only once it is seen both before
-// and after its pidfd was opened while still running: the id then named it all along.
-void Scan(std::vector<WatchedProcess>& watched, const std::function<std::vector<WatchedProcess>()>& list) {
-    const auto listed = list();
+// One reading of the engine's processes, as watch entries.
+struct Listing {
+    std::vector<WatchedProcess> pages;
+    std::vector<WatchedProcess> helpers;
+};
+
+Listing ListProcesses() {
+    Listing listing;
+    const auto found = ListEngineProcesses();
+    for (const pid_t pid : found.Pages) listing.pages.push_back({pid, -1, ""});
+    for (const auto& helper : found.Helpers) listing.helpers.push_back({helper.Pid, -1, helper.Kind});
+    return listing;
+}
+
+// Lets go of the watched processes no longer listed, and opens each one newly listed.
+std::vector<WatchedProcess> OpenListed(std::vector<WatchedProcess>& watched,
+                                       const std::vector<WatchedProcess>& listed) {
     Forget(watched,
            [&](const WatchedProcess& process) { return Ended(process) || !Listed(listed, process); });
     std::vector<WatchedProcess> opened;
@@ -93,22 +107,27 @@ void Scan(std::vector<WatchedProcess>& watched, const std::function<std::vector<
         const int handle = OpenProcess(entry.pid);
         if (handle >= 0) opened.push_back({entry.pid, handle, entry.kind});
     }
-    if (opened.empty()) return;
-    const auto again = list();
+    return opened;
+}
+
+// A process is taken only once it is seen both before and after its pidfd was opened while
+// still running: the id then named it all along.
+void TakeConfirmed(std::vector<WatchedProcess>& watched, std::vector<WatchedProcess> opened,
+                   const std::vector<WatchedProcess>& again) {
     Forget(opened, [&](const WatchedProcess& process) { return !Listed(again, process) || Ended(process); });
     watched.insert(watched.end(), opened.begin(), opened.end());
 }
 
-std::vector<WatchedProcess> ListWebProcesses() {
-    std::vector<WatchedProcess> listed;
-    for (const pid_t pid : WebPageProcesses()) listed.push_back({pid, -1, ""});
-    return listed;
-}
-
-std::vector<WatchedProcess> ListHelpers() {
-    std::vector<WatchedProcess> listed;
-    for (const auto& helper : WebHelperProcesses()) listed.push_back({helper.Pid, -1, helper.Kind});
-    return listed;
+// Holds every process of the engine's listed now: its page processes and its helpers, read
+// together.
+void Scan(MemoryWatchState& state) {
+    const auto listed = ListProcesses();
+    auto pages = OpenListed(state.webProcesses, listed.pages);
+    auto helpers = OpenListed(state.helpers, listed.helpers);
+    if (pages.empty() && helpers.empty()) return;
+    const auto again = ListProcesses();
+    TakeConfirmed(state.webProcesses, std::move(pages), again.pages);
+    TakeConfirmed(state.helpers, std::move(helpers), again.helpers);
 }
 
 // The process's resident memory in bytes; none once it is gone.
@@ -171,8 +190,7 @@ gboolean Check(gpointer) {
     ++state.checks;
     const auto now = std::chrono::steady_clock::now();
     if (state.rescan || now - state.scanned >= RescanEvery) {
-        Scan(state.webProcesses, ListWebProcesses);
-        Scan(state.helpers, ListHelpers);
+        Scan(state);
         state.rescan = false;
         state.scanned = now;
     }

@@ -8,6 +8,7 @@
 
 #include "platform/core/Console.h"
 #include "platform/core/Environment.h"
+#include "platform/web/LeavingPages.h"
 #include "platform/web/WebEngine.h"
 #include "platform/web/WebMemoryWatch.h"
 #include "platform/web/WebPageTurn.h"
@@ -80,6 +81,12 @@ int WebPageProcess::EndUnanswering(void* data) {
         self->AwaitAnswer(prober);
         return G_SOURCE_REMOVE;
     }
+    // A page left before still holds the process, ahead of this one: its own watch names it.
+    if (LeavingPages::Pending()) {
+        self->probe_.reset();
+        self->AwaitAnswer(prober);
+        return G_SOURCE_REMOVE;
+    }
     if (self->probe_ && prober.DialogsHeld() != self->probeHeld_) {
         self->probe_.reset();
         self->ProbeAnswering(prober);
@@ -145,7 +152,9 @@ std::string WebPageProcess::TakeLostPage(Member& member) {
 }
 
 void WebPageProcess::LoadStarted() {
-    WebMemoryWatch::ProcessesMayHaveChanged();
+    // A load starts a new process only where the one before ended: the memory watch then reads
+    // the processes again at once, not at its next round.
+    if (state_ == State::Ended || state_ == State::Ending) WebMemoryWatch::ProcessesMayHaveChanged();
 }
 
 void WebPageProcess::DocumentCommitted() {

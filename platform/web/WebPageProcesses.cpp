@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -17,6 +18,49 @@ constexpr const char* PageProcessName = "WebKitWebProces";
 // The helpers, likewise cut: the name the engine gives each, and the kind named in lines.
 constexpr std::pair<const char*, const char*> HelperProcessNames[] = {{"WebKitNetworkPr", "network"},
                                                                       {"WebKitGPUProces", "GPU"}};
+
+using ProcessNames = std::map<pid_t, std::string>;
+
+// A process's command name; empty once it is gone.
+std::string CommandName(pid_t pid) {
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+// The children of each thread of a process (a child belongs to the thread that started it).
+// False when the kernel offers no such list.
+bool AddChildren(pid_t pid, std::vector<pid_t>& children) {
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    bool offered = false;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream list(task.path() / "children");
+        if (!list) continue;
+        offered = true;
+        for (long child = 0; list >> child;) children.push_back(static_cast<pid_t>(child));
+    }
+    return offered;
+}
+
+// This process's descendants by name, walked down from it: a few files, where reading the
+// whole process table costs every process of the machine at each page start.
+std::optional<ProcessNames> WalkedDescendants() {
+    ProcessNames found;
+    std::vector<pid_t> next;
+    if (!AddChildren(getpid(), next)) return std::nullopt;
+    while (!next.empty()) {
+        const pid_t pid = next.back();
+        next.pop_back();
+        if (found.count(pid) != 0) continue;
+        auto name = CommandName(pid);
+        if (name.empty()) continue;
+        found[pid] = std::move(name);
+        AddChildren(pid, next);
+    }
+    return found;
+}
 
 // Parent and command name of every process.
 std::map<pid_t, std::pair<pid_t, std::string>> ProcessTable() {
@@ -42,39 +86,36 @@ std::map<pid_t, std::pair<pid_t, std::string>> ProcessTable() {
     return table;
 }
 
-// This process's descendants.
-std::set<pid_t> Descendants(const std::map<pid_t, std::pair<pid_t, std::string>>& table) {
+// This process's descendants by name (not itself).
+ProcessNames Descendants() {
+    if (auto walked = WalkedDescendants()) return std::move(*walked);
+    const auto table = ProcessTable();
     std::set<pid_t> ours{getpid()};
     for (bool grew = true; grew;) {
         grew = false;
         for (const auto& [pid, info] : table)
             if (ours.count(info.first) != 0 && ours.insert(pid).second) grew = true;
     }
-    return ours;
+    ProcessNames found;
+    for (const auto& [pid, info] : table)
+        if (pid != getpid() && ours.count(pid) != 0) found[pid] = info.second;
+    return found;
 }
 
 }  // namespace
 
-std::vector<pid_t> WebPageProcesses() {
-    const auto table = ProcessTable();
-    const auto ours = Descendants(table);
-    std::vector<pid_t> found;
-    for (const auto& [pid, info] : table)
-        if (pid != getpid() && ours.count(pid) != 0 && info.second.rfind(PageProcessName, 0) == 0)
-            found.push_back(pid);
+EngineProcesses ListEngineProcesses() {
+    EngineProcesses found;
+    for (const auto& [pid, processName] : Descendants()) {
+        if (processName.rfind(PageProcessName, 0) == 0) found.Pages.push_back(pid);
+        for (const auto& [name, kind] : HelperProcessNames)
+            if (processName.rfind(name, 0) == 0) found.Helpers.push_back({pid, kind});
+    }
     return found;
 }
 
-std::vector<WebHelperProcess> WebHelperProcesses() {
-    const auto table = ProcessTable();
-    const auto ours = Descendants(table);
-    std::vector<WebHelperProcess> found;
-    for (const auto& [pid, info] : table) {
-        if (pid == getpid() || ours.count(pid) == 0) continue;
-        for (const auto& [name, kind] : HelperProcessNames)
-            if (info.second.rfind(name, 0) == 0) found.push_back({pid, kind});
-    }
-    return found;
+std::vector<pid_t> WebPageProcesses() {
+    return ListEngineProcesses().Pages;
 }
 
 }  // namespace platform

@@ -16,6 +16,12 @@ struct WebHelperProcess {
     pid_t Pid = 0;
     const char* Kind = "";
 };
-std::vector<WebHelperProcess> WebHelperProcesses();
+
+// Both at once, from one reading.
+struct EngineProcesses {
+    std::vector<pid_t> Pages;
+    std::vector<WebHelperProcess> Helpers;
+};
+EngineProcesses ListEngineProcesses();
 
 }  // namespace platform

@@ -46,8 +46,7 @@ void WebResourceWatch::Started(void* resource) {
     // Whose doing it is, as far as the engine lets one tell: started by an action, by the
     // document's load, or in the page's answer to an awaited request; else the page's own.
     Load load;
-    const bool documentLoading = webkit_web_view_is_loading(view_) != FALSE && !documentAside_;
-    if (acting_ > 0 || documentLoading) {
+    if (acting_ > 0 || DocumentLoading()) {
         load.awaited = true;
     } else if (TurnPending()) {
         load.awaited = turnDepth_ <= MaxFollowers;
@@ -75,6 +74,7 @@ void WebResourceWatch::Forget(void* resource) {
     if (!load.awaited) return;
     for (const auto& [other, still] : loading_)
         if (still.awaited) return;
+    if (DocumentLoading()) return;
     WatchTurn(load.depth + 1);
 }
 
@@ -87,7 +87,7 @@ void WebResourceWatch::Responded(void* resource, bool stream) {
     // which no command waits for.
     if (stream) found->second.awaited = false;
     // What the page does with the first bytes (a request it makes on them) is awaited.
-    WatchTurn(found->second.depth + 1);
+    if (!DocumentLoading()) WatchTurn(found->second.depth + 1);
 }
 
 void WebResourceWatch::Release(void* resource) {
@@ -103,6 +103,12 @@ void WebResourceWatch::WatchTurn(int depth) {
     ++changes_;
     turnDepth_ = depth;
     turnSince_ = std::chrono::steady_clock::now();
+}
+
+// While the document loads, what it starts is awaited anyway, and the load's end starts the
+// page's next turn: a turn for each of its resources would only add to the page's work.
+bool WebResourceWatch::DocumentLoading() const {
+    return webkit_web_view_is_loading(view_) != FALSE && !documentAside_;
 }
 
 bool WebResourceWatch::TurnPending() const {

@@ -92,6 +92,7 @@ class WebResourceWatch {
     void Release(void* resource);
     void WatchTurn(int depth);
     bool TurnPending() const;
+    bool DocumentLoading() const;
 
     WebKitWebView* view_;
     std::map<void*, Load> loading_;

@@ -100,6 +100,22 @@ TEST_F(ProcessBlameTest, APageThatHoldsItsProcessAsItIsLeftIsNamedAndNotTheNextP
     EXPECT_FALSE(Said(Ended("forms/form")));
 }
 
+// The next page is not held back while the page left is unloaded: opened at once, it waits in
+// the process behind the page that holds it, which is named and ended, and it loads in the next
+// process, blamed for nothing.
+TEST_F(ProcessBlameTest, APageOpenedWhileThePageLeftHoldsTheProcessLoadsInTheNextOne) {
+    OpenForm("forms/leaving");
+    WaitForLoads(1);
+    driver().GoBack();
+    Advance(1s);
+    auto next = OpenForm("forms/form");
+    WaitFor([&] { return console.Contains(Ended("forms/leaving")); }, "the page left to be named");
+    WaitForPage(PageOf(next), "Form");
+    EXPECT_TRUE(driver().Alerts().empty());
+    EXPECT_FALSE(Said(Ended("forms/form")));
+    EXPECT_FALSE(Said("The page failed to load"));
+}
+
 // After an end of the shared process the pages run in a new one: a page that holds it as it is
 // left is named all the same, and the next page is blamed for nothing.
 TEST_F(ProcessBlameTest, APageThatHoldsItsProcessAsItIsLeftAfterAnEndIsNamed) {
