@@ -138,7 +138,25 @@ WebKitWebContext* NewContext() {
     webkit_memory_pressure_settings_set_poll_interval(network, 1.0);
     webkit_website_data_manager_set_memory_pressure_settings(network);
     webkit_memory_pressure_settings_free(network);
-    WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
+    WebKitWebsiteDataManager* data = nullptr;
+    {
+#if defined(__SANITIZE_THREAD__)
+        // The script heap of this process (the scripts' results) collects on a thread of its own,
+        // which stops the main thread with a signal to read its stack; the thread sanitizer can
+        // hold that signal back for ever from a main thread parked inside the heap. So under the
+        // sanitizer this process's heap never collects: the engine reads the setting as it starts
+        // here. Of its processes only the network process, started here too, inherits it; it
+        // runs no page's scripts.
+        const bool unset = std::getenv("JSC_useGC") == nullptr && setenv("JSC_useGC", "false", 1) == 0;
+        struct Unset {
+            bool set;
+            ~Unset() {
+                if (set) unsetenv("JSC_useGC");
+            }
+        } setting{unset};
+#endif
+        data = webkit_website_data_manager_new_ephemeral();
+    }
     auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
                                                     "memory-pressure-settings", memory, nullptr));
     g_object_unref(data);
