@@ -25,6 +25,9 @@ struct LeftPage {
     std::string address;
     // The process's answer to the resident view's turn sent after the close.
     std::shared_ptr<bool> answered;
+    // The engine's first answer can overtake the close (the page's pagehide handlers then run
+    // after it): the page counts as left at the answer to a turn sent once the first came.
+    int turnsLeft = 2;
     guint timer = 0;
     Duration limit{};
 };
@@ -55,11 +58,20 @@ void LetGo(LeftPage* page) {
         window);
 }
 
+// A closed page counts as left once the process answered its last turn; a first answer sends
+// the next turn. True when the page is left.
+bool TurnsAnswered(LeftPage& page) {
+    if (!page.answered || !*page.answered) return false;
+    if (--page.turnsLeft == 0) return true;
+    page.answered = StartNextPageTurn(page.view);
+    return false;
+}
+
 // Lets go of the closed pages whose process has answered since.
 void LetGoAnswered() {
     std::vector<LeftPage*> answered;
     for (const auto& page : LeftPages())
-        if (page->answered && *page->answered) answered.push_back(page.get());
+        if (TurnsAnswered(*page)) answered.push_back(page.get());
     for (auto* page : answered) LetGo(page);
 }
 
@@ -83,11 +95,18 @@ gboolean AnswerAtOnce(WebKitWebView*, WebKitScriptDialog* dialog, gpointer) {
     return TRUE;
 }
 
+void Watch(LeftPage* page);
+
 gboolean StillHeld(gpointer data) {
     auto* page = static_cast<LeftPage*>(data);
     page->timer = 0;
     if (page->answered && *page->answered) {
-        LetGo(page);
+        if (TurnsAnswered(*page)) {
+            LetGo(page);
+        } else {
+            // The next turn has a limit of its own.
+            Watch(page);
+        }
         return G_SOURCE_REMOVE;
     }
     Console::WriteLine("The page's process stopped answering and was ended: " + page->address);
@@ -101,11 +120,15 @@ gboolean StillHeld(gpointer data) {
     return G_SOURCE_REMOVE;
 }
 
+void Watch(LeftPage* page) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(page->limit).count();
+    page->timer = g_timeout_add(static_cast<guint>(std::max<long long>(ms, 0)), StillHeld, page);
+}
+
 LeftPage* Add(std::unique_ptr<LeftPage> page) {
     LeftPage* left = page.get();
     LeftPages().push_back(std::move(page));
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left->limit).count();
-    left->timer = g_timeout_add(static_cast<guint>(std::max<long long>(ms, 0)), StillHeld, left);
+    Watch(left);
     return left;
 }
 
@@ -149,8 +172,9 @@ void LeavingPages::Await() {
     if (!Pending()) return;
     Duration longest{};
     for (const auto& page : LeftPages()) longest = std::max(longest, page->limit);
-    // Each page's own timer lets it go at its limit; the margin only guards the wait itself.
-    WebEngine::PumpUntil([] { return !Pending(); }, longest + std::chrono::seconds(1));
+    // Each page's own timer lets it go at its limit (a closed page's second turn may take one
+    // more); the margin only guards the wait itself.
+    WebEngine::PumpUntil([] { return !Pending(); }, 2 * longest + std::chrono::seconds(1));
 }
 
 }  // namespace platform

@@ -135,8 +135,10 @@ TEST_F(WebPageProcessTest, TheSharedProcessIsProbedEndedAndRunsAgainWithTheNextD
     EXPECT_EQ(spinning->PageLoading(), false);
     // The view off screen lost its page through no fault of its own: shown again, it loads it.
     window->AddSubview(earlier);
-    ASSERT_TRUE(
-        env.Loop().RunUntil([&] { return earlier->DocumentAddress() == server.Url("/earlier"); }, 30s));
+    // Until its load is over: a document just committed may not have parsed its title yet.
+    ASSERT_TRUE(env.Loop().RunUntil(
+        [&] { return earlier->DocumentAddress() == server.Url("/earlier") && earlier->PageLoading() == false; },
+        30s));
     EXPECT_TRUE(Said("The page's process had ended: the page is loaded again, and what it held is gone: " +
                      server.Url("/earlier")));
     EXPECT_EQ(process.Current(), WebPageProcess::State::Running);
