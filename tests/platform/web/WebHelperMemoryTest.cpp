@@ -84,7 +84,9 @@ class WebHelperMemoryTest : public ::testing::Test {
     bool RunUntil(const std::function<bool()>& done) { return env.Loop().RunUntil(done, 30s); }
 
     testsupport::TestEnvironment env;
-    testsupport::LoopbackServer server{8, std::chrono::seconds(1)};
+    // The network process the engine starts anew after an end may connect a while before it
+    // asks, on a machine short of time: a connection is not closed for silence so soon.
+    testsupport::LoopbackServer server{8, std::chrono::seconds(10)};
     std::shared_ptr<UIWindow> window;
     std::shared_ptr<UIWebView> webView;
     std::shared_ptr<UIWebView> hidden;
