@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct LeftPage {
     // The engine's first answer can overtake the close (the page's pagehide handlers then run
     // after it): the page counts as left at the answer to a turn sent once the first came.
     int turnsLeft = 2;
+    std::uint64_t serial = 0;
     guint timer = 0;
     Duration limit{};
 };
@@ -58,13 +60,25 @@ void LetGo(LeftPage* page) {
         window);
 }
 
+std::shared_ptr<bool> StartTurn(LeftPage& page);
+
 // A closed page counts as left once the process answered its last turn; a first answer sends
 // the next turn. True when the page is left.
 bool TurnsAnswered(LeftPage& page) {
     if (!page.answered || !*page.answered) return false;
     if (--page.turnsLeft == 0) return true;
-    page.answered = StartNextPageTurn(page.view);
+    page.answered = StartTurn(page);
     return false;
+}
+
+// The page's turn, whose answer lets the page go at once (or sends its next turn).
+std::shared_ptr<bool> StartTurn(LeftPage& page) {
+    return StartNextPageTurn(page.view, [serial = page.serial] {
+        auto& pages = LeftPages();
+        const auto found = std::find_if(pages.begin(), pages.end(),
+                                        [&](const auto& left) { return left->serial == serial; });
+        if (found != pages.end() && TurnsAnswered(**found)) LetGo(found->get());
+    });
 }
 
 // Lets go of the closed pages whose process has answered since.
@@ -159,7 +173,9 @@ void LeavingPages::Close(GtkWidget* window, WebKitWebView* resident, const std::
     // Closing the view runs its page's pagehide and unload handlers in the shared process; the
     // resident view's next turn there comes once they have returned.
     gtk_widget_destroy(window);
-    page->answered = StartNextPageTurn(resident);
+    static std::uint64_t serials = 0;
+    page->serial = ++serials;
+    page->answered = StartTurn(*page);
     Add(std::move(page));
 }
 

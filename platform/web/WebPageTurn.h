@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 // The engine's own type; only the web view's kin include the engine's headers.
@@ -17,6 +18,7 @@ inline constexpr const char* DriverWorld = "hr-driver";
 // reported in order. It also turns true when the page cannot answer at all (its process is
 // gone). The web view's waits, its resource watch and its probe of an unanswering process
 // all go through it.
-std::shared_ptr<bool> StartNextPageTurn(WebKitWebView* view);
+// `answered`, if given, runs as the flag turns true.
+std::shared_ptr<bool> StartNextPageTurn(WebKitWebView* view, std::function<void()> answered = {});
 
 }  // namespace platform
