@@ -171,7 +171,7 @@ void LeavingPages::Close(GtkWidget* window, WebKitWebView* resident, const std::
     page->address = address;
     page->limit = limit;
     // Closing the view runs its page's pagehide and unload handlers in the shared process; the
-    // resident view's next turn there comes once they have returned.
+    // resident view's second turn there comes once they have returned (see turnsLeft).
     gtk_widget_destroy(window);
     static std::uint64_t serials = 0;
     page->serial = ++serials;
